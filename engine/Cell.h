@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <variant>
+
+namespace ordavia {
+
+// A value that is empty, a number or a text (UTF-8). Question-table cells,
+// the score and the data name are cells.
+class Cell {
+public:
+    Cell() = default;
+    Cell(double number) : value_(number) {}
+    Cell(std::string text) : value_(std::move(text)) {}
+    Cell(const char* text) : value_(std::string(text)) {}
+
+    bool isEmpty() const { return std::holds_alternative<std::monostate>(value_); }
+    bool isNumber() const { return std::holds_alternative<double>(value_); }
+    bool isText() const { return std::holds_alternative<std::string>(value_); }
+
+    // Only valid for the matching kind.
+    double number() const { return std::get<double>(value_); }
+    const std::string& text() const { return std::get<std::string>(value_); }
+
+    friend bool operator==(const Cell&, const Cell&) = default;
+
+private:
+    std::variant<std::monostate, double, std::string> value_;
+};
+
+// A number as a person writes it: at most fifteen significant digits, a
+// leading "-" when negative, no thousands separators, no trailing zeros and
+// a decimal point only when there is a fraction (0.1 + 0.2 gives "0.3").
+std::string FormatNumber(double number);
+
+// Empty gives "", a text gives itself, a number gives FormatNumber.
+std::string DisplayText(const Cell& cell);
+
+// Rounds to the nearest integer, ties to the even one (2.5 -> 2, 3.5 -> 4).
+double RoundHalfEven(double number);
+
+} // namespace ordavia

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ordavia {
+
+enum class MessageButtons { OK, YesNo };
+enum class MessageIcon { None, Information, Warning };
+enum class MessageAnswer { OK, Yes, No };
+
+// Modal message and input boxes. Texts are UTF-8.
+class DialogsInterface {
+public:
+    virtual ~DialogsInterface() = default;
+
+    // With YesNo, Yes is the default button. An empty caption shows the
+    // application title.
+    virtual MessageAnswer MsgBox(std::string_view text, MessageButtons buttons, MessageIcon icon,
+                                 std::string_view caption = {}) = 0;
+
+    // The typed text, or nothing when the player pressed Cancel (so that an
+    // empty OK can be told from a Cancel).
+    virtual std::optional<std::string> InputBox(std::string_view prompt, std::string_view caption) = 0;
+};
+
+} // namespace ordavia

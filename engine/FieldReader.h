@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Cell.h"
+#include "InputFilesInterface.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace ordavia {
+
+// One field of a comma-separated question file, as raw code-page bytes.
+struct Field {
+    std::string bytes;
+    bool quoted = false;
+};
+
+// Reads fields one at a time, buffering the file in small blocks, so that
+// nothing past the last field asked for is read.
+//
+// Fields are separated by a comma or a line break (CR LF, CR or LF). Spaces
+// and tabs before a field are skipped. A field that begins with a double
+// quote is a text that runs to the next double quote; whatever stands
+// between the closing quote and the next separator is dropped. An unquoted
+// field runs to the next separator, less trailing spaces and tabs. Two
+// separators in a row give an empty field.
+class FieldReader {
+public:
+    static constexpr std::size_t MaxFieldBytes = 64 * 1024;
+
+    enum class Status { Ok, EndOfFile, TooLong, ReadError };
+
+    explicit FieldReader(InputFile& file);
+
+    Status Next(Field& field);
+
+private:
+    int Peek();  // next byte, -1 at the end, -2 on a read error
+    void Skip();
+
+    InputFile& file_;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+    bool failed_ = false;
+    bool atEnd_ = false;
+};
+
+// What a field holds: an unquoted field that reads as a number is a number,
+// an empty unquoted field is empty, anything else is a text decoded from
+// code page 932.
+Cell FieldToCell(const Field& field);
+
+// Parses a decimal number: optional sign, digits with an optional fraction,
+// an optional exponent. Nothing else (no spaces, no hex, no literals).
+bool ParseNumber(const std::string& text, double& number);
+
+} // namespace ordavia

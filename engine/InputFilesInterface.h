@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ordavia {
+
+// A file opened for reading and held by the program until this object is
+// destroyed; while it is held, the program never writes over it.
+class InputFile {
+public:
+    virtual ~InputFile() = default;
+
+    // Bytes read into buffer; 0 at the end of the file; -1 on a read error.
+    virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
+
+    // The file's length in bytes, as the file system states it.
+    virtual std::uint64_t Length() const = 0;
+};
+
+enum class OpenFailure {
+    NotFound,       // no such file
+    AccessDenied,   // no right to read it
+    NotRegularFile, // a folder, a named pipe, a device...
+    Other,
+};
+
+struct OpenError {
+    OpenFailure kind = OpenFailure::Other;
+    std::string detail; // the system's own wording, may be empty
+};
+
+// Opening question files. Opening never blocks, whatever the path names.
+class InputFilesInterface {
+public:
+    virtual ~InputFilesInterface() = default;
+
+    // The held file, or nullptr with `error` filled in.
+    virtual std::unique_ptr<InputFile> Open(const std::string& path, OpenError& error) = 0;
+
+    // The name of the file without its folder.
+    virtual std::string BareName(const std::string& path) const = 0;
+};
+
+} // namespace ordavia

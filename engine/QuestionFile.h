@@ -1,0 +1,67 @@
+#pragma once
+
+#include "InputFilesInterface.h"
+#include "QTable.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ordavia {
+
+inline constexpr int QuestionRecords = 20;
+inline constexpr int CheckRecord = 21;
+inline constexpr int FieldCount = 21 * QTable::Columns; // 147
+
+enum class ReadProblem {
+    None,
+    ReadFailed,       // the system failed to read the file
+    EndsEarly,        // fewer than 147 fields
+    FieldTooLong,     // a field longer than FieldReader::MaxFieldBytes
+    NotANumber,       // a point field or one of the two check fields
+    PointSumTooLarge, // the running sum left the 32-bit range
+};
+
+// Everything that reading one question file finds out. The reader never
+// touches the game state; the loader decides what to do with this.
+struct QuestionFileReport {
+    ReadProblem problem = ReadProblem::None;
+    int record = 0;        // 1-21, where the problem is
+    int column = 0;        // 0-6
+    std::string fieldText; // the offending field, decoded
+
+    QTable table;                 // rows 1-21, complete when problem is None
+    std::int32_t pointSum = 0;    // the computed sum of the 60 point cells
+    std::uint64_t fileLength = 0; // the file system's length in bytes
+    bool sumMatches = false;      // QTable(21, 0) equals pointSum
+    bool lengthMatches = false;   // QTable(21, 1) equals fileLength
+
+    bool Accepted() const { return problem == ReadProblem::None && sumMatches && lengthMatches; }
+};
+
+// Reads the 147 fields of a question file and computes both checks.
+QuestionFileReport ReadQuestionFile(InputFile& file);
+
+// The running sum: each point cell is added and the sum rounded (half to
+// even) to a 32-bit integer before the next addition. False when the sum
+// leaves the 32-bit range.
+bool PointSum(const QTable& table, std::int32_t& sum);
+
+// The file's bare name less its last four characters; "" when it is four
+// characters or fewer.
+std::string DataNameFromBareName(std::string_view bareName);
+
+// What a field of the file is, in the player's words ("答え2の点数").
+std::string FieldDescription(int record, int column);
+
+// The Japanese message for a refused file (problem is not None).
+std::string ProblemMessage(const QuestionFileReport& report, std::string_view path);
+
+// The Japanese message for a file that cannot be opened.
+std::string OpenErrorMessage(const OpenError& error, std::string_view path);
+
+// Shown when a check fails; the program then ends.
+inline constexpr std::string_view TamperMessage =
+    "データが改造されている恐れがあります。正常なデータを使用して下さい。";
+
+} // namespace ordavia

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CommonDialogInterface.h"
+#include "DialogsInterface.h"
+#include "InputFilesInterface.h"
+#include "Module1.h"
+#include "ProgramInterface.h"
+#include "QTable.h"
+
+#include <memory>
+#include <string>
+
+namespace ordavia {
+
+// The load: asks for a question file, reads it into the table and holds it.
+// The file loaded before stays held until a new one has been accepted, so a
+// cancelled or refused load leaves the quiz in play protected.
+class QuestionLoader {
+public:
+    enum class Outcome { Loaded, Cancelled, Refused, Tampered };
+
+    // Whether a refused file is explained to the player (the toolbar's load
+    // stops silently instead). The tamper message always shows.
+    enum class Failures { Report, Silent };
+
+    QuestionLoader(Module1& state, QTable& table, CommonDialogInterface& dialog,
+                   InputFilesInterface& files, DialogsInterface& dialogs, ProgramInterface& program);
+
+    // The whole load, from the open dialog on.
+    Outcome Load(Failures failures = Failures::Report);
+
+    // The load of a chosen path (what follows the dialog).
+    Outcome LoadPath(const std::string& path, Failures failures = Failures::Report);
+
+    // Lets go of the held question file (new start).
+    void Release();
+
+    bool HoldsFile() const { return held_ != nullptr; }
+
+private:
+    Module1& state_;
+    QTable& table_;
+    CommonDialogInterface& dialog_;
+    InputFilesInterface& files_;
+    DialogsInterface& dialogs_;
+    ProgramInterface& program_;
+    std::unique_ptr<InputFile> held_;
+};
+
+} // namespace ordavia

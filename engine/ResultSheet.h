@@ -1,0 +1,49 @@
+#pragma once
+
+#include "DialogsInterface.h"
+#include "Module1.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ordavia {
+
+// Keeps the two score characters of the result code apart: 32 puts the upper
+// half of the score range (64-100) on printable characters.
+inline constexpr int PassShift = 32;
+
+// Asks for the handle name until it is usable: nothing when the player
+// cancels; an empty name or one with a character that has no code in code
+// page 932 is explained and asked again.
+std::optional<std::string> AskHandleName(DialogsInterface& dialogs);
+
+// The result code of a usable handle name.
+std::string ResultCode(std::string_view handleName, double score);
+
+// The character for a single-byte code in the result code (UTF-8). The code
+// is taken modulo 256, as a byte would hold it; 0-127 give the ASCII
+// character, control characters included, 161-223 the half-width katakana of
+// that byte, and the rest (lead bytes and unassigned codes, which have no
+// character of their own) give "？", so a saved sheet never holds a broken
+// byte sequence.
+std::string ResultCodeCharacter(long long code);
+
+using SheetLines = std::array<std::string, 6>;
+using PreviewLines = std::array<std::string, 5>;
+
+// The six lines of the result sheet (saved and printed).
+SheetLines MakeSheetLines(const Module1& state, std::string_view handleName);
+
+// The five lines of the preview: sheet lines 1, 2, 4 (without "点"), 5, 6.
+PreviewLines MakePreviewLines(const Module1& state, std::string_view handleName);
+
+struct SheetBytes {
+    std::optional<std::string> bytes; // code page 932, each line ending in CR LF
+    std::string badCharacter;         // set when a line has no code page 932 form
+};
+
+SheetBytes EncodeSheet(const SheetLines& lines);
+
+} // namespace ordavia

@@ -1,0 +1,37 @@
+# Shared by scripts/play and scripts/test: install what is missing, build.
+set -euo pipefail
+
+ORDAVIA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ORDAVIA_BUILD=${ORDAVIA_BUILD:-$ORDAVIA_ROOT/build}
+
+# Debian 12 packages the build, the game and the tests need.
+ORDAVIA_PACKAGES=(
+    g++ cmake make pkg-config
+    qt6-base-dev qt6-translations-l10n libgl-dev
+    libgtest-dev libbenchmark-dev
+    fonts-ipafont-gothic
+    xvfb xauth poppler-utils
+    desktop-file-utils appstream
+)
+
+ordavia_install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+ordavia_build() {
+    cmake -S "$ORDAVIA_ROOT" -B "$ORDAVIA_BUILD" "$@" >/dev/null
+    cmake --build "$ORDAVIA_BUILD" --parallel "$(nproc)"
+}

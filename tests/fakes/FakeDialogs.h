@@ -1,0 +1,55 @@
+#pragma once
+
+#include "DialogsInterface.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ordavia::testing {
+
+// Records every box shown and answers from queues set up by the test.
+class FakeDialogs : public DialogsInterface {
+public:
+    struct Message {
+        std::string text;
+        MessageButtons buttons;
+        MessageIcon icon;
+        std::string caption;
+    };
+    struct Prompt {
+        std::string prompt;
+        std::string caption;
+    };
+
+    std::vector<Message> messages;
+    std::vector<Prompt> prompts;
+    std::deque<MessageAnswer> answers;               // for YesNo boxes; Yes when empty
+    std::deque<std::optional<std::string>> inputs;   // nothing (Cancel) when empty
+
+    MessageAnswer MsgBox(std::string_view text, MessageButtons buttons, MessageIcon icon,
+                         std::string_view caption) override
+    {
+        messages.push_back({std::string(text), buttons, icon, std::string(caption)});
+        if (buttons == MessageButtons::OK)
+            return MessageAnswer::OK;
+        if (answers.empty())
+            return MessageAnswer::Yes;
+        MessageAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::optional<std::string> InputBox(std::string_view prompt, std::string_view caption) override
+    {
+        prompts.push_back({std::string(prompt), std::string(caption)});
+        if (inputs.empty())
+            return std::nullopt;
+        auto input = inputs.front();
+        inputs.pop_front();
+        return input;
+    }
+};
+
+} // namespace ordavia::testing
