@@ -7,8 +7,19 @@
 #include "QuestionLoader.h"
 
 #include <functional>
+#include <string_view>
 
 namespace ordavia {
+
+// Button captions that the game flow sets. The main window shows Start and
+// Quit at start-up as well.
+namespace captions {
+inline constexpr std::string_view Start = "開始";
+inline constexpr std::string_view OpenAfterNewStart = "データを開く";
+inline constexpr std::string_view Quit = "終了";
+inline constexpr std::string_view Save = "結果保存";
+inline constexpr std::string_view NewStart = "新規開始";
+} // namespace captions
 
 // Operations that the main window hands to the game flow.
 struct HandedOperations {

@@ -1,1 +1,142 @@
-// TODO
+#include "ResultSheet.h"
+
+#include "CodePage932.h"
+#include "Utf8.h"
+
+#include <cmath>
+
+namespace ordavia {
+
+namespace {
+
+constexpr std::string_view HandleNamePrompt = "ハンドル名を入力して下さい";
+constexpr std::string_view HandleNameCaption = "ハンドル名の入力";
+constexpr std::string_view EmptyNameMessage = "ハンドル名が入力されていません。ハンドル名を入力して下さい。";
+
+constexpr std::string_view DataNameLabel = "データ名：　";
+constexpr std::string_view HandleNameLabel = "ハンドル名：　";
+constexpr std::string_view ScoreLabel = "あなたの点数は：　";
+constexpr std::string_view ScoreUnit = "点";
+constexpr std::string_view LevelLabel = "あなたのレベルは：　";
+constexpr std::string_view LevelUnit = "レベル";
+constexpr std::string_view CodeLabel = "パスワード：　";
+
+// Stands for codes that have no single-byte character of their own.
+constexpr std::string_view NoCharacter = "？";
+
+std::string UnusableCharacterMessage(std::string_view character)
+{
+    return "ハンドル名に使えない文字「" + std::string(character) +
+           "」が含まれています。別の文字で入力して下さい。";
+}
+
+double ScoreOf(const Module1& state)
+{
+    return state.Score.isNumber() ? state.Score.number() : 0.0;
+}
+
+// The byte that a rounded code leaves, as a byte would hold it.
+long long ByteOf(double code)
+{
+    double byte = std::fmod(RoundHalfEven(code), 256.0);
+    if (byte < 0)
+        byte += 256.0;
+    return static_cast<long long>(byte);
+}
+
+// Part one: the code of the name's first character in code page 932.
+std::string FirstCharacterCode(std::string_view handleName)
+{
+    const auto encoded = cp932::Encode(utf8::First(handleName));
+    if (!encoded.bytes || encoded.bytes->empty())
+        return {};
+    const std::string& bytes = *encoded.bytes;
+    const int lead = static_cast<unsigned char>(bytes[0]);
+    if (bytes.size() == 1)
+        return std::to_string(lead);
+    const int trail = static_cast<unsigned char>(bytes[1]);
+    // Lead bytes are 0x81 and up, so a double-byte code is always negative
+    // as a signed 16-bit number.
+    return std::to_string(lead * 256 + trail - 65536);
+}
+
+} // namespace
+
+std::optional<std::string> AskHandleName(DialogsInterface& dialogs)
+{
+    for (;;) {
+        std::optional<std::string> name = dialogs.InputBox(HandleNamePrompt, HandleNameCaption);
+        if (!name)
+            return std::nullopt;
+        if (name->empty()) {
+            dialogs.MsgBox(EmptyNameMessage, MessageButtons::OK, MessageIcon::Warning, HandleNameCaption);
+            continue;
+        }
+        const auto encoded = cp932::Encode(*name);
+        if (!encoded.bytes) {
+            dialogs.MsgBox(UnusableCharacterMessage(encoded.badCharacter), MessageButtons::OK,
+                           MessageIcon::Warning, HandleNameCaption);
+            continue;
+        }
+        return name;
+    }
+}
+
+std::string ResultCodeCharacter(long long code)
+{
+    const long long byte = ((code % 256) + 256) % 256;
+    if (byte < 128)
+        return std::string(1, static_cast<char>(byte));
+    if (byte >= 0xA1 && byte <= 0xDF) {
+        // Half-width katakana U+FF61-U+FF9F, in UTF-8 EF BD A1 - EF BE 9F.
+        const long long codePoint = 0xFF61 + (byte - 0xA1);
+        std::string character;
+        character += static_cast<char>(0xE0 | (codePoint >> 12));
+        character += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        character += static_cast<char>(0x80 | (codePoint & 0x3F));
+        return character;
+    }
+    return std::string(NoCharacter);
+}
+
+std::string ResultCode(std::string_view handleName, double score)
+{
+    return FirstCharacterCode(handleName) + ResultCodeCharacter(ByteOf(score - PassShift)) +
+           ResultCodeCharacter(ByteOf(score));
+}
+
+SheetLines MakeSheetLines(const Module1& state, std::string_view handleName)
+{
+    const PreviewLines preview = MakePreviewLines(state, handleName);
+    return {preview[0], preview[1], std::string(), preview[2] + std::string(ScoreUnit), preview[3], preview[4]};
+}
+
+PreviewLines MakePreviewLines(const Module1& state, std::string_view handleName)
+{
+    return {
+        std::string(DataNameLabel) + DisplayText(state.DataName),
+        std::string(HandleNameLabel) + std::string(handleName),
+        std::string(ScoreLabel) + DisplayText(state.Score),
+        std::string(LevelLabel) + state.LevelTitle + std::string(LevelUnit),
+        std::string(CodeLabel) + ResultCode(handleName, ScoreOf(state)),
+    };
+}
+
+SheetBytes EncodeSheet(const SheetLines& lines)
+{
+    SheetBytes result;
+    std::string bytes;
+    for (const std::string& line : lines) {
+        auto encoded = cp932::Encode(line);
+        if (!encoded.bytes) {
+            result.badCharacter = encoded.badCharacter;
+            return result;
+        }
+        bytes += *encoded.bytes;
+        bytes += "\r\n";
+    }
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+} // namespace ordavia

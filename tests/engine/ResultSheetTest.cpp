@@ -1,1 +1,175 @@
+#include "ResultSheet.h"
 
+#include "FakeDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace ordavia {
+namespace {
+
+using testing::FakeDialogs;
+
+std::string FromHex(std::string_view hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    return bytes;
+}
+
+Module1 Result(Cell dataName, double score, std::string levelTitle)
+{
+    Module1 state;
+    state.DataName = std::move(dataName);
+    state.Score = score;
+    state.QNo = 21;
+    state.Mode = 2;
+    state.LevelTitle = std::move(levelTitle);
+    return state;
+}
+
+struct CodeCase {
+    const char* name;
+    double score;
+    std::string expected;
+};
+
+TEST(ResultCode, FirstCharacterAndTwoScoreCharacters)
+{
+    const CodeCase cases[] = {
+        {"Taro", 85, "84" "5" "U"},               // T is 84; 85-32 = 53 "5"; 85 "U"
+        {"T", 85, "845U"},                        // only the first character counts
+        {"t", 100, "116Dd"},
+        {"山田", 85, "-29102" "5" "U"},           // 山 is 0x8E52
+        {"アイ", 64, "-31935" " " "@"},           // full-width katakana: negative
+        {"ｱｲ", 64, "177 @"},                      // half-width katakana: 161-223
+        {"ﾟ", 64, "223 @"},
+        {"A", 64.5, "65 @"},                      // 64.5 rounds to even 64, 32.5 to 32
+        {"A", 65.5, "65\"B"},                     // 65.5 rounds to 66, 33.5 to 34
+        {"A", 42, "65\n*"},                       // a control character stays as it is
+        {"A", 0, std::string("65？") + '\0'},      // -32 wraps to 224, a lead byte
+        {"A", 193, "65" "｡" "ﾁ"},                  // 161 is ｡, 193 is ﾁ
+        {"A", 130, "65b？"},                       // 130 is a lead byte
+        {"A", 32 + 161 + 256, "65｡ﾁ"},             // codes wrap modulo 256
+    };
+    for (const CodeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.score));
+        EXPECT_EQ(ResultCode(c.name, c.score), c.expected);
+    }
+}
+
+TEST(ResultCode, CharactersOutsideAsciiAlwaysEncode)
+{
+    for (long long code = -300; code < 600; ++code) {
+        SCOPED_TRACE(code);
+        const std::string character = ResultCodeCharacter(code);
+        SheetLines lines{};
+        lines[5] = character;
+        EXPECT_TRUE(EncodeSheet(lines).bytes.has_value());
+    }
+}
+
+TEST(ResultSheet, SixLinesAndFivePreviewLines)
+{
+    const Module1 state = Result(Cell("公平な判断"), 85, "高等裁判所裁判官");
+    const SheetLines lines = MakeSheetLines(state, "Taro");
+    const SheetLines expected = {
+        "データ名：　公平な判断",
+        "ハンドル名：　Taro",
+        "",
+        "あなたの点数は：　85点",
+        "あなたのレベルは：　高等裁判所裁判官レベル",
+        "パスワード：　845U",
+    };
+    EXPECT_EQ(lines, expected);
+
+    const PreviewLines preview = MakePreviewLines(state, "Taro");
+    const PreviewLines expectedPreview = {expected[0], expected[1], "あなたの点数は：　85", expected[4], expected[5]};
+    EXPECT_EQ(preview, expectedPreview);
+}
+
+TEST(ResultSheet, NumbersUseTheirDisplayText)
+{
+    const Module1 state = Result(Cell(2024.0), 37.5, "大学生");
+    const SheetLines lines = MakeSheetLines(state, "x");
+    EXPECT_EQ(lines[0], "データ名：　2024");
+    EXPECT_EQ(lines[3], "あなたの点数は：　37.5点");
+}
+
+TEST(ResultSheet, ExactBytes)
+{
+    struct BytesCase {
+        Module1 state;
+        const char* handleName;
+        const char* hex;
+    };
+    const BytesCase cases[] = {
+        {Result(Cell("公平な判断"), 85, "高等裁判所裁判官"), "Taro",
+         "8366815b835e96bc814681408cf695bd82c894bb92660d0a836e83938368838b96bc814681405461726f0d0a0d0a82a082c882bd82cc"
+         "935f909482cd814681403835935f0d0a82a082c882bd82cc838c8378838b82cd814681408d8293998dd994bb8f8a8dd994bb8aaf838c"
+         "8378838b0d0a83708358838f815b836881468140383435550d0a"},
+        // A kanji name and a score whose code ends in a carriage return.
+        {Result(Cell("abc"), 13, "中学生"), "山田",
+         "8366815b835e96bc814681406162630d0a836e83938368838b96bc814681408e5293630d0a0d0a82a082c882bd82cc935f909482cd81"
+         "4681403133935f0d0a82a082c882bd82cc838c8378838b82cd8146814092868a7790b6838c8378838b0d0a83708358838f815b836881"
+         "4681402d323931303281480d0d0a"},
+    };
+    for (const BytesCase& c : cases) {
+        SCOPED_TRACE(c.handleName);
+        const SheetBytes sheet = EncodeSheet(MakeSheetLines(c.state, c.handleName));
+        ASSERT_TRUE(sheet.bytes.has_value());
+        EXPECT_EQ(*sheet.bytes, FromHex(c.hex));
+    }
+}
+
+TEST(ResultSheet, LineWithoutCodePageFormIsAnError)
+{
+    const Module1 state = Result(Cell("测试"), 50, "社会人"); // 测 is a simplified form with no code
+    const SheetBytes sheet = EncodeSheet(MakeSheetLines(state, "x"));
+    EXPECT_FALSE(sheet.bytes.has_value());
+    EXPECT_EQ(sheet.badCharacter, "测");
+}
+
+TEST(HandleName, AskedWithPromptAndCaption)
+{
+    FakeDialogs dialogs;
+    dialogs.inputs = {std::string("Taro")};
+    EXPECT_EQ(AskHandleName(dialogs), "Taro");
+    ASSERT_EQ(dialogs.prompts.size(), 1u);
+    EXPECT_EQ(dialogs.prompts[0].prompt, "ハンドル名を入力して下さい");
+    EXPECT_EQ(dialogs.prompts[0].caption, "ハンドル名の入力");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(HandleName, CancelAbandons)
+{
+    FakeDialogs dialogs;
+    dialogs.inputs = {std::nullopt};
+    EXPECT_EQ(AskHandleName(dialogs), std::nullopt);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(HandleName, UnusableNamesAreExplainedAndAskedAgain)
+{
+    FakeDialogs dialogs;
+    dialogs.inputs = {std::string(), std::string("A😀"), std::string("测"), std::string("山田")};
+    EXPECT_EQ(AskHandleName(dialogs), "山田");
+    EXPECT_EQ(dialogs.prompts.size(), 4u);
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_NE(dialogs.messages[0].text.find("入力されていません"), std::string::npos);
+    EXPECT_NE(dialogs.messages[1].text.find("「😀」"), std::string::npos);
+    EXPECT_NE(dialogs.messages[2].text.find("「测」"), std::string::npos);
+    for (const auto& message : dialogs.messages)
+        EXPECT_EQ(message.buttons, MessageButtons::OK);
+}
+
+TEST(HandleName, CancelAfterARefusalStillAbandons)
+{
+    FakeDialogs dialogs;
+    dialogs.inputs = {std::string(), std::nullopt};
+    EXPECT_EQ(AskHandleName(dialogs), std::nullopt);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+} // namespace
+} // namespace ordavia
