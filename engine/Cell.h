@@ -31,6 +31,10 @@ private:
 // A number as a person writes it: at most fifteen significant digits, a
 // leading "-" when negative, no thousands separators, no trailing zeros and
 // a decimal point only when there is a fraction (0.1 + 0.2 gives "0.3").
+// Zero is always "0", never "-0". Numbers of 1e15 and above, or nonzero ones
+// below 1e-15, in magnitude, take an exponent of at least two digits after
+// the same mantissa: "1E+20", "-1.5E+15", "2.5E-16". Infinities give "∞" and
+// "-∞", a NaN "NaN"; read question files never produce them.
 std::string FormatNumber(double number);
 
 // Empty gives "", a text gives itself, a number gives FormatNumber.

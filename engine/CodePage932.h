@@ -9,9 +9,13 @@ namespace ordavia::cp932 {
 // Code page 932 (Shift-JIS as Windows has it) through the C library's iconv.
 // glibc maps a few look-alikes that have no code of their own onto the code
 // page's character (U+301C WAVE DASH to 0x8160, U+2212 MINUS SIGN to 0x817C,
-// U+00A5 YEN SIGN to 0x5C), which is what Japanese input methods on this
-// system produce; every other character without a code is an error, never a
-// silent substitute.
+// U+00A5 YEN SIGN to 0x5C; also U+2016 to 0x8161, U+2014 to 0x815C, U+00A2,
+// U+00A3 and U+00AC to 0x8191, 0x8192 and 0x81CA), which is what Japanese
+// input methods on this system produce; every other character without a code
+// is an error, never a silent substitute. Decoding gives the code page's own
+// characters (0x8160 U+FF5E FULLWIDTH TILDE, 0x817C U+FF0D FULLWIDTH
+// HYPHEN-MINUS, 0x5C the backslash), so a look-alike does not survive a
+// round trip.
 
 struct EncodeResult {
     std::optional<std::string> bytes; // set on success

@@ -1,1 +1,211 @@
-// TODO
+#include "FieldReader.h"
+
+#include "CodePage932.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace ordavia {
+
+namespace {
+
+constexpr int End = -1;
+constexpr int Failed = -2;
+
+bool IsSeparator(int c)
+{
+    return c == ',' || c == '\r' || c == '\n';
+}
+
+bool IsBlank(int c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+FieldReader::FieldReader(InputFile& file) : file_(file), buffer_(BlockBytes) {}
+
+int FieldReader::Peek()
+{
+    if (position_ == filled_) {
+        if (failed_)
+            return Failed;
+        if (atEnd_)
+            return End;
+        const std::ptrdiff_t got = file_.Read(buffer_.data(), buffer_.size());
+        if (got < 0) {
+            failed_ = true; // stays failed: the stream cannot be trusted past this
+            return Failed;
+        }
+        if (got == 0) {
+            atEnd_ = true;
+            return End;
+        }
+        position_ = 0;
+        filled_ = static_cast<std::size_t>(got);
+    }
+    return static_cast<unsigned char>(buffer_[position_]);
+}
+
+void FieldReader::Skip()
+{
+    ++position_;
+}
+
+FieldReader::Status FieldReader::Next(Field& field)
+{
+    field.bytes.clear();
+    field.quoted = false;
+
+    int c = Peek();
+    while (IsBlank(c)) {
+        Skip();
+        c = Peek();
+    }
+    if (c == Failed)
+        return Status::ReadError;
+    if (c == End)
+        return Status::EndOfFile;
+
+    if (c == '"') {
+        Skip();
+        field.quoted = true;
+        for (c = Peek(); c != '"'; c = Peek()) {
+            if (c == Failed)
+                return Status::ReadError;
+            if (c == End)
+                return Status::Ok; // an unclosed quote runs to the end
+            if (field.bytes.size() == MaxFieldBytes)
+                return Status::TooLong;
+            field.bytes.push_back(static_cast<char>(c));
+            Skip();
+        }
+        Skip();
+        // Whatever follows the closing quote up to the separator is dropped.
+        for (c = Peek(); !IsSeparator(c); c = Peek()) {
+            if (c == Failed)
+                return Status::ReadError;
+            if (c == End)
+                return Status::Ok;
+            Skip();
+        }
+    } else {
+        // Trailing blanks are held back until something else follows, so
+        // that they neither count toward the limit nor end up in the field.
+        std::string blanks;
+        bool tooManyBlanks = false;
+        for (; !IsSeparator(c); c = Peek()) {
+            if (c == Failed)
+                return Status::ReadError;
+            if (c == End)
+                return Status::Ok;
+            if (IsBlank(c)) {
+                if (field.bytes.size() + blanks.size() < MaxFieldBytes)
+                    blanks.push_back(static_cast<char>(c));
+                else
+                    tooManyBlanks = true;
+            } else {
+                if (tooManyBlanks || field.bytes.size() + blanks.size() == MaxFieldBytes)
+                    return Status::TooLong;
+                field.bytes += blanks;
+                blanks.clear();
+                field.bytes.push_back(static_cast<char>(c));
+            }
+            Skip();
+        }
+    }
+
+    // c is the separator; CR LF counts as one. A failure while looking past
+    // a CR surfaces at the next field, this one being complete.
+    Skip();
+    if (c == '\r' && Peek() == '\n')
+        Skip();
+    return Status::Ok;
+}
+
+Cell FieldToCell(const Field& field)
+{
+    if (!field.quoted) {
+        if (field.bytes.empty())
+            return Cell();
+        double number = 0;
+        if (ParseNumber(field.bytes, number))
+            return Cell(number);
+    }
+    return Cell(cp932::Decode(field.bytes));
+}
+
+bool ParseNumber(const std::string& text, double& number)
+{
+    // The grammar is checked here; from_chars alone would also take "inf",
+    // "nan" and forms without digits before an exponent.
+    std::size_t at = 0;
+    const auto more = [&] { return at < text.size(); };
+    const bool plus = more() && text[at] == '+';
+    if (more() && (text[at] == '+' || text[at] == '-'))
+        ++at;
+
+    // order: the power of ten of the first nonzero digit, for telling an
+    // overflow from an underflow below.
+    long order = 0;
+    bool nonzero = false;
+    std::size_t mantissaDigits = 0;
+    for (; more() && IsDigit(text[at]); ++at, ++mantissaDigits) {
+        if (nonzero)
+            ++order;
+        else if (text[at] != '0')
+            nonzero = true;
+    }
+    if (more() && text[at] == '.') {
+        ++at;
+        for (; more() && IsDigit(text[at]); ++at, ++mantissaDigits) {
+            if (!nonzero) {
+                --order;
+                nonzero = text[at] != '0';
+            }
+        }
+    }
+    if (mantissaDigits == 0)
+        return false;
+
+    long exponent = 0;
+    if (more() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        bool negative = false;
+        if (more() && (text[at] == '+' || text[at] == '-'))
+            negative = text[at++] == '-';
+        std::size_t exponentDigits = 0;
+        for (; more() && IsDigit(text[at]); ++at, ++exponentDigits)
+            if (exponent < 100000) // far beyond any double; stop growing
+                exponent = exponent * 10 + (text[at] - '0');
+        if (exponentDigits == 0)
+            return false;
+        if (negative)
+            exponent = -exponent;
+    }
+    if (more())
+        return false;
+
+    // from_chars takes no leading "+"; it ignores the locale.
+    const char* first = text.data() + (plus ? 1 : 0);
+    const char* last = text.data() + text.size();
+    double value = 0;
+    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        if (order + exponent > 0)
+            return false; // too large
+        value = 0;        // too small
+    } else if (ec != std::errc() || end != last) {
+        return false;
+    }
+    number = value == 0 ? 0.0 : value;
+    return true;
+}
+
+} // namespace ordavia

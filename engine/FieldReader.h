@@ -23,10 +23,15 @@ struct Field {
 // quote is a text that runs to the next double quote; whatever stands
 // between the closing quote and the next separator is dropped. An unquoted
 // field runs to the next separator, less trailing spaces and tabs. Two
-// separators in a row give an empty field.
+// separators in a row give an empty field. A quoted field without its
+// closing quote runs to the end of the file. A separator at the very end of
+// the file starts no further field.
 class FieldReader {
 public:
     static constexpr std::size_t MaxFieldBytes = 64 * 1024;
+    // The file is read in blocks of this size, so at most the block holding
+    // the byte after a field's separator is read beyond it.
+    static constexpr std::size_t BlockBytes = 4 * 1024;
 
     enum class Status { Ok, EndOfFile, TooLong, ReadError };
 
@@ -53,6 +58,9 @@ Cell FieldToCell(const Field& field);
 
 // Parses a decimal number: optional sign, digits with an optional fraction,
 // an optional exponent. Nothing else (no spaces, no hex, no literals).
+// "5." and ".5" are numbers, "." is not. Independent of the locale. A value
+// too large for a double ("1e999") is not a number; one too small to tell
+// from zero reads as 0. Minus zero reads as 0.
 bool ParseNumber(const std::string& text, double& number);
 
 } // namespace ordavia

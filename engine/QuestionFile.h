@@ -26,9 +26,10 @@ enum class ReadProblem {
 // touches the game state; the loader decides what to do with this.
 struct QuestionFileReport {
     ReadProblem problem = ReadProblem::None;
-    int record = 0;        // 1-21, where the problem is
-    int column = 0;        // 0-6
-    std::string fieldText; // the offending field, decoded
+    int record = 0;           // 1-21, where the problem is
+    int column = 0;           // 0-6
+    std::string fieldText;    // the offending field, decoded (NotANumber)
+    bool fieldQuoted = false; // it stood in quotes
 
     QTable table;                 // rows 1-21, complete when problem is None
     std::int32_t pointSum = 0;    // the computed sum of the 60 point cells
@@ -44,7 +45,8 @@ QuestionFileReport ReadQuestionFile(InputFile& file);
 
 // The running sum: each point cell is added and the sum rounded (half to
 // even) to a 32-bit integer before the next addition. False when the sum
-// leaves the 32-bit range.
+// leaves the 32-bit range. A cell that is not a number adds nothing (a table
+// that ReadQuestionFile accepted has none).
 bool PointSum(const QTable& table, std::int32_t& sum);
 
 // The file's bare name less its last four characters; "" when it is four

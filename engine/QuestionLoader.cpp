@@ -1,1 +1,63 @@
-// TODO
+#include "QuestionLoader.h"
+
+#include "QuestionFile.h"
+
+namespace ordavia {
+
+QuestionLoader::QuestionLoader(Module1& state, QTable& table, CommonDialogInterface& dialog,
+                               InputFilesInterface& files, DialogsInterface& dialogs, ProgramInterface& program)
+    : state_(state), table_(table), dialog_(dialog), files_(files), dialogs_(dialogs), program_(program)
+{
+}
+
+QuestionLoader::Outcome QuestionLoader::Load(Failures failures)
+{
+    dialog_.DialogTitle = "開く";
+    dialog_.CancelError = false;
+    dialog_.Filter = "データファイル (*.dat)|*.dat";
+    dialog_.ShowOpen();
+    if (dialog_.FileName.empty())
+        return Outcome::Cancelled;
+    return LoadPath(dialog_.FileName, failures);
+}
+
+QuestionLoader::Outcome QuestionLoader::LoadPath(const std::string& path, Failures failures)
+{
+    // The file held so far stays held until this one is accepted, so the
+    // quiz in play keeps its protection against being saved over.
+    const auto refuse = [&](const std::string& message) {
+        if (failures == Failures::Report)
+            dialogs_.MsgBox(message, MessageButtons::OK, MessageIcon::Warning);
+        return Outcome::Refused;
+    };
+
+    OpenError error;
+    std::unique_ptr<InputFile> file = files_.Open(path, error);
+    if (!file)
+        return refuse(OpenErrorMessage(error, path));
+
+    const QuestionFileReport report = ReadQuestionFile(*file);
+    if (report.problem != ReadProblem::None)
+        return refuse(ProblemMessage(report, path));
+
+    if (!report.sumMatches || !report.lengthMatches) {
+        dialogs_.MsgBox(TamperMessage, MessageButtons::OK, MessageIcon::None);
+        program_.End();
+        return Outcome::Tampered;
+    }
+
+    for (int row = 1; row <= CheckRecord; ++row)
+        for (int column = 0; column < QTable::Columns; ++column)
+            table_(row, column) = report.table(row, column);
+    state_.DataName = Cell(DataNameFromBareName(files_.BareName(path)));
+    held_ = std::move(file); // lets go of the file loaded before
+    state_.DataLoaded = 1;
+    return Outcome::Loaded;
+}
+
+void QuestionLoader::Release()
+{
+    held_.reset();
+}
+
+} // namespace ordavia
