@@ -1,0 +1,466 @@
+#include "DatCommands.h"
+#include "QuizSource.h"
+#include "ToolTestSupport.h"
+
+#include "FakeCommonDialog.h"
+#include "FakeDialogs.h"
+#include "FakeProgram.h"
+#include "MemoryFiles.h"
+#include "QuestionFile.h"
+#include "QuestionLoader.h"
+#include "Rating.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace ordavia::dat {
+namespace {
+
+using testing::CheckRecordLine;
+using testing::QuestionRecordsBytes;
+using testing::QuizBytes;
+using testing::ReadFile;
+using testing::RunInProcess;
+using testing::Sjis;
+using testing::SourceText;
+using testing::TempFolder;
+using testing::UniformQuiz;
+using testing::WriteFile;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// The 147 fields of a good quiz, as they stand in the file.
+std::vector<std::string> GoodFields()
+{
+    std::vector<std::string> fields;
+    for (const auto& q : UniformQuiz()) {
+        fields.push_back("\"" + Sjis(q.text) + "\"");
+        for (const auto& answer : q.answers)
+            fields.push_back("\"" + Sjis(answer) + "\"");
+        for (const auto& point : q.points)
+            fields.push_back(point);
+    }
+    for (const char* check : {"160", "0", "0", "0", "0", "0", "0"})
+        fields.push_back(check);
+    return fields;
+}
+
+// A quiz one field a line, with {record, column, text} replaced and the
+// first `count` fields kept.
+struct Replace {
+    int record;
+    int column;
+    std::string text;
+};
+std::string FieldsFile(std::initializer_list<Replace> replacements, std::size_t count = 147)
+{
+    auto fields = GoodFields();
+    for (const Replace& r : replacements)
+        fields[static_cast<std::size_t>((r.record - 1) * 7 + r.column)] = r.text;
+    std::string bytes;
+    for (std::size_t i = 0; i < count; ++i)
+        bytes += fields[i] + "\r\n";
+    return bytes;
+}
+
+struct FileCase {
+    const char* name;
+    std::string bytes;
+};
+
+std::vector<FileCase> GoodAndBadFiles()
+{
+    const std::string records = QuestionRecordsBytes(UniformQuiz());
+    const std::string valid = QuizBytes();
+    const std::string sum = "160";
+    const std::string junk(5000, 'x');
+    const auto halves = UniformQuiz({"0.5", "0.5", "0.5"});
+    const std::string halfRecords = QuestionRecordsBytes(halves);
+    std::string unquoted;
+    for (const auto& q : UniformQuiz())
+        unquoted += Sjis(q.text) + "," + Sjis(q.answers[0]) + "," + Sjis(q.answers[1]) + "," + Sjis(q.answers[2]) +
+                    "," + q.points[0] + "," + q.points[1] + "," + q.points[2] + "\r\n";
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    const std::string oneLine = replaced(records, "\r\n", ",");
+    const std::string lf = replaced(FieldsFile({}, 140), "\r\n", "\n");
+    const std::string cr = replaced(FieldsFile({}, 140), "\r\n", "\r");
+    const std::string blanks = replaced(replaced(records, ",", ",  \t"), "\r\n", "\r\n ");
+
+    return {
+        // Accepted.
+        {"a good quiz", valid},
+        {"unquoted texts", unquoted + CheckRecordLine(unquoted.size(), sum)},
+        {"all on one line", oneLine + CheckRecordLine(oneLine.size(), sum)},
+        {"one field a line", FieldsFile({}, 140) + CheckRecordLine(FieldsFile({}, 140).size(), sum)},
+        {"one field a line, LF", lf + CheckRecordLine(lf.size(), sum)},
+        {"one field a line, CR", cr + CheckRecordLine(cr.size(), sum)},
+        {"blanks before fields", blanks + CheckRecordLine(blanks.size(), sum)},
+        {"the sum written another way", records + CheckRecordLine(records.size(), "1.6e2")},
+        {"bytes after the last field counted", records + CheckRecordLine(records.size(), sum, junk.size()) + junk},
+        {"reserved fields hold anything",
+         records + CheckRecordLine(records.size(), sum, 0, "\"" + Sjis("予備、何でも") + "\",abc,,1e999,\"x,y\"")},
+        // Refused while reading.
+        {"an empty file", ""},
+        {"only blanks", "   "},
+        {"ends inside the first record", FieldsFile({}, 3)},
+        {"ends before the check record", FieldsFile({}, 140)},
+        {"ends one field short", FieldsFile({}, 146)},
+        {"a point that is a word", FieldsFile({{3, 4, "abc"}})},
+        {"a point in full-width digits", FieldsFile({{7, 6, Sjis("５")}})},
+        {"a point too large for a number", FieldsFile({{1, 4, "1e999"}})},
+        {"a quoted point", FieldsFile({{2, 5, "\"5\""}})},
+        {"an empty point", FieldsFile({{20, 6, ""}})},
+        {"a sum that is a word", FieldsFile({{21, 0, Sjis("合計")}})},
+        {"a quoted length", FieldsFile({{21, 1, "\"1234\""}})},
+        {"a text over 64 KiB", FieldsFile({{1, 0, std::string(65537, 'a')}})},
+        {"a quoted answer over 64 KiB", FieldsFile({{5, 2, "\"" + std::string(65537, 'a') + "\""}})},
+        {"a sum beyond the largest", FieldsFile({{1, 4, "2000000000"}, {1, 5, "2000000000"}})},
+        {"a sum pushed over by rounding", FieldsFile({{1, 4, "2147483647"}, {1, 5, "0.5"}})},
+        {"a sum below the smallest", FieldsFile({{20, 5, "-2147483648"}, {20, 6, "-200"}})},
+        // Read, but failing a check: the game ends.
+        {"the sum one too high", records + CheckRecordLine(records.size(), "161")},
+        {"the sum one too low", records + CheckRecordLine(records.size(), "159")},
+        {"the sum rounded only once", halfRecords + CheckRecordLine(halfRecords.size(), "30")},
+        {"an added line break", valid + "\r\n"},
+        {"an added space", valid + " "},
+        {"the last line break missing", valid.substr(0, valid.size() - 1)},
+        {"the length one too high", records + CheckRecordLine(records.size(), sum, 1)},
+        {"a length with a fraction", records + sum + ",1000.5,0,0,0,0,0\r\n"},
+        {"a negative length", records + sum + ",-1000,0,0,0,0,0\r\n"},
+        {"both wrong", records + CheckRecordLine(records.size(), "7", 3)},
+    };
+}
+
+class DatCommands : public ::testing::Test {
+protected:
+    TempFolder folder;
+};
+
+TEST_F(DatCommands, CheckAgreesWithTheGamesLoaderOnEveryKindOfFile)
+{
+    const std::string path = folder / "問題.dat";
+    for (const FileCase& c : GoodAndBadFiles()) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path, c.bytes);
+
+        // The game's verdict: its loader over the same bytes.
+        testing::MemoryFiles files;
+        files.Add(path, c.bytes);
+        testing::FakeCommonDialog dialog;
+        testing::FakeDialogs dialogs;
+        testing::FakeProgram program;
+        Module1 state;
+        QTable table;
+        QuestionLoader loader(state, table, dialog, files, dialogs, program);
+        const QuestionLoader::Outcome outcome = loader.LoadPath(path);
+        OpenError error;
+        const QuestionFileReport report = ReadQuestionFile(*files.Open(path, error));
+
+        const testing::ToolRun run = RunInProcess({"check", path});
+        EXPECT_EQ(run.status, outcome == QuestionLoader::Outcome::Loaded ? ExitAccepted : ExitRefused) << run.err;
+        EXPECT_EQ(Contains(run.out, path + ": 受け付けます"), outcome == QuestionLoader::Outcome::Loaded) << run.out;
+
+        switch (outcome) {
+        case QuestionLoader::Outcome::Refused:
+            // The reason in the game's own words, as its box shows it.
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_TRUE(Contains(run.err, dialogs.messages[0].text)) << run.err;
+            break;
+        case QuestionLoader::Outcome::Tampered:
+            EXPECT_TRUE(Contains(run.out, std::string(TamperMessage)));
+            for (const std::string& line : Lines(run.err)) {
+                if (Contains(line, FieldDescription(CheckRecord, 0))) {
+                    EXPECT_FALSE(report.sumMatches);
+                    EXPECT_TRUE(Contains(line, DisplayText(report.table(CheckRecord, 0)))) << line;
+                    EXPECT_TRUE(Contains(line, std::to_string(report.pointSum))) << line;
+                }
+                if (Contains(line, FieldDescription(CheckRecord, 1))) {
+                    EXPECT_FALSE(report.lengthMatches);
+                    EXPECT_TRUE(Contains(line, DisplayText(report.table(CheckRecord, 1)))) << line;
+                    EXPECT_TRUE(Contains(line, std::to_string(c.bytes.size()))) << line;
+                }
+            }
+            EXPECT_EQ(Contains(run.err, FieldDescription(CheckRecord, 0)), !report.sumMatches) << run.err;
+            EXPECT_EQ(Contains(run.err, FieldDescription(CheckRecord, 1)), !report.lengthMatches) << run.err;
+            break;
+        case QuestionLoader::Outcome::Loaded:
+            EXPECT_EQ(Lines(run.err).size(), 0u) << run.err; // every level of this quiz is reachable
+            break;
+        case QuestionLoader::Outcome::Cancelled:
+            ADD_FAILURE() << "a load of a path never cancels";
+            break;
+        }
+    }
+}
+
+TEST_F(DatCommands, CheckReportsTheTotalsAndWarnsAboutLevelsNoAnswerSheetReaches)
+{
+    // At most two points a question: forty at best.
+    const std::string source = folder / "quiz.txt";
+    const std::string quiz = folder / "quiz.dat";
+    WriteFile(source, SourceText(UniformQuiz({"0", "1", "2"})));
+    ASSERT_EQ(RunInProcess({"make", source, "-o", quiz}).status, ExitAccepted);
+
+    const testing::ToolRun run = RunInProcess({"check", quiz});
+    EXPECT_EQ(run.status, ExitAccepted); // the game still accepts it
+    EXPECT_TRUE(Contains(run.out, "最低 0点、最高 40点")) << run.out;
+
+    const auto warnings = Lines(run.err);
+    ASSERT_EQ(warnings.size(), 6u) << run.err;
+    for (int level = 0; level < LevelCount; ++level) {
+        SCOPED_TRACE(level);
+        const std::string title = "「" + std::string(LevelTitleTable[static_cast<std::size_t>(level)]) + "」";
+        int warned = 0;
+        for (const std::string& warning : warnings)
+            warned += Contains(warning, title) ? 1 : 0;
+        EXPECT_EQ(warned, level >= 5 ? 1 : 0);
+        bool listed = false;
+        for (const std::string& line : Lines(run.out))
+            if (Contains(line, title))
+                listed = Contains(line, level >= 5 ? "到達できません" : "到達できます");
+        EXPECT_TRUE(listed) << run.out;
+    }
+}
+
+TEST_F(DatCommands, CheckEndsWithTheWorstStatusOfItsFiles)
+{
+    const std::string good = folder / "good.dat";
+    const std::string tampered = folder / "tampered.dat";
+    WriteFile(good, QuizBytes());
+    WriteFile(tampered, QuizBytes() + "\r\n");
+    EXPECT_EQ(RunInProcess({"check", good, good}).status, ExitAccepted);
+    EXPECT_EQ(RunInProcess({"check", tampered, good}).status, ExitRefused);
+    const testing::ToolRun run = RunInProcess({"check", good, folder / "missing.dat", tampered});
+    EXPECT_EQ(run.status, ExitFailed);
+    // The files after the missing one are still checked.
+    EXPECT_TRUE(Contains(run.out, tampered + ": 受け付けません"));
+    OpenError missing{OpenFailure::NotFound, {}};
+    EXPECT_TRUE(Contains(run.err, OpenErrorMessage(missing, folder / "missing.dat")));
+}
+
+TEST_F(DatCommands, MakeWritesTheFileAndNothingElse)
+{
+    const std::string source = folder / "quiz.txt";
+    WriteFile(source, SourceText(UniformQuiz()));
+    const testing::ToolRun run = RunInProcess({"make", source, "-o", folder / "quiz.dat"});
+    EXPECT_EQ(run.status, ExitAccepted) << run.err;
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"quiz.dat", "quiz.txt"}));
+    EXPECT_TRUE(ReadQuestionBytes(ReadFile(folder / "quiz.dat")).Accepted());
+
+    // From standard input, the same bytes.
+    const testing::ToolRun piped = RunInProcess({"make", "-", "-o", folder / "piped.dat"}, SourceText(UniformQuiz()));
+    EXPECT_EQ(piped.status, ExitAccepted) << piped.err;
+    EXPECT_EQ(ReadFile(folder / "piped.dat"), ReadFile(folder / "quiz.dat"));
+}
+
+TEST_F(DatCommands, MakeRefusesASourceWithoutTouchingTheOutput)
+{
+    auto quiz = UniformQuiz();
+    quiz[2].points[1] = "三";
+    const std::string source = folder / "quiz.txt";
+    WriteFile(source, SourceText(quiz));
+    WriteFile(folder / "old.dat", "old");
+
+    const testing::ToolRun fresh = RunInProcess({"make", source, "-o", folder / "new.dat"});
+    EXPECT_EQ(fresh.status, ExitRefused);
+    EXPECT_TRUE(Contains(fresh.err, source + ":3:"));
+    const testing::ToolRun over = RunInProcess({"make", source, "-o", folder / "old.dat"});
+    EXPECT_EQ(over.status, ExitRefused);
+    EXPECT_EQ(ReadFile(folder / "old.dat"), "old");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"old.dat", "quiz.txt"}));
+}
+
+TEST_F(DatCommands, MakeNeverWritesOverItsSource)
+{
+    const std::string source = folder / "quiz.txt";
+    const std::string text = SourceText(UniformQuiz());
+    WriteFile(source, text);
+    std::filesystem::create_hard_link(source, folder / "hard.dat");
+    std::filesystem::create_symlink(source, folder / "soft.dat");
+
+    for (const std::string& output :
+         {source, (folder.path() / "." / "quiz.txt").string(), folder / "hard.dat", folder / "soft.dat"}) {
+        SCOPED_TRACE(output);
+        const testing::ToolRun run = RunInProcess({"make", source, "-o", output});
+        EXPECT_EQ(run.status, ExitFailed);
+        EXPECT_TRUE(Contains(run.err, "ソース")) << run.err;
+        EXPECT_EQ(ReadFile(source), text);
+    }
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"hard.dat", "quiz.txt", "soft.dat"}));
+}
+
+TEST_F(DatCommands, MakeFailsCleanlyWhenItCannotReadOrWrite)
+{
+    const std::string source = folder / "quiz.txt";
+    WriteFile(source, SourceText(UniformQuiz()));
+    std::filesystem::create_directory(folder / "folder.dat");
+    const struct {
+        const char* name;
+        std::string source;
+        std::string output;
+    } cases[] = {
+        {"a missing source", folder / "missing.txt", folder / "quiz.dat"},
+        {"a folder as the source", folder.path().string(), folder / "quiz.dat"},
+        {"a missing output folder", source, folder / "no/such/quiz.dat"},
+        {"a folder as the output", source, folder / "folder.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::ToolRun run = RunInProcess({"make", c.source, "-o", c.output});
+        EXPECT_EQ(run.status, ExitFailed);
+        EXPECT_FALSE(run.err.empty());
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"folder.dat", "quiz.txt"}));
+    }
+}
+
+TEST_F(DatCommands, MakeKeepsThePermissionsOfTheFileItReplaces)
+{
+    const std::string source = folder / "quiz.txt";
+    const std::string output = folder / "quiz.dat";
+    WriteFile(source, SourceText(UniformQuiz()));
+    WriteFile(output, "old");
+    ::chmod(output.c_str(), 0640);
+    ASSERT_EQ(RunInProcess({"make", source, "-o", output}).status, ExitAccepted);
+    struct stat status {};
+    ASSERT_EQ(::stat(output.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_NE(ReadFile(output), "old");
+}
+
+TEST_F(DatCommands, DumpWritesTheSourceOfAnyReadableQuiz)
+{
+    const std::string good = folder / "good.dat";
+    WriteFile(good, QuizBytes());
+    const testing::ToolRun run = RunInProcess({"dump", good});
+    EXPECT_EQ(run.status, ExitAccepted);
+    EXPECT_EQ(run.out, DumpSource(ReadQuestionBytes(QuizBytes()).table).text);
+
+    // A wrong check record is explained, and the dump makes a good file.
+    const std::string tampered = folder / "tampered.dat";
+    WriteFile(tampered, QuizBytes() + "\r\n");
+    const testing::ToolRun repaired = RunInProcess({"dump", tampered});
+    EXPECT_EQ(repaired.status, ExitRefused);
+    EXPECT_TRUE(Contains(repaired.err, std::string(TamperMessage)));
+    const ParsedSource parsed = ParseSource(repaired.out);
+    ASSERT_TRUE(parsed.Ok());
+    EXPECT_TRUE(ReadQuestionBytes(QuestionFileBytes(parsed.table).value()).Accepted());
+
+    const std::string broken = folder / "broken.dat";
+    WriteFile(broken, FieldsFile({{3, 4, "abc"}}));
+    const testing::ToolRun unreadable = RunInProcess({"dump", broken});
+    EXPECT_EQ(unreadable.status, ExitRefused);
+    EXPECT_EQ(unreadable.out, "");
+    EXPECT_TRUE(Contains(unreadable.err, ProblemMessage(ReadQuestionBytes(ReadFile(broken)), broken)));
+
+    EXPECT_EQ(RunInProcess({"dump", folder / "missing.dat"}).status, ExitFailed);
+}
+
+TEST(CodeCommand, PrintsTheGamesCodeWithControlCharactersEscaped)
+{
+    // Part one is the first character's code, then the characters of the
+    // score less 32 and of the score.
+    const struct {
+        const char* name;
+        const char* score;
+        std::string escaped;
+        std::string raw;
+    } cases[] = {
+        {"Taro", "52", "84\\x144", "84\x14" "4"},
+        {"T", "42", "84\\x0A*", "84\n*"},
+        {"T", "92", "84<\\\\", "84<\\"},
+        {"T", "32", "84\\x00 ", std::string("84\0 ", 4)},
+        {"T", "159", "84\\x7F？", "84\x7F？"},
+        // Halves round to the even neighbour: 20.5 and 52.5 down, 21.5 and 53.5 up.
+        {"T", "52.5", "84\\x144", "84\x14" "4"},
+        {"T", "53.5", "84\\x166", "84\x16" "6"},
+        // A byte of half-width katakana, and one with no character at all.
+        {"a", "-5", "97ﾛ？", "97ﾛ？"},
+        {"漢字", "100", "-30017Dd", "-30017Dd"},
+        {"ｱ", "100", "177Dd", "177Dd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.score);
+        const testing::ToolRun escaped = RunInProcess({"code", c.name, c.score});
+        EXPECT_EQ(escaped.status, ExitAccepted) << escaped.err;
+        EXPECT_EQ(escaped.out, c.escaped + "\n");
+        const testing::ToolRun raw = RunInProcess({"code", "--raw", c.name, c.score});
+        EXPECT_EQ(raw.status, ExitAccepted);
+        EXPECT_EQ(raw.out, c.raw);
+    }
+}
+
+TEST(CodeCommand, RefusesNamesTheGameCannotTakeAndScoresThatAreNotNumbers)
+{
+    EXPECT_EQ(RunInProcess({"code", "", "50"}).status, ExitRefused);
+    EXPECT_EQ(RunInProcess({"code", "é", "50"}).status, ExitRefused);
+    EXPECT_EQ(RunInProcess({"code", "T", "五十"}).status, ExitFailed);
+    EXPECT_EQ(RunInProcess({"code", "\xFF", "50"}).status, ExitFailed);
+}
+
+TEST(CommandLine, RefusesWhatItCannotUse)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frob"},
+        {"make", "quiz.txt"},
+        {"make", "-o", "quiz.dat"},
+        {"make", "a.txt", "b.txt", "-o", "quiz.dat"},
+        {"make", "quiz.txt", "-o"},
+        {"make", "quiz.txt", "-o", "a.dat", "-o", "b.dat"},
+        {"make", "quiz.txt", "-o", ""},
+        {"check"},
+        {"check", "--frob", "a.dat"},
+        {"dump"},
+        {"dump", "a.dat", "b.dat"},
+        {"code", "T"},
+        {"code", "T", "50", "x"},
+    };
+    for (const auto& arguments : cases) {
+        std::string shown;
+        for (const auto& argument : arguments)
+            shown += "[" + argument + "]";
+        SCOPED_TRACE(shown);
+        const testing::ToolRun run = RunInProcess(arguments);
+        EXPECT_EQ(run.status, ExitFailed);
+        EXPECT_TRUE(Contains(run.err, "使い方")) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(CommandLine, HelpAndVersion)
+{
+    const testing::ToolRun help = RunInProcess({"--help"});
+    EXPECT_EQ(help.status, ExitAccepted);
+    for (const char* part : {"make", "check", "dump", "code", "--raw", "ソースの形式", "終了ステータス"})
+        EXPECT_TRUE(Contains(help.out, part)) << part;
+    EXPECT_EQ(RunInProcess({"dump", "--help"}).out, help.out);
+
+    const testing::ToolRun version = RunInProcess({"--version"});
+    EXPECT_EQ(version.status, ExitAccepted);
+    EXPECT_EQ(version.out, std::string("ordavia-dat ") + ORDAVIA_EXPECTED_VERSION + "\n");
+}
+
+} // namespace
+} // namespace ordavia::dat

@@ -1,0 +1,63 @@
+// The built program, run as an author runs it.
+#include "ToolTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ordavia::testing {
+namespace {
+
+// Commas, blanks, texts that read as numbers, half-width kana, fractions.
+std::vector<QuizQuestion> AuthorsQuiz()
+{
+    auto quiz = UniformQuiz({"0", "2.5", "5"});
+    quiz[0] = {"ケーキを分けるには、どうする？", {"切る人, 選ぶ人", " 先に空白", "100"}, {"5", "0", "2"}};
+    quiz[9] = {"ｺｳﾍｲ", {"-1", "1e3", "〜"}, {"0.5", "-1", "4"}};
+    return quiz;
+}
+
+TEST(DatProgram, MakeCheckDumpMakeGivesTheSameBytes)
+{
+    TempFolder folder;
+    WriteFile(folder / "quiz.txt", "# 作者のメモ\n\n" + SourceText(AuthorsQuiz()));
+
+    const ToolRun made = RunProgram(folder, {"make", folder / "quiz.txt", "-o", folder / "quiz.dat"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const ToolRun checked = RunProgram(folder, {"check", folder / "quiz.dat"});
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    const ToolRun dumped = RunProgram(folder, {"dump", folder / "quiz.dat"});
+    ASSERT_EQ(dumped.status, 0) << dumped.err;
+    WriteFile(folder / "again.txt", dumped.out);
+    const ToolRun again = RunProgram(folder, {"make", folder / "again.txt", "-o", folder / "again.dat"});
+    ASSERT_EQ(again.status, 0) << again.err;
+
+    EXPECT_EQ(ReadFile(folder / "again.dat"), ReadFile(folder / "quiz.dat"));
+}
+
+TEST(DatProgram, EndsWithZeroOneOrTwo)
+{
+    TempFolder folder;
+    WriteFile(folder / "good.txt", SourceText(UniformQuiz()));
+    auto quiz = UniformQuiz();
+    quiz[4].text = "引用符\"入り";
+    WriteFile(folder / "bad.txt", SourceText(quiz));
+
+    const ToolRun good = RunProgram(folder, {"make", folder / "good.txt", "-o", folder / "good.dat"});
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(good.out, "");
+    const ToolRun bad = RunProgram(folder, {"make", folder / "bad.txt", "-o", folder / "bad.dat"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find(folder / "bad.txt" + ":5:4: "), std::string::npos) << bad.err;
+    EXPECT_EQ(RunProgram(folder, {"check", folder / "missing.dat"}).status, 2);
+    EXPECT_EQ(RunProgram(folder, {"unknown"}).status, 2);
+
+    const ToolRun version = RunProgram(folder, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("ordavia-dat ") + ORDAVIA_EXPECTED_VERSION + "\n");
+    const ToolRun raw = RunProgram(folder, {"code", "--raw", "T", "42"});
+    EXPECT_EQ(raw.out, "84\n*");
+}
+
+} // namespace
+} // namespace ordavia::testing

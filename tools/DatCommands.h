@@ -1,0 +1,48 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ordavia::dat {
+
+// Exit statuses of every command.
+inline constexpr int ExitAccepted = 0;
+inline constexpr int ExitRefused = 1;
+inline constexpr int ExitFailed = 2; // usage, or a file that cannot be read or written
+
+// Where a command reads standard input and writes its output (stdout) and
+// its messages (stderr).
+struct Console {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// make: the source (or "-" for standard input) into a question file.
+int Make(const std::string& source, const std::string& output, Console& console);
+
+// check: for each file, whether the game accepts it and why not, the
+// lowest and highest total and the levels that can be reached.
+int Check(const std::vector<std::string>& paths, Console& console);
+
+// dump: the question file as source.
+int Dump(const std::string& path, Console& console);
+
+// code: the result code the game gives the handle name and score. Raw
+// writes it as the game does, control characters and all, with no line
+// end; otherwise they are escaped.
+int Code(const std::string& name, const std::string& score, bool raw, Console& console);
+
+// Control characters as \xNN and the backslash as \\, so that every byte of
+// a result code can be read off a terminal.
+std::string EscapedCode(std::string_view code);
+
+// The whole command line, less the program's name.
+int RunCommandLine(const std::vector<std::string>& arguments, Console& console);
+
+std::string HelpText();
+std::string VersionText();
+
+} // namespace ordavia::dat

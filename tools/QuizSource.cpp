@@ -1,0 +1,363 @@
+#include "QuizSource.h"
+
+#include "Cell.h"
+#include "CodePage932.h"
+#include "FieldReader.h"
+#include "Utf8.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace ordavia::dat {
+
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // what a broken byte decodes to
+constexpr int FirstPointColumn = 4;
+
+// A question file held in memory, for asking the game's reader how it
+// would read bytes before they are written anywhere.
+class BytesFile : public InputFile {
+public:
+    explicit BytesFile(std::string_view bytes) : bytes_(bytes) {}
+
+    std::ptrdiff_t Read(char* buffer, std::size_t size) override
+    {
+        const std::size_t n = std::min(size, bytes_.size() - offset_);
+        std::memcpy(buffer, bytes_.data() + offset_, n);
+        offset_ += n;
+        return static_cast<std::ptrdiff_t>(n);
+    }
+
+    std::uint64_t Length() const override { return bytes_.size(); }
+
+private:
+    std::string_view bytes_;
+    std::size_t offset_ = 0;
+};
+
+// Whether the reader takes these bytes, written bare, back as exactly this
+// text: not a number, not empty, not cut at a comma, no blanks lost.
+bool ReadsBackBare(const std::string& bytes)
+{
+    const std::string line = bytes + "\r\n";
+    BytesFile file(line);
+    FieldReader reader(file);
+    Field field;
+    if (reader.Next(field) != FieldReader::Status::Ok || field.quoted || field.bytes != bytes)
+        return false;
+    if (!FieldToCell(field).isText())
+        return false;
+    Field after;
+    return reader.Next(after) == FieldReader::Status::EndOfFile;
+}
+
+std::size_t Characters(std::string_view text)
+{
+    return utf8::Length(text);
+}
+
+// "3問目の答え2": the field as an author finds it in the source.
+std::string FieldName(int record, int column)
+{
+    return std::to_string(record) + "問目の" + FieldDescription(1, column);
+}
+
+std::string ColumnList()
+{
+    std::string list;
+    for (int column = 0; column < QTable::Columns; ++column) {
+        if (column > 0)
+            list += "、";
+        list += FieldDescription(1, column);
+    }
+    return list;
+}
+
+// Column (from 1) of the first byte that is not well-formed UTF-8.
+int FirstBrokenColumn(std::string_view line)
+{
+    int column = 1;
+    while (!line.empty()) {
+        const std::string_view character = utf8::First(line);
+        if (!utf8::IsValid(character))
+            return column;
+        line.remove_prefix(character.size());
+        ++column;
+    }
+    return column;
+}
+
+struct Columns {
+    std::vector<std::string_view> texts;
+    std::vector<int> starts; // column (from 1) where each begins
+};
+
+Columns SplitColumns(std::string_view line)
+{
+    Columns columns;
+    int start = 1;
+    for (;;) {
+        const std::size_t tab = line.find('\t');
+        const std::string_view text = line.substr(0, tab);
+        columns.texts.push_back(text);
+        columns.starts.push_back(start);
+        if (tab == std::string_view::npos)
+            return columns;
+        start += static_cast<int>(Characters(text)) + 1;
+        line.remove_prefix(tab + 1);
+    }
+}
+
+std::string Join(const std::vector<std::string>& parts, std::string_view separator)
+{
+    std::string joined;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            joined += separator;
+        joined += parts[i];
+    }
+    return joined;
+}
+
+} // namespace
+
+std::optional<TextFault> CheckText(std::string_view utf8, std::string_view field)
+{
+    const std::size_t quote = utf8.find('"');
+    if (quote != std::string_view::npos)
+        return TextFault{Characters(utf8.substr(0, quote)),
+                         std::string(field) + "に二重引用符（\"）があります。問題ファイルのテキストには二重引用符を書けません。"};
+    const auto encoded = cp932::Encode(utf8);
+    if (!encoded.bytes) {
+        // The first character without a code is the first occurrence of it:
+        // whether a character has a code does not depend on where it stands.
+        const std::size_t at = utf8.find(encoded.badCharacter);
+        return TextFault{at == std::string_view::npos ? 0 : Characters(utf8.substr(0, at)),
+                         std::string(field) + "の文字「" + encoded.badCharacter +
+                             "」はコードページ932（Shift_JIS）にないため、問題ファイルに書けません。"};
+    }
+    return std::nullopt;
+}
+
+std::string PointText(double point)
+{
+    return FormatNumber(point);
+}
+
+std::optional<std::string> FieldBytes(const Cell& cell)
+{
+    if (cell.isNumber())
+        return PointText(cell.number());
+    const std::string text = cell.isText() ? cell.text() : std::string();
+    if (text.find('"') != std::string::npos)
+        return std::nullopt; // neither form can carry it
+    auto encoded = cp932::Encode(text);
+    if (!encoded.bytes)
+        return std::nullopt;
+    if (ReadsBackBare(*encoded.bytes))
+        return encoded.bytes;
+    return "\"" + *encoded.bytes + "\"";
+}
+
+std::optional<std::string> QuestionFileBytes(const QTable& table)
+{
+    std::string bytes;
+    for (int record = 1; record <= QuestionRecords; ++record) {
+        for (int column = 0; column < QTable::Columns; ++column) {
+            const auto field = FieldBytes(table(record, column));
+            if (!field)
+                return std::nullopt;
+            if (column > 0)
+                bytes += ',';
+            bytes += *field;
+        }
+        bytes += "\r\n";
+    }
+
+    std::int32_t sum = 0;
+    if (!PointSum(table, sum))
+        return std::nullopt;
+    // The record states the whole file's length, its own digits included,
+    // so try lengths until the digits stop changing. Growing from below
+    // settles on the shortest consistent file.
+    const std::string sumText = std::to_string(sum) + ",";
+    const std::string tail = ",0,0,0,0,0\r\n";
+    std::size_t length = 0;
+    for (;;) {
+        const std::size_t total = bytes.size() + sumText.size() + std::to_string(length).size() + tail.size();
+        if (total == length)
+            break;
+        length = total;
+    }
+    return bytes + sumText + std::to_string(length) + tail;
+}
+
+QuestionFileReport ReadQuestionBytes(std::string_view bytes)
+{
+    BytesFile file(bytes);
+    return ReadQuestionFile(file);
+}
+
+ParsedSource ParseSource(std::string_view source)
+{
+    ParsedSource parsed;
+    const auto problem = [&](int line, int column, std::string message) {
+        parsed.problems.push_back({line, column, std::move(message)});
+    };
+
+    if (source.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        source.remove_prefix(ByteOrderMark.size());
+
+    // Where each point of the kept records stands, for a sum that overflows.
+    std::array<std::array<SourceNote, QTable::Columns>, QuestionRecords + 1> where{};
+    int lineNumber = 0;
+    int firstExtraLine = 0;
+    while (!source.empty()) {
+        ++lineNumber;
+        const std::size_t end = source.find('\n');
+        std::string_view line = source.substr(0, end);
+        source.remove_prefix(end == std::string_view::npos ? source.size() : end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+
+        if (line.empty() || line.front() == '#')
+            continue;
+        const int record = ++parsed.records;
+        if (record == QuestionRecords + 1)
+            firstExtraLine = lineNumber;
+
+        if (!utf8::IsValid(line)) {
+            problem(lineNumber, FirstBrokenColumn(line),
+                    "UTF-8として読めないバイトがあります。ソースはUTF-8で保存して下さい。");
+            continue;
+        }
+        const Columns columns = SplitColumns(line);
+        const auto count = static_cast<int>(columns.texts.size());
+        if (count != QTable::Columns) {
+            const int column = count > QTable::Columns ? columns.starts[QTable::Columns]
+                                                       : static_cast<int>(Characters(line)) + 1;
+            problem(lineNumber, column,
+                    std::string(count > QTable::Columns ? "列が多すぎます" : "列が足りません") + "（" +
+                        std::to_string(count) + "列）。" + ColumnList() + "の" + std::to_string(QTable::Columns) +
+                        "列をタブで区切って書いて下さい。");
+            continue;
+        }
+
+        for (int column = 0; column < QTable::Columns; ++column) {
+            const std::string text(columns.texts[static_cast<std::size_t>(column)]);
+            const int start = columns.starts[static_cast<std::size_t>(column)];
+            const std::string name = FieldName(record, column);
+            Cell cell;
+            if (column < FirstPointColumn) {
+                if (const auto fault = CheckText(text, name)) {
+                    problem(lineNumber, start + static_cast<int>(fault->offset), fault->reason);
+                    continue;
+                }
+                if (text.empty())
+                    parsed.warnings.push_back({lineNumber, start, name + "が空です（ゲームは空のまま表示します）。"});
+                cell = Cell(cp932::Decode(*cp932::Encode(text).bytes));
+            } else {
+                double point = 0;
+                if (!ParseNumber(text, point)) {
+                    problem(lineNumber, start,
+                            text.empty() ? name + "が空です。数値を書いて下さい。"
+                                         : name + "「" + text + "」は数値ではありません。");
+                    continue;
+                }
+                // The file holds the displayed form; past fifteen digits that
+                // is a slightly different number.
+                const std::string written = PointText(point);
+                double read = 0;
+                ParseNumber(written, read);
+                if (read != point)
+                    parsed.warnings.push_back({lineNumber, start,
+                                               name + "「" + text + "」は15桁に丸めて「" + written +
+                                                   "」と書き込みます。"});
+                cell = Cell(read);
+            }
+            if (record <= QuestionRecords) {
+                parsed.table(record, column) = std::move(cell);
+                where[static_cast<std::size_t>(record)][static_cast<std::size_t>(column)] = {lineNumber, start, name};
+            }
+        }
+    }
+
+    if (parsed.records != QuestionRecords) {
+        const std::string count = "問題が" + std::to_string(parsed.records) + "問";
+        const std::string rule = "問題ファイルの問題はちょうど" + std::to_string(QuestionRecords) + "問です。";
+        if (parsed.records > QuestionRecords)
+            problem(firstExtraLine, 1, count + "あります。" + rule);
+        else
+            problem(std::max(lineNumber, 1), 1, count + "しかありません。" + rule);
+    }
+    if (!parsed.Ok())
+        return parsed;
+
+    std::int32_t sum = 0;
+    if (!PointSum(parsed.table, sum)) {
+        // Where the game would stop: read the records back behind a dummy
+        // check record and let the reader say which point it was.
+        std::string bytes;
+        for (int record = 1; record <= QuestionRecords; ++record) {
+            std::vector<std::string> fields;
+            for (int column = 0; column < QTable::Columns; ++column)
+                fields.push_back(FieldBytes(parsed.table(record, column)).value_or("0"));
+            bytes += Join(fields, ",") + "\r\n";
+        }
+        bytes += "0,0,0,0,0,0,0\r\n";
+        const QuestionFileReport report = ReadQuestionBytes(bytes);
+        const SourceNote& at = where[static_cast<std::size_t>(std::clamp(report.record, 1, QuestionRecords))]
+                                    [static_cast<std::size_t>(std::clamp(report.column, 0, QTable::Columns - 1))];
+        problem(at.line, at.column,
+                at.message + "まで足したところで、点数の合計（1点ずつ整数に丸めながら足したもの）が" +
+                    std::to_string(std::numeric_limits<std::int32_t>::min()) + "から" +
+                    std::to_string(std::numeric_limits<std::int32_t>::max()) +
+                    "までの範囲を超えます。ゲームはこのファイルを読み込めません。");
+    }
+    return parsed;
+}
+
+DumpedSource DumpSource(const QTable& table)
+{
+    DumpedSource dumped;
+    std::vector<std::string> header;
+    for (int column = 0; column < QTable::Columns; ++column)
+        header.push_back(FieldDescription(1, column));
+    dumped.text = "# " + Join(header, "\t") + "\n";
+
+    for (int record = 1; record <= QuestionRecords; ++record) {
+        std::vector<std::string> columns;
+        for (int column = 0; column < QTable::Columns; ++column) {
+            const Cell& cell = table(record, column);
+            const std::string name = FieldName(record, column);
+            const auto refuse = [&](std::string message) {
+                dumped.problems.push_back({record, column + 1, std::move(message)});
+            };
+            if (column >= FirstPointColumn) {
+                if (cell.isNumber())
+                    columns.push_back(PointText(cell.number()));
+                else
+                    refuse(name + "が数値ではありません。");
+                continue;
+            }
+            // What the game shows is what the source keeps.
+            const std::string text = DisplayText(cell);
+            if (text.find_first_of("\t\r\n") != std::string::npos)
+                refuse(name + "にタブか改行があり、ソースの1行に書けません。");
+            else if (column == 0 && !text.empty() && text.front() == '#')
+                refuse(name + "が「#」で始まるため、ソースではコメントの行になってしまいます。");
+            else if (text.find(Replacement) != std::string::npos)
+                refuse(name + "に、コードページ932として読めないバイトがあります。");
+            else if (const auto fault = CheckText(text, name))
+                refuse(fault->reason);
+            columns.push_back(text);
+        }
+        dumped.text += Join(columns, "\t") + "\n";
+    }
+    return dumped;
+}
+
+} // namespace ordavia::dat

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "QTable.h"
+#include "QuestionFile.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ordavia::dat {
+
+// The readable source of a quiz: UTF-8, one question per line, seven columns
+// separated by tabs (question, answers 1-3, points 1-3). A line whose first
+// character is "#" is a comment; empty lines are skipped; CR LF and LF both
+// end a line; a byte order mark at the start is skipped.
+
+// Where in the source something is: line and column from 1, the column
+// counted in characters (a kanji or a tab is one).
+struct SourceNote {
+    int line = 0;
+    int column = 0;
+    std::string message;
+};
+
+struct ParsedSource {
+    // Rows 1-20 as the game will read them back from the made file: texts as
+    // they decode from code page 932, points as their written form reads.
+    QTable table;
+    std::vector<SourceNote> problems; // the source is refused when any
+    std::vector<SourceNote> warnings; // made anyway
+    int records = 0;                  // question lines found
+
+    bool Ok() const { return problems.empty(); }
+};
+
+ParsedSource ParseSource(std::string_view source);
+
+// Why a text cannot stand in a question file, with the offset in characters
+// of the character at fault; nothing when it can. `field` names the field
+// in the message.
+struct TextFault {
+    std::size_t offset = 0;
+    std::string reason;
+};
+std::optional<TextFault> CheckText(std::string_view utf8, std::string_view field);
+
+// The written form of a point: what the game displays for it.
+std::string PointText(double point);
+
+// One field as it stands in the question file: code page 932, quoted only
+// when the game would not read the bare text back as the same text. Nothing
+// when the text has no code page 932 form.
+std::optional<std::string> FieldBytes(const Cell& cell);
+
+// The whole question file for rows 1-20 of `table`, each record on a line
+// of its own, with the check record "sum,length,0,0,0,0,0". Nothing when a
+// text has no code page 932 form or the point sum leaves the 32-bit range;
+// ParseSource refuses both first.
+std::optional<std::string> QuestionFileBytes(const QTable& table);
+
+// The game's own reader run over bytes in memory.
+QuestionFileReport ReadQuestionBytes(std::string_view bytes);
+
+// The source that makes the quiz in rows 1-20 of `table` again, starting
+// with a comment that names the columns. Problems, with the record (1-20)
+// in place of the line, when a cell cannot be written in the source.
+struct DumpedSource {
+    std::string text;
+    std::vector<SourceNote> problems;
+};
+DumpedSource DumpSource(const QTable& table);
+
+} // namespace ordavia::dat

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Module1.h"
+#include "QTable.h"
+
+#include <array>
+#include <cstddef>
+
+namespace ordavia::dat {
+
+enum class Reach { Reachable, Unreachable, Unknown };
+
+// The final scores a player can reach with one answer per question, added
+// up in the game's own order and arithmetic, and the levels they rate.
+struct TotalsReport {
+    double lowest = 0;
+    double highest = 0;
+    std::array<Reach, LevelCount> levels{};
+    // False when there were more distinct scores than the limit: then only
+    // the levels of the lowest and highest score are known to be reached,
+    // and the others are Unknown.
+    bool complete = true;
+    std::size_t distinctTotals = 0; // when complete
+};
+
+inline constexpr std::size_t DefaultTotalsLimit = std::size_t{1} << 20;
+
+TotalsReport ReachableTotals(const QTable& table, std::size_t limit = DefaultTotalsLimit);
+
+} // namespace ordavia::dat

@@ -1,0 +1,20 @@
+#include "DatCommands.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    ordavia::dat::Console console{std::cin, std::cout, std::cerr};
+    const int status = ordavia::dat::RunCommandLine(arguments, console);
+    std::cout.flush();
+    // A full disk or a closed pipe must not pass for a finished command.
+    if (!std::cout) {
+        std::cerr << "ordavia-dat: 標準出力に書き込めません。\n";
+        return ordavia::dat::ExitFailed;
+    }
+    return status;
+}
