@@ -1,0 +1,32 @@
+#include "BoardFonts.h"
+
+namespace ordavia::ui {
+
+QStringList BoardFamilies()
+{
+    return {
+        QStringLiteral("ＭＳ Ｐゴシック"),
+        QStringLiteral("MS PGothic"),
+        QStringLiteral("IPAPGothic"),
+        QStringLiteral("IPAGothic"),
+        QStringLiteral("Noto Sans CJK JP"),
+    };
+}
+
+QFont BoardFont(double pointSize, bool bold, bool italic)
+{
+    QFont font;
+    font.setFamilies(BoardFamilies());
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QFont DefaultFont()
+{
+    return BoardFont(9);
+}
+
+} // namespace ordavia::ui

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QFont>
+#include <QStringList>
+
+namespace ordavia::ui {
+
+// The board's typeface, first choice first; the Linux families stand in where
+// the Windows one is missing. All are Japanese, so no kanji takes a Chinese
+// form.
+QStringList BoardFamilies();
+
+// The typeface at a size in points.
+QFont BoardFont(double pointSize, bool bold = false, bool italic = false);
+
+// The window's default font, for everything that names no font of its own.
+QFont DefaultFont();
+
+} // namespace ordavia::ui
