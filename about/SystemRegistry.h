@@ -1,0 +1,17 @@
+#pragma once
+
+#include "RegistryInterface.h"
+
+namespace ordavia::about {
+
+// The system's registry on Windows. Elsewhere there is no registry, so no key
+// opens and the system-information tool is never found.
+class SystemRegistry : public RegistryInterface {
+public:
+    std::int32_t OpenKey(RegKey root, const std::string& subKey, std::uint32_t access, RegKey& key) override;
+    std::int32_t QueryValue(RegKey key, const std::string& valueName, std::uint32_t& type, char* data,
+                            std::uint32_t& size) override;
+    std::int32_t CloseKey(RegKey key) override;
+};
+
+} // namespace ordavia::about
