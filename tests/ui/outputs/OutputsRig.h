@@ -1,0 +1,102 @@
+#pragma once
+
+// The result outputs with engine fakes for the boxes and the file dialog, a
+// real held-file registry, real loaded windows, and a printer that prints
+// to a PDF file.
+
+#include "FakeCommonDialog.h"
+#include "FakeDialogs.h"
+#include "FileWriter.h"
+#include "LoadedWindows.h"
+#include "Module1.h"
+#include "PosixInputFiles.h"
+#include "Printers.h"
+#include "ResultOutputs.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+namespace ordavia::uitest {
+
+// The game state after a finished quiz.
+inline Module1 Finished(std::string dataName, double score, std::string levelTitle)
+{
+    Module1 state;
+    state.Mode = 2;
+    state.DataLoaded = 1;
+    state.QNo = 21;
+    state.DataName = std::move(dataName);
+    state.Score = score;
+    state.LevelTitle = std::move(levelTitle);
+    return state;
+}
+
+// Prints to a PDF file instead of paper; none when the path is empty.
+class PdfPrinters : public ui::PrinterSource {
+public:
+    QString path;
+    int asked = 0;
+
+    std::unique_ptr<QPrinter> DefaultPrinter() override
+    {
+        ++asked;
+        if (path.isEmpty())
+            return nullptr;
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        return printer;
+    }
+};
+
+struct OutputsRig {
+    explicit OutputsRig(Module1 finished, ui::FileWriter* writer = nullptr)
+        : state(std::move(finished)),
+          outputs(state, {dialogs, dialog, files, windows, writer != nullptr ? *writer : saveFile, printers})
+    {
+    }
+
+    Module1 state;
+    testing::FakeDialogs dialogs;
+    testing::FakeCommonDialog dialog;
+    PosixInputFiles files;
+    ui::LoadedWindows windows;
+    ui::SaveFileWriter saveFile;
+    PdfPrinters printers;
+    ui::ResultOutputs outputs;
+};
+
+inline QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+inline bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Everything in a folder, hidden files too, so a left-over temporary file
+// shows.
+inline QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+inline std::string Str(const QString& text)
+{
+    return text.toStdString();
+}
+
+} // namespace ordavia::uitest

@@ -1,0 +1,586 @@
+// The save: its refusal, its dialog, the bytes it writes, and what a failed
+// or abandoned save leaves behind (nothing new, the old file as it was).
+
+#include "OutputsRig.h"
+#include "UiTestSupport.h"
+
+#include "CodePage932.h"
+#include "QtCommonDialog.h"
+#include "QtDialogs.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+using namespace ordavia;
+using namespace ordavia::ui;
+using namespace ordavia::uitest;
+using Outcome = ResultOutputs::Outcome;
+
+namespace {
+
+const char* const SaveRefusal = "結果を出さなければ保存できません。";
+const char* const PrintRefusal = "結果を出さなければ印刷できません。";
+
+Module1 Kept()
+{
+    return Finished("公平な判断", 85, "高等裁判所裁判官");
+}
+
+// A real QSaveFile that takes only `budget` bytes and then refuses, as a
+// filling disk does. It counts the bytes that really went into the file.
+class StoppingSaveFile : public QSaveFile {
+public:
+    StoppingSaveFile(const QString& path, qint64 budget, qint64& written)
+        : QSaveFile(path), budget_(budget), written_(written)
+    {
+    }
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (budget_ <= 0)
+            return -1;
+        const qint64 now = QSaveFile::writeData(data, std::min(size, budget_));
+        if (now > 0) {
+            budget_ -= now;
+            written_ += now;
+        }
+        return now;
+    }
+
+private:
+    qint64 budget_;
+    qint64& written_;
+};
+
+class StoppingWriter : public SaveFileWriter {
+public:
+    explicit StoppingWriter(qint64 budget) : budget_(budget) {}
+    qint64 written = 0;
+
+protected:
+    std::unique_ptr<QSaveFile> MakeFile(const QString& path) override
+    {
+        return std::make_unique<StoppingSaveFile>(path, budget_, written);
+    }
+
+private:
+    qint64 budget_;
+};
+
+// Fails in the given way without going near the disk.
+class FailingWriter : public FileWriter {
+public:
+    explicit FailingWriter(WriteFailure failure) : failure_(failure) {}
+    int calls = 0;
+
+    WriteResult Replace(const QString&, const QByteArray&) override
+    {
+        ++calls;
+        return {failure_, QStringLiteral("Input/output error")};
+    }
+
+private:
+    WriteFailure failure_;
+};
+
+enum class Output { Save, Print, Preview };
+enum class Trouble {
+    ReadOnlyFolder,
+    ReadOnlyFileSystem,
+    FullDisk,
+    StopsHalfWay,
+    RefusesAtOnce,
+    MissingFolder,
+    FolderOfThatName,
+};
+
+// A file system of one page of its own, mounted over a folder for one test,
+// so that a disk really fills up or really refuses every write. Only root
+// may mount it.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString& folder) : folder_(QFile::encodeName(folder))
+    {
+        mounted_ = ::mount("ordavia-test", folder_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, Options) == 0;
+        if (!mounted_)
+            error_ = errno;
+    }
+    ~SmallFileSystem()
+    {
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    QString Error() const { return QString::fromLocal8Bit(std::strerror(error_)); }
+
+    bool MakeReadOnly()
+    {
+        if (::mount("ordavia-test", folder_.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                    Options) == 0)
+            return true;
+        error_ = errno;
+        return false;
+    }
+
+private:
+    static constexpr const char* Options = "size=4k,mode=0700";
+    QByteArray folder_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Output)
+Q_DECLARE_METATYPE(Trouble)
+Q_DECLARE_METATYPE(ordavia::ui::WriteFailure)
+
+class ResultSaveTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PrepareUiTests(); }
+    void init();
+
+    void refusesBeforeAResult_data();
+    void refusesBeforeAResult();
+    void cancelledDialogWritesNothing();
+    void cancelledHandleNameLeavesTheFolderAsItWas_data();
+    void cancelledHandleNameLeavesTheFolderAsItWas();
+    void savedBytes_data();
+    void savedBytes();
+    void replacesAnExistingFile();
+    void sameResultTwiceWithTwoHandleNames();
+    void neverReplacesTheQuestionFileInPlay_data();
+    void neverReplacesTheQuestionFileInPlay();
+    void failedSaveLeavesTheFolderAsItWas_data();
+    void failedSaveLeavesTheFolderAsItWas();
+    void eachFailureIsExplained_data();
+    void eachFailureIsExplained();
+    void dataNameWithoutShiftJisForm();
+    void throughTheRealDialogs();
+
+private:
+    QString Path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+void ResultSaveTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+}
+
+
+void ResultSaveTest::refusesBeforeAResult_data()
+{
+    QTest::addColumn<Output>("output");
+    QTest::addColumn<int>("qno");
+    QTest::addColumn<QString>("refusal");
+    for (int qno : {0, 1, 20}) {
+        const QByteArray at = " at question " + QByteArray::number(qno);
+        QTest::newRow("save" + at) << Output::Save << qno << QString::fromUtf8(SaveRefusal);
+        QTest::newRow("print" + at) << Output::Print << qno << QString::fromUtf8(PrintRefusal);
+        QTest::newRow("preview" + at) << Output::Preview << qno << QString::fromUtf8(PrintRefusal);
+    }
+}
+
+void ResultSaveTest::refusesBeforeAResult()
+{
+    QFETCH(Output, output);
+    QFETCH(int, qno);
+    QFETCH(QString, refusal);
+
+    Module1 state = Kept();
+    state.QNo = qno;
+    state.Mode = qno == 0 ? 0 : 1;
+    OutputsRig rig(state);
+    rig.dialog.choices.push_back(Str(Path("result.txt")));
+    rig.dialogs.inputs.push_back("Taro");
+    rig.printers.path = Path("result.pdf");
+
+    Outcome outcome = Outcome::Done;
+    switch (output) {
+    case Output::Save: outcome = rig.outputs.ResultSave(); break;
+    case Output::Print: outcome = rig.outputs.FilePrint(); break;
+    case Output::Preview: outcome = rig.outputs.PrintPreview(); break;
+    }
+    QCOMPARE(outcome, Outcome::Refused);
+    QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
+    QCOMPARE(Q(rig.dialogs.messages[0].text), refusal);
+    QCOMPARE(rig.dialogs.messages[0].buttons, MessageButtons::OK);
+    QCOMPARE(rig.dialogs.messages[0].icon, MessageIcon::None);
+    QVERIFY(rig.dialogs.messages[0].caption.empty()); // the application title
+    // Nothing else happened.
+    QVERIFY(rig.dialogs.prompts.empty());
+    QVERIFY(rig.dialog.shown.empty());
+    QCOMPARE(rig.printers.asked, 0);
+    QVERIFY(rig.outputs.LoadedPreview() == nullptr);
+    QCOMPARE(rig.windows.Count(), 0);
+    QVERIFY(Entries(folder_->path()).isEmpty());
+}
+
+void ResultSaveTest::cancelledDialogWritesNothing()
+{
+    OutputsRig rig(Kept());
+    rig.dialogs.inputs.push_back("Taro");
+    // No choice queued: the dialog is cancelled.
+    QCOMPARE(rig.outputs.ResultSave(), Outcome::Cancelled);
+
+    QCOMPARE(rig.dialog.shown.size(), std::size_t{1});
+    const auto& shown = rig.dialog.shown[0];
+    QVERIFY(shown.save);
+    QCOMPARE(Q(shown.title), QStringLiteral("結果保存"));
+    QVERIFY(shown.cancelError);
+    QCOMPARE(Q(shown.filter), QStringLiteral("データファイル (*.txt)|*.txt"));
+    QVERIFY(rig.dialogs.messages.empty());
+    QVERIFY(rig.dialogs.prompts.empty());
+    QVERIFY(Entries(folder_->path()).isEmpty());
+}
+
+void ResultSaveTest::cancelledHandleNameLeavesTheFolderAsItWas_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::newRow("new file") << QByteArray();
+    QTest::newRow("existing file") << QByteArray("an older result\r\n");
+}
+
+void ResultSaveTest::cancelledHandleNameLeavesTheFolderAsItWas()
+{
+    QFETCH(QByteArray, old);
+    const QString path = Path("result.txt");
+    if (!old.isEmpty())
+        QVERIFY(WriteBytes(path, old));
+    const QStringList before = Entries(folder_->path());
+
+    OutputsRig rig(Kept());
+    rig.dialog.choices.push_back(Str(path));
+    rig.dialogs.inputs.push_back(std::nullopt); // Cancel
+    QCOMPARE(rig.outputs.ResultSave(), Outcome::Cancelled);
+
+    QCOMPARE(rig.dialogs.prompts.size(), std::size_t{1});
+    QCOMPARE(Q(rig.dialogs.prompts[0].prompt), QStringLiteral("ハンドル名を入力して下さい"));
+    QCOMPARE(Q(rig.dialogs.prompts[0].caption), QStringLiteral("ハンドル名の入力"));
+    QVERIFY(rig.dialogs.messages.empty());
+    QCOMPARE(Entries(folder_->path()), before);
+    QCOMPARE(QFileInfo::exists(path), !old.isEmpty());
+    if (!old.isEmpty())
+        QCOMPARE(ReadBytes(path), old);
+}
+
+void ResultSaveTest::savedBytes_data()
+{
+    QTest::addColumn<double>("score");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("handleName");
+    QTest::addColumn<QByteArray>("expected");
+
+    // Code page 932, CR LF after each line. 42 - 32 is 10, a line feed, and
+    // it stays in the code as it is.
+    QTest::newRow("control character in the code")
+        << 42.0 << QStringLiteral("地方裁判所判事") << QStringLiteral("Alice")
+        << QByteArray::fromHex("8366815b835e96bc814681408cf695bd82c894bb92660d0a"
+                               "836e83938368838b96bc81468140416c6963650d0a"
+                               "0d0a"
+                               "82a082c882bd82cc935f909482cd814681403432935f0d0a"
+                               "82a082c882bd82cc838c8378838b82cd81468140926e95fb8dd994bb8f8a94bb8e96838c8378838b0d0a"
+                               "83708358838f815b83688146814036350a2a0d0a");
+    // 山 is 0x8E52, so the code starts with -29102.
+    QTest::newRow("handle name starts with a kanji")
+        << 85.0 << QStringLiteral("高等裁判所裁判官") << QStringLiteral("山田太郎")
+        << QByteArray::fromHex("8366815b835e96bc814681408cf695bd82c894bb92660d0a"
+                               "836e83938368838b96bc814681408e52936391be98590d0a"
+                               "0d0a"
+                               "82a082c882bd82cc935f909482cd814681403835935f0d0a"
+                               "82a082c882bd82cc838c8378838b82cd814681408d8293998dd994bb8f8a8dd994bb8aaf838c8378838b0d0a"
+                               "83708358838f815b8368814681402d323931303235550d0a");
+}
+
+void ResultSaveTest::savedBytes()
+{
+    QFETCH(double, score);
+    QFETCH(QString, level);
+    QFETCH(QString, handleName);
+    QFETCH(QByteArray, expected);
+
+    OutputsRig rig(Finished("公平な判断", score, Str(level)));
+    const QString path = Path("result.txt");
+    rig.dialog.choices.push_back(Str(path));
+    rig.dialogs.inputs.push_back(Str(handleName));
+    QCOMPARE(rig.outputs.ResultSave(), Outcome::Done);
+
+    QVERIFY(rig.dialogs.messages.empty());
+    QCOMPARE(ReadBytes(path), expected);
+    QCOMPARE(Entries(folder_->path()), QStringList{QStringLiteral("result.txt")});
+}
+
+void ResultSaveTest::replacesAnExistingFile()
+{
+    const QString path = Path("result.txt");
+    QVERIFY(WriteBytes(path, QByteArray(5000, 'x'))); // longer than the sheet
+    OutputsRig rig(Kept());
+    rig.dialog.choices.push_back(Str(path));
+    rig.dialogs.inputs.push_back("Taro");
+    QCOMPARE(rig.outputs.ResultSave(), Outcome::Done);
+
+    const std::string text = cp932::Decode(ReadBytes(path).toStdString());
+    QCOMPARE(Q(text), QStringLiteral("データ名：　公平な判断\r\nハンドル名：　Taro\r\n\r\nあなたの点数は：　85点\r\n"
+                                     "あなたのレベルは：　高等裁判所裁判官レベル\r\nパスワード：　845U\r\n"));
+    QCOMPARE(Entries(folder_->path()), QStringList{QStringLiteral("result.txt")});
+}
+
+void ResultSaveTest::sameResultTwiceWithTwoHandleNames()
+{
+    OutputsRig rig(Kept());
+    for (const char* name : {"first.txt", "second.txt"})
+        rig.dialog.choices.push_back(Str(Path(QString::fromUtf8(name))));
+    rig.dialogs.inputs.push_back("Taro");
+    rig.dialogs.inputs.push_back("花子");
+    QCOMPARE(rig.outputs.ResultSave(), Outcome::Done);
+    QCOMPARE(rig.outputs.ResultSave(), Outcome::Done);
+
+    // Each save asked anew; only the name and the code differ (花 is 0x89D4).
+    QCOMPARE(rig.dialogs.prompts.size(), std::size_t{2});
+    const QStringList first = Q(cp932::Decode(ReadBytes(Path("first.txt")).toStdString())).split("\r\n");
+    const QStringList second = Q(cp932::Decode(ReadBytes(Path("second.txt")).toStdString())).split("\r\n");
+    QCOMPARE(first.size(), 7); // six lines, each ended
+    QCOMPARE(second.size(), 7);
+    QCOMPARE(first[1], QStringLiteral("ハンドル名：　Taro"));
+    QCOMPARE(second[1], QStringLiteral("ハンドル名：　花子"));
+    QCOMPARE(first[5], QStringLiteral("パスワード：　845U"));
+    QCOMPARE(second[5], QStringLiteral("パスワード：　-302525U"));
+    for (int line : {0, 2, 3, 4, 6})
+        QCOMPARE(first[line], second[line]);
+}
+
+void ResultSaveTest::neverReplacesTheQuestionFileInPlay_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the file itself") << QStringLiteral("itself");
+    QTest::newRow("a symbolic link to it") << QStringLiteral("symlink");
+    QTest::newRow("a hard link to it") << QStringLiteral("hardlink");
+}
+
+void ResultSaveTest::neverReplacesTheQuestionFileInPlay()
+{
+    QFETCH(QString, how);
+    const QString quiz = Path("quiz.dat");
+    const QByteArray quizBytes("\"問題\",\"あ\",\"い\",\"う\",1,3,5\r\n");
+    QVERIFY(WriteBytes(quiz, quizBytes));
+    QString chosen = quiz;
+    if (how == "symlink") {
+        chosen = Path("link.txt");
+        QVERIFY(::symlink("quiz.dat", QFile::encodeName(chosen).constData()) == 0);
+    } else if (how == "hardlink") {
+        chosen = Path("hard.txt");
+        QVERIFY(::link(QFile::encodeName(quiz).constData(), QFile::encodeName(chosen).constData()) == 0);
+    }
+    const QStringList before = Entries(folder_->path());
+
+    OutputsRig rig(Kept());
+    OpenError error;
+    const std::unique_ptr<InputFile> held = rig.files.Open(Str(quiz), error);
+    QVERIFY(held != nullptr);
+    rig.dialog.choices.push_back(Str(chosen));
+    rig.dialogs.inputs.push_back("Taro");
+    QCOMPARE(rig.outputs.ResultSave(), Outcome::Failed);
+
+    // Refused where the file would have been made, before the name.
+    QVERIFY(rig.dialogs.prompts.empty());
+    QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
+    const QString message = Q(rig.dialogs.messages[0].text);
+    QVERIFY2(message.contains(chosen) && message.contains(QStringLiteral("出題中の問題ファイル")), qPrintable(message));
+    QCOMPARE(rig.dialogs.messages[0].icon, MessageIcon::Warning);
+    QCOMPARE(ReadBytes(quiz), quizBytes);
+    QCOMPARE(Entries(folder_->path()), before);
+    QVERIFY(QFileInfo(chosen).isSymLink() == (how == "symlink"));
+}
+
+
+void ResultSaveTest::failedSaveLeavesTheFolderAsItWas_data()
+{
+    QTest::addColumn<Trouble>("trouble");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("read-only folder") << Trouble::ReadOnlyFolder << QStringLiteral("書き込む権限がありません");
+    QTest::newRow("read-only file system") << Trouble::ReadOnlyFileSystem << QStringLiteral("読み取り専用");
+    QTest::newRow("full disk") << Trouble::FullDisk << QStringLiteral("ディスクの空き容量が足りません");
+    // Through a real file that the writer has to throw away again.
+    QTest::newRow("write stops half-way") << Trouble::StopsHalfWay << QStringLiteral("書き込めませんでした");
+    QTest::newRow("first write refused") << Trouble::RefusesAtOnce << QStringLiteral("書き込めませんでした");
+    QTest::newRow("missing folder") << Trouble::MissingFolder << QStringLiteral("フォルダーがありません");
+    QTest::newRow("a folder of that name") << Trouble::FolderOfThatName << QStringLiteral("同じ名前のフォルダー");
+}
+
+void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
+{
+    QFETCH(Trouble, trouble);
+    QFETCH(QString, cause);
+    if (trouble == Trouble::ReadOnlyFolder && ::geteuid() == 0)
+        QSKIP("running as root, which no folder permission keeps out; the read-only file system and the "
+              "injected writers cover a refused write");
+
+    // The full and the read-only disk are a file system of one page.
+    QString folder = folder_->path();
+    std::unique_ptr<SmallFileSystem> small;
+    if (trouble == Trouble::FullDisk || trouble == Trouble::ReadOnlyFileSystem) {
+        folder = Path("small");
+        QVERIFY(QDir().mkpath(folder));
+        small = std::make_unique<SmallFileSystem>(folder);
+        if (!small->Mounted())
+            QSKIP(qPrintable("no file system of its own can be mounted here (root only): " + small->Error()));
+    }
+
+    // The old file fills the small file system's only page.
+    const QByteArray old("an older result\r\n");
+    const QString oldPath = QDir(folder).filePath("result.txt");
+    QVERIFY(WriteBytes(oldPath, old));
+    QString path = oldPath;
+    if (trouble == Trouble::MissingFolder)
+        path = Path("gone/result.txt");
+    if (trouble == Trouble::FolderOfThatName) {
+        path = Path("taken.txt");
+        QVERIFY(QDir(folder).mkdir("taken.txt"));
+    }
+    if (trouble == Trouble::ReadOnlyFileSystem)
+        QVERIFY2(small->MakeReadOnly(), qPrintable(small->Error()));
+    const QStringList before = Entries(folder);
+
+    StoppingWriter stopping(trouble == Trouble::StopsHalfWay ? 20 : 0);
+    const bool injected = trouble == Trouble::StopsHalfWay || trouble == Trouble::RefusesAtOnce;
+    OutputsRig rig(Kept(), injected ? &stopping : nullptr);
+    rig.dialog.choices.push_back(Str(path));
+    rig.dialogs.inputs.push_back("Taro");
+    if (trouble == Trouble::ReadOnlyFolder)
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const Outcome outcome = rig.outputs.ResultSave();
+    if (trouble == Trouble::ReadOnlyFolder)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(outcome, Outcome::Failed);
+    QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
+    const QString message = Q(rig.dialogs.messages[0].text);
+    QVERIFY2(message.startsWith(QStringLiteral("結果を保存できませんでした。")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("ファイル：") + path), qPrintable(message));
+    QVERIFY2(message.contains(cause), qPrintable(message));
+    QCOMPARE(ReadBytes(oldPath), old);
+    QCOMPARE(Entries(folder), before);
+    // Half a sheet really went into the file that was then thrown away.
+    QCOMPARE(stopping.written, trouble == Trouble::StopsHalfWay ? 20 : 0);
+}
+
+void ResultSaveTest::eachFailureIsExplained_data()
+{
+    QTest::addColumn<WriteFailure>("failure");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("no permission") << WriteFailure::NoPermission << QStringLiteral("書き込む権限がありません");
+    QTest::newRow("read-only place") << WriteFailure::ReadOnlyPlace << QStringLiteral("読み取り専用");
+    QTest::newRow("missing folder") << WriteFailure::MissingFolder << QStringLiteral("フォルダーがありません");
+    QTest::newRow("folder of that name") << WriteFailure::IsFolder << QStringLiteral("同じ名前のフォルダー");
+    QTest::newRow("disk full") << WriteFailure::DiskFull << QStringLiteral("ディスクの空き容量が足りません");
+    QTest::newRow("other") << WriteFailure::Other << QStringLiteral("（Input/output error）");
+}
+
+void ResultSaveTest::eachFailureIsExplained()
+{
+    QFETCH(WriteFailure, failure);
+    QFETCH(QString, cause);
+    FailingWriter failing(failure);
+    OutputsRig rig(Kept(), &failing);
+    const QString path = Path("result.txt");
+    rig.dialog.choices.push_back(Str(path));
+    rig.dialogs.inputs.push_back("Taro");
+    QCOMPARE(rig.outputs.ResultSave(), Outcome::Failed);
+
+    QCOMPARE(failing.calls, 1);
+    QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
+    const auto& shown = rig.dialogs.messages[0];
+    QCOMPARE(shown.buttons, MessageButtons::OK);
+    QCOMPARE(shown.icon, MessageIcon::Warning);
+    const QString message = Q(shown.text);
+    QVERIFY2(message.startsWith(QStringLiteral("結果を保存できませんでした。\nファイル：") + path + "\n原因："),
+             qPrintable(message));
+    QVERIFY2(message.contains(cause), qPrintable(message));
+}
+
+void ResultSaveTest::dataNameWithoutShiftJisForm()
+{
+    const QString path = Path("result.txt");
+    const QByteArray old("an older result\r\n");
+    QVERIFY(WriteBytes(path, old));
+    OutputsRig rig(Finished("クイズ😀", 85, "高等裁判所裁判官"));
+    rig.dialog.choices.push_back(Str(path));
+    rig.dialogs.inputs.push_back("Taro");
+    QCOMPARE(rig.outputs.ResultSave(), Outcome::Failed);
+
+    QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
+    const QString message = Q(rig.dialogs.messages[0].text);
+    QVERIFY2(message.contains(path) && message.contains(QStringLiteral("「😀」")), qPrintable(message));
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(Entries(folder_->path()), QStringList{QStringLiteral("result.txt")});
+}
+
+// The toolkit's boxes and file dialog, answered in place.
+void ResultSaveTest::throughTheRealDialogs()
+{
+    ScriptedProvider provider;
+    QtDialogs dialogs(provider);
+    QtCommonDialog dlgCommonDialog(provider, folder_->path());
+    PosixInputFiles files;
+    LoadedWindows windows;
+    SaveFileWriter writer;
+    PdfPrinters printers;
+    Module1 state = Kept();
+    ResultOutputs outputs(state, {dialogs, dlgCommonDialog, files, windows, writer, printers});
+
+    const QString path = Path("result.txt");
+    auto seen = std::make_shared<FileDialogView>();
+    provider.answers.push_back(Choose(path, seen));
+    provider.answers.push_back(Type(QStringLiteral("Taro")));
+    QCOMPARE(outputs.ResultSave(), Outcome::Done);
+    QCOMPARE(provider.unexpected, 0);
+    QCOMPARE(provider.shown.size(), std::size_t{2});
+    QCOMPARE(provider.shown[0].kind, QStringLiteral("file"));
+    QCOMPARE(provider.shown[0].title, QStringLiteral("結果保存"));
+    QCOMPARE(provider.shown[0].accessibleName, QStringLiteral("結果保存"));
+    QCOMPARE(seen->mode, QFileDialog::AcceptSave);
+    QCOMPARE(seen->filters, QStringList{QStringLiteral("データファイル (*.txt)")});
+    QVERIFY(!seen->confirmsOverwrite); // an existing file is replaced, as the save says
+    QCOMPARE(provider.shown[1].kind, QStringLiteral("input"));
+    QCOMPARE(provider.shown[1].text, QStringLiteral("ハンドル名を入力して下さい"));
+    QCOMPARE(provider.shown[1].title, QStringLiteral("ハンドル名の入力"));
+    QVERIFY(ReadBytes(path).startsWith(QByteArray::fromHex("8366815b835e96bc81468140"))); // データ名：　
+
+    // Closing the dialog stops the save without a word.
+    provider.shown.clear();
+    provider.answers.push_back(Dismiss());
+    QCOMPARE(outputs.ResultSave(), Outcome::Cancelled);
+    QCOMPARE(provider.shown.size(), std::size_t{1});
+    QCOMPARE(provider.unexpected, 0);
+
+    // The refusal is a plain box under the application title.
+    provider.shown.clear();
+    state.QNo = 0;
+    provider.answers.push_back(Press(QMessageBox::Ok));
+    QCOMPARE(outputs.ResultSave(), Outcome::Refused);
+    QCOMPARE(provider.shown.size(), std::size_t{1});
+    QCOMPARE(provider.shown[0].title, QStringLiteral("ordavia"));
+    QCOMPARE(provider.shown[0].text, QString::fromUtf8(SaveRefusal));
+    QCOMPARE(provider.shown[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(provider.shown[0].buttons, QStringList{QStringLiteral("OK")});
+}
+
+QTEST_MAIN(ResultSaveTest)
+#include "ResultSaveTest.moc"

@@ -1,0 +1,224 @@
+#include "ResultOutputs.h"
+
+#include "ApplicationTitle.h"
+#include "BoardFonts.h"
+#include "FileWriter.h"
+#include "Form1.h"
+#include "GameFlow.h"
+#include "PosixInputFiles.h"
+#include "Printers.h"
+#include "ResultSheet.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ordavia::ui {
+
+namespace {
+
+constexpr std::string_view SaveRefusal = "結果を出さなければ保存できません。";
+constexpr std::string_view PrintRefusal = "結果を出さなければ印刷できません。";
+// The dialog is named after the button that opens it.
+constexpr std::string_view SaveDialogTitle = captions::Save;
+constexpr std::string_view SaveFilter = "データファイル (*.txt)|*.txt";
+
+// Paper is read from further away than the window's 9 points.
+constexpr double PrintPointSize = 12;
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string SaveFailed(const std::string& path, const std::string& cause)
+{
+    return "結果を保存できませんでした。\nファイル：" + path + "\n原因：" + cause;
+}
+
+std::string CauseOf(const WriteResult& result)
+{
+    switch (result.failure) {
+    case WriteFailure::NoPermission: return "このファイルまたはフォルダーに書き込む権限がありません。";
+    case WriteFailure::ReadOnlyPlace: return "保存先が読み取り専用です。";
+    case WriteFailure::MissingFolder: return "保存先のフォルダーがありません。";
+    case WriteFailure::IsFolder: return "同じ名前のフォルダーがあります。";
+    case WriteFailure::DiskFull: return "ディスクの空き容量が足りません。";
+    case WriteFailure::None:
+    case WriteFailure::Other: break;
+    }
+    if (result.detail.isEmpty())
+        return "ファイルに書き込めませんでした。";
+    // The system's own words, untranslated, but better than none.
+    return "ファイルに書き込めませんでした（" + result.detail.toStdString() + "）。";
+}
+
+constexpr std::string_view HeldCause =
+    "出題中の問題ファイルです。問題ファイルは上書きできないので、別のファイル名を選んで下さい。";
+
+std::string UnwritableCause(const std::string& character)
+{
+    return "文字「" + character + "」はシフトJISのファイルに書き表せません。";
+}
+
+std::string PrintFailed(const QPrinter* printer, const std::string& cause)
+{
+    std::string message = "結果を印刷できませんでした。";
+    if (printer != nullptr && !printer->printerName().isEmpty())
+        message += "\nプリンター：" + printer->printerName().toStdString();
+    return message + "\n原因：" + cause;
+}
+
+constexpr std::string_view NoPrinterCause =
+    "既定のプリンターがありません。プリンターを設定してから、もう一度印刷して下さい。";
+constexpr std::string_view NotStartedCause = "プリンターが印刷を受け付けませんでした。";
+constexpr std::string_view NotSentCause = "印刷データをプリンターに送れませんでした。";
+
+// The six lines from the top of the printable area down, one line each, all
+// at the left margin. Empty when printed, else the cause.
+std::string PrintSheet(QPrinter& printer, const SheetLines& lines)
+{
+    printer.setDocName(FromUtf8(ApplicationTitle));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return std::string(NotStartedCause);
+    painter.setFont(BoardFont(PrintPointSize));
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    qreal baseline = metrics.ascent();
+    for (const std::string& line : lines) {
+        painter.drawText(QPointF(0, baseline), FromUtf8(line));
+        baseline += metrics.lineSpacing();
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        return std::string(NotSentCause);
+    return {};
+}
+
+} // namespace
+
+ResultOutputs::ResultOutputs(const Module1& state, OutputsPlatform platform) : state_(state), platform_(platform) {}
+
+ResultOutputs::~ResultOutputs()
+{
+    delete form1_.data();
+}
+
+void ResultOutputs::Warn(const std::string& message)
+{
+    platform_.dialogs.MsgBox(message, MessageButtons::OK, MessageIcon::Warning);
+}
+
+ResultOutputs::Outcome ResultOutputs::ResultSave()
+{
+    DialogsInterface& dialogs = platform_.dialogs;
+    if (state_.QNo != 21) {
+        dialogs.MsgBox(SaveRefusal, MessageButtons::OK, MessageIcon::None);
+        return Outcome::Refused;
+    }
+
+    CommonDialogInterface& dialog = platform_.dlgCommonDialog;
+    dialog.DialogTitle = SaveDialogTitle;
+    dialog.CancelError = true;
+    dialog.Filter = SaveFilter;
+    try {
+        dialog.ShowSave();
+    } catch (const DialogCancelled&) {
+        return Outcome::Cancelled;
+    }
+    const std::string path = dialog.FileName;
+    if (path.empty())
+        return Outcome::Cancelled;
+
+    // Refused before the name is asked, where creating the file would fail.
+    if (platform_.files.IsHeld(path)) {
+        Warn(SaveFailed(path, std::string(HeldCause)));
+        return Outcome::Failed;
+    }
+
+    // The file is written only once the name is known, so an abandoned save
+    // never touches it.
+    const std::optional<std::string> handleName = AskHandleName(dialogs);
+    if (!handleName)
+        return Outcome::Cancelled;
+
+    const SheetBytes sheet = EncodeSheet(MakeSheetLines(state_, *handleName));
+    if (!sheet.bytes) {
+        Warn(SaveFailed(path, UnwritableCause(sheet.badCharacter)));
+        return Outcome::Failed;
+    }
+    const QByteArray bytes(sheet.bytes->data(), static_cast<qsizetype>(sheet.bytes->size()));
+    const WriteResult written = platform_.writer.Replace(QString::fromStdString(path), bytes);
+    if (!written) {
+        Warn(SaveFailed(path, CauseOf(written)));
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+ResultOutputs::Outcome ResultOutputs::FilePrint(Failures failures)
+{
+    DialogsInterface& dialogs = platform_.dialogs;
+    if (state_.QNo != 21) {
+        dialogs.MsgBox(PrintRefusal, MessageButtons::OK, MessageIcon::None);
+        return Outcome::Refused;
+    }
+
+    // Looked for first, so that nobody types a name for a print that cannot
+    // happen.
+    const std::unique_ptr<QPrinter> printer = platform_.printers.DefaultPrinter();
+    if (!printer) {
+        if (failures == Failures::Report)
+            Warn(PrintFailed(nullptr, std::string(NoPrinterCause)));
+        return Outcome::Failed;
+    }
+
+    const std::optional<std::string> handleName = AskHandleName(dialogs);
+    if (!handleName)
+        return Outcome::Cancelled;
+
+    const std::string cause = PrintSheet(*printer, MakeSheetLines(state_, *handleName));
+    if (!cause.empty()) {
+        if (failures == Failures::Report)
+            Warn(PrintFailed(printer.get(), cause));
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+ResultOutputs::Outcome ResultOutputs::PrintPreview()
+{
+    if (state_.QNo != 21) {
+        // The print's refusal: the preview is of the print.
+        platform_.dialogs.MsgBox(PrintRefusal, MessageButtons::OK, MessageIcon::None);
+        return Outcome::Refused;
+    }
+
+    // A window the player closed is on its way out; a new one loads.
+    if (form1_ && !form1_->IsLoaded())
+        form1_.clear();
+    if (!form1_) {
+        auto form = std::make_unique<Form1>(state_, platform_.dialogs, platform_.windows);
+        if (!form->Load())
+            return Outcome::Cancelled;
+        form1_ = form.release();
+    } else if (!form1_->DescribesResult() && !form1_->FillTexts()) {
+        // Its texts belong to another result, so it must not be seen.
+        form1_->hide();
+        return Outcome::Cancelled;
+    }
+    form1_->show();
+    form1_->raise();
+    form1_->activateWindow();
+    return Outcome::Done;
+}
+
+Form1* ResultOutputs::LoadedPreview() const
+{
+    return form1_ && form1_->IsLoaded() ? form1_.data() : nullptr;
+}
+
+} // namespace ordavia::ui
