@@ -21,4 +21,12 @@ void RunGuarded(DialogsInterface& dialogs, const std::function<void()>& work)
     }
 }
 
+void RunSilenced(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (...) {
+    }
+}
+
 } // namespace ordavia::ui

@@ -11,4 +11,8 @@ namespace ordavia::ui {
 // a cancelled file dialog just stops it.
 void RunGuarded(DialogsInterface& dialogs, const std::function<void()>& work);
 
+// Runs the work of the toolbar's handler: any failure stops the work where
+// it happened, and nobody is told.
+void RunSilenced(const std::function<void()>& work);
+
 } // namespace ordavia::ui

@@ -6,10 +6,15 @@
 #include "BoardShape.h"
 #include "Cell.h"
 #include "GameFlow.h"
+#include "Guarded.h"
 #include "LoadedWindows.h"
 #include "SettingsStore.h"
+#include "StatusBar.h"
 #include "Taskbar.h"
+#include "ToolBar.h"
+#include "ToolbarIcons.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
@@ -39,6 +44,11 @@ constexpr std::string_view PlacementNotStored = "ウィンドウの位置を保�
 constexpr std::string_view SettingsSection = "Settings";
 
 const QColor BoardGreen(0x00, 0x40, 0x00);
+
+// What the toolbar's buttons say when the pointer rests on them.
+constexpr std::string_view OpenTip = "問題ファイルを開きます";
+constexpr std::string_view SaveTip = "上書き保存（準備中です）";
+constexpr std::string_view PrintTip = "結果を印刷します";
 
 // Board places, in twips.
 constexpr TwipRect Shape1Place{360, 480, 3855, 2295};
@@ -94,9 +104,18 @@ QString Indexed(const char* name, int index)
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
+// An operation that was never handed over does nothing.
+template <typename... Args>
+void RunIfSet(const std::function<void(Args...)>& operation, Args... args)
+{
+    if (operation)
+        operation(args...);
+}
+
 } // namespace
 
-frmMain::frmMain(FormPlatform platform, QWidget* parent) : QMainWindow(parent), platform_(platform)
+frmMain::frmMain(FormPlatform platform, QWidget* parent)
+    : QMainWindow(parent), platform_(std::move(platform)), imlToolbarIcons(QColor::fromRgb(ToolbarMask))
 {
     setObjectName(QStringLiteral("frmMain"));
     // A close box gives the system's close command; no minimize or maximize.
@@ -105,19 +124,7 @@ frmMain::frmMain(FormPlatform platform, QWidget* parent) : QMainWindow(parent), 
     setAccessibleName(FromUtf8(startup::Caption));
     setFont(DefaultFont());
 
-    // The three menus; their entries are added by the commands they run.
-    // An empty menu would open as an invisible popup that holds the mouse,
-    // so each stays disabled until its first entry arrives.
-    mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&A)"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuView = menuBar()->addMenu(QStringLiteral("表示(&V)"));
-    mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuHelp = menuBar()->addMenu(QStringLiteral("ヘルプ"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    for (QMenu* menu : {mnuFile, mnuView, mnuHelp}) {
-        menu->setEnabled(false);
-        menu->installEventFilter(this);
-    }
+    MakeMenus();
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
@@ -174,6 +181,9 @@ frmMain::frmMain(FormPlatform platform, QWidget* parent) : QMainWindow(parent), 
     for (QLabel* hidden : {BBoard, Kekka[0], Kekka[1], Kekka[2], KTen, KLevel})
         hidden->setVisible(false);
 
+    // Over the board: made last, they lie above every element.
+    MakeBars();
+
     // Fixed size: the window is exactly the menu bar over the client area.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     Rescale();
@@ -181,12 +191,111 @@ frmMain::frmMain(FormPlatform platform, QWidget* parent) : QMainWindow(parent), 
 
 frmMain::~frmMain() = default;
 
+void frmMain::MakeMenus()
+{
+    const auto entry = [](QMenu* menu, const char* name, std::string_view caption) {
+        QAction* action = menu->addAction(FromUtf8(caption));
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    const auto bar = [](QMenu* menu, const char* name) {
+        QAction* separator = menu->addSeparator();
+        separator->setObjectName(QLatin1String(name));
+        return separator;
+    };
+
+    mnuFile = menuBar()->addMenu(FromUtf8(menu::File));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileOpen = entry(mnuFile, "mnuFileOpen", menu::FileOpen);
+    mnuFileClose = entry(mnuFile, "mnuFileClose", menu::FileClose);
+    mnuFileBar0 = bar(mnuFile, "mnuFileBar0");
+    mnuPrintPreview = entry(mnuFile, "mnuPrintPreview", menu::PrintPreview);
+    mnuFilePrint = entry(mnuFile, "mnuFilePrint", menu::FilePrint);
+    mnuFileBar1 = bar(mnuFile, "mnuFileBar1");
+    mnuFileExit = entry(mnuFile, "mnuFileExit", menu::FileExit);
+
+    mnuView = menuBar()->addMenu(FromUtf8(menu::View));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuViewToolbar = entry(mnuView, "mnuViewToolbar", menu::ViewToolbar);
+    mnuViewStatusBar = entry(mnuView, "mnuViewStatusBar", menu::ViewStatusBar);
+    for (QAction* toggle : {mnuViewToolbar, mnuViewStatusBar}) {
+        toggle->setCheckable(true);
+        toggle->setChecked(true);
+    }
+
+    mnuHelp = menuBar()->addMenu(FromUtf8(menu::Help));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpAbout = entry(mnuHelp, "mnuHelpAbout", menu::HelpAbout);
+
+    // Each Click runs its operation; a failure that the operation does not
+    // report itself is told.
+    using Failures = MenuOperations::Failures;
+    const auto click = [this](QAction* action, std::function<void()> work) {
+        connect(action, &QAction::triggered, this,
+                [this, work = std::move(work)] { RunGuarded(platform_.dialogs, work); });
+    };
+    click(mnuFileOpen, [this] { RunIfSet(operations_.Load, Failures::Report); });
+    click(mnuFileClose, [this] { RunIfSet(operations_.ResultSave); });
+    click(mnuPrintPreview, [this] { RunIfSet(operations_.PrintPreview); });
+    click(mnuFilePrint, [this] { RunIfSet(operations_.FilePrint, Failures::Report); });
+    click(mnuFileExit, [this] { Fin(); });
+    click(mnuHelpAbout, [this] { RunIfSet(operations_.About); });
+    // The toolkit has turned the check mark over by the time these run.
+    connect(mnuViewToolbar, &QAction::triggered, this, &frmMain::mnuViewToolbarClick);
+    connect(mnuViewStatusBar, &QAction::triggered, this, &frmMain::mnuViewStatusBarClick);
+}
+
+void frmMain::MakeBars()
+{
+    AddToolbarPictures(imlToolbarIcons);
+    tbToolBar = new ToolBar(client_);
+    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar->setAccessibleName(FromUtf8(menu::ViewToolbar));
+    tbToolBar->AddButton(FromUtf8(toolbar::Open), imlToolbarIcons.Icon(FromUtf8(pictures::Open)), FromUtf8(OpenTip));
+    tbToolBar->AddButton(FromUtf8(toolbar::Save), imlToolbarIcons.Icon(FromUtf8(pictures::Save)), FromUtf8(SaveTip));
+    tbToolBar->AddSeparator();
+    tbToolBar->AddButton(FromUtf8(toolbar::Print), imlToolbarIcons.Icon(FromUtf8(pictures::Print)),
+                         FromUtf8(PrintTip));
+    connect(tbToolBar, &ToolBar::ButtonClick, this, &frmMain::tbToolBarButtonClick);
+
+    sbStatusBar = new StatusBar(platform_.clock, ShortClockFormats(), client_);
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    sbStatusBar->setAccessibleName(FromUtf8(menu::ViewStatusBar));
+}
+
+void frmMain::mnuViewToolbarClick()
+{
+    tbToolBar->setVisible(mnuViewToolbar->isChecked());
+}
+
+void frmMain::mnuViewStatusBarClick()
+{
+    sbStatusBar->setVisible(mnuViewStatusBar->isChecked());
+}
+
+void frmMain::tbToolBarButtonClick(const QString& key)
+{
+    using Failures = MenuOperations::Failures;
+    RunSilenced([&] {
+        if (key == FromUtf8(toolbar::Open))
+            RunIfSet(operations_.Load, Failures::Silent);
+        else if (key == FromUtf8(toolbar::Save))
+            platform_.dialogs.MsgBox(toolbar::SaveMessage, MessageButtons::OK, MessageIcon::None);
+        else if (key == FromUtf8(toolbar::Print))
+            RunIfSet(operations_.FilePrint, Failures::Silent);
+    });
+}
+
 void frmMain::ApplyDpi(double dpiX, double dpiY)
 {
     const auto place = [dpiX, dpiY](QWidget* widget, const TwipRect& twips) {
         widget->setGeometry(twips.ToPixels(dpiX, dpiY));
     };
     client_->setFixedSize(ClientArea.ToPixels(dpiX, dpiY).size());
+    place(tbToolBar, ToolBarPlace);
+    tbToolBar->ApplyDpi(dpiX, dpiY);
+    place(sbStatusBar, StatusBarPlace);
+    sbStatusBar->ApplyDpi(dpiX, dpiY);
     place(Shape1, Shape1Place);
     place(Shape2, Shape2Place);
     place(BBoard, BBoardPlace);
@@ -295,17 +404,6 @@ void frmMain::FollowScreen()
 void frmMain::Rescale()
 {
     ApplyDpi(logicalDpiX(), logicalDpiY());
-}
-
-bool frmMain::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::ActionAdded) {
-        if (auto* menu = qobject_cast<QMenu*>(watched)) {
-            menu->setEnabled(true);
-            menu->removeEventFilter(this);
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

@@ -2,16 +2,20 @@
 
 #include "BoardInterface.h"
 #include "DialogsInterface.h"
+#include "ImageList.h"
 #include "ProgramInterface.h"
 #include "QTable.h"
 #include "Twips.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <string_view>
 
+class QAction;
 class QLabel;
 class QMenu;
 
@@ -21,6 +25,8 @@ class BoardButton;
 class BoardShape;
 class LoadedWindows;
 class SettingsStore;
+class StatusBar;
+class ToolBar;
 
 // What the board and its window show before the game flow changes anything.
 namespace startup {
@@ -32,8 +38,34 @@ inline constexpr std::string_view ResultHeading = "結果発表";
 inline constexpr std::string_view Points = "点";
 } // namespace startup
 
+// The menu bar's captions.
+namespace menu {
+inline constexpr std::string_view File = "ファイル(&A)";
+inline constexpr std::string_view FileOpen = "データを開く";
+inline constexpr std::string_view FileClose = "結果を保存";
+inline constexpr std::string_view PrintPreview = "印刷プレビュー";
+inline constexpr std::string_view FilePrint = "印刷";
+inline constexpr std::string_view FileExit = "終了する";
+inline constexpr std::string_view View = "表示(&V)";
+inline constexpr std::string_view ViewToolbar = "ツールバー";
+inline constexpr std::string_view ViewStatusBar = "ステータスバー";
+inline constexpr std::string_view Help = "ヘルプ";
+inline constexpr std::string_view HelpAbout = "バージョン情報";
+} // namespace menu
+
+// The toolbar's button keys, and what "上書き保存" says.
+namespace toolbar {
+inline constexpr std::string_view Open = "開く";
+inline constexpr std::string_view Save = "上書き保存";
+inline constexpr std::string_view Print = menu::FilePrint;
+inline constexpr std::string_view SaveMessage = " '上書き保存' ﾎﾞﾀﾝのｺｰﾄﾞを追加します。";
+} // namespace toolbar
+
 // The client area, from which every board place is measured.
 inline constexpr TwipRect ClientArea{0, 0, 4575, 3735};
+// The bars, over the board.
+inline constexpr TwipRect ToolBarPlace{0, 0, 4575, 420};
+inline constexpr TwipRect StatusBarPlace{0, 3465, 4575, 270};
 
 // What the main window needs of the platform.
 struct FormPlatform {
@@ -41,6 +73,23 @@ struct FormPlatform {
     ProgramInterface& program;
     SettingsStore& settings;
     LoadedWindows& windows;
+    // What the status bar reads the date and the time from.
+    std::function<QDateTime()> clock = &QDateTime::currentDateTime;
+};
+
+// The operations of the other parts that the menus and the toolbar run,
+// handed to the window once they exist. One left empty does nothing.
+struct MenuOperations {
+    // Silent: a failure stops the operation without a word, as the
+    // toolbar wants. Messages that are the operation's own work still show.
+    enum class Failures { Report, Silent };
+
+    std::function<void(Failures)> Load;
+    std::function<void()> ResultSave;
+    std::function<void()> PrintPreview;
+    std::function<void(Failures)> FilePrint;
+    // Shows the About dialog modal over the window.
+    std::function<void()> About;
 };
 
 // The game board window. It owns the question table and every board
@@ -60,6 +109,8 @@ public:
     // The exit confirmation.
     void Fin();
 
+    void SetMenuOperations(MenuOperations operations) { operations_ = std::move(operations); }
+
     void SetCaption(Element element, int index, std::string_view caption) override;
     void SetVisible(Element element, int index, bool visible) override;
 
@@ -69,6 +120,9 @@ public:
     // Shape1 and Shape2, by their number.
     BoardShape* Shape(int number) const;
     QWidget* Client() const { return client_; }
+    ToolBar* ToolBarControl() const { return tbToolBar; }
+    StatusBar* StatusBarControl() const { return sbStatusBar; }
+    const ImageList& ToolbarIcons() const { return imlToolbarIcons; }
 
     // Places everything for a screen of this logical DPI; the window does it
     // itself when it moves to another screen.
@@ -81,17 +135,22 @@ signals:
     void CBottunClick(int index);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void MakeMenus();
+    void MakeBars();
+    void mnuViewToolbarClick();
+    void mnuViewStatusBarClick();
+    void tbToolBarButtonClick(const QString& key);
     void FormUnload();
     void FollowScreen();
     void Rescale();
     QLabel* Label(Element element, int index) const;
 
     FormPlatform platform_;
+    MenuOperations operations_;
     ordavia::QTable table_;
     bool loaded_ = false;
     bool followingScreen_ = false;
@@ -100,6 +159,19 @@ private:
     QMenu* mnuFile = nullptr;
     QMenu* mnuView = nullptr;
     QMenu* mnuHelp = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileClose = nullptr;
+    QAction* mnuFileBar0 = nullptr;
+    QAction* mnuPrintPreview = nullptr;
+    QAction* mnuFilePrint = nullptr;
+    QAction* mnuFileBar1 = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QAction* mnuViewToolbar = nullptr;
+    QAction* mnuViewStatusBar = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+    ImageList imlToolbarIcons;
+    ToolBar* tbToolBar = nullptr;
+    StatusBar* sbStatusBar = nullptr;
     BoardShape* Shape1 = nullptr;
     BoardShape* Shape2 = nullptr;
     QLabel* BBoard = nullptr;

@@ -2,19 +2,25 @@
 
 #include "ApplicationTitle.h"
 #include "DialogProvider.h"
+#include "FileWriter.h"
 #include "GameFlow.h"
 #include "Guarded.h"
 #include "JapaneseUi.h"
 #include "LoadedWindows.h"
 #include "Module1.h"
 #include "PosixInputFiles.h"
+#include "Printers.h"
 #include "ProgramIcon.h"
 #include "QtCommonDialog.h"
 #include "QtDialogs.h"
 #include "QtProgram.h"
+#include "QtProgramStarter.h"
 #include "QuestionLoader.h"
+#include "ResultOutputs.h"
 #include "SampleFolder.h"
 #include "SettingsStore.h"
+#include "SystemRegistry.h"
+#include "frmAbout.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -43,6 +49,12 @@ int main(int argc, char** argv)
     QtProgram program;
     SettingsStore settings;
     LoadedWindows windows;
+    SaveFileWriter writer;
+    SystemPrinters printers;
+    // The About dialog's own boxes, centred on it while it shows.
+    QtDialogs aboutBoxes(provider);
+    about::SystemRegistry registry;
+    about::QtProgramStarter starter;
     Module1 state;
 
     // Main, step 1: the main window, kept for the whole run.
@@ -51,12 +63,31 @@ int main(int argc, char** argv)
     dlgCommonDialog.SetOwner(&form);
 
     QuestionLoader loader(state, form.QTable(), dlgCommonDialog, files, dialogs, program);
+    ResultOutputs outputs(state, {dialogs, dlgCommonDialog, files, windows, writer, printers});
     HandedOperations handed;
-    // Wiring point for ResultSave: the result outputs' save goes here. Left
-    // empty, the game flow does nothing on the result screen's first button.
-    handed.ResultSave = nullptr;
+    // The result screen's "結果保存" and the menu's "結果を保存" are one save.
+    handed.ResultSave = [&outputs] { outputs.ResultSave(); };
     handed.Fin = [&form] { form.Fin(); };
     GameFlow flow(state, form.QTable(), form, dialogs, loader, handed);
+
+    using Failures = MenuOperations::Failures;
+    MenuOperations operations;
+    operations.Load = [&loader](Failures failures) {
+        loader.Load(failures == Failures::Silent ? QuestionLoader::Failures::Silent : QuestionLoader::Failures::Report);
+    };
+    operations.ResultSave = handed.ResultSave;
+    operations.PrintPreview = [&outputs] { outputs.PrintPreview(); };
+    operations.FilePrint = [&outputs](Failures failures) {
+        outputs.FilePrint(failures == Failures::Silent ? ResultOutputs::Failures::Silent
+                                                       : ResultOutputs::Failures::Report);
+    };
+    // Made anew for each showing, modal over the main window.
+    operations.About = [&] {
+        about::frmAbout dialog({aboutBoxes, registry, starter}, &form);
+        aboutBoxes.SetOwner(&dialog);
+        provider.Run(dialog);
+    };
+    form.SetMenuOperations(std::move(operations));
 
     QObject::connect(&form, &frmMain::FormLoad, &form, [&] { RunGuarded(dialogs, [&] { flow.Reset(); }); });
     QObject::connect(&form, &frmMain::CBottunClick, &form,

@@ -15,7 +15,6 @@
 
 #include <QAccessible>
 #include <QLabel>
-#include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 
@@ -64,6 +63,8 @@ private:
         QTest::newRow("CBottun(0)") << QStringLiteral("CBottun(0)") << QRect(16, 192, 89, 33);
         QTest::newRow("CBottun(1)") << QStringLiteral("CBottun(1)") << QRect(112, 192, 89, 33);
         QTest::newRow("CBottun(2)") << QStringLiteral("CBottun(2)") << QRect(208, 192, 81, 33);
+        QTest::newRow("tbToolBar") << QStringLiteral("tbToolBar") << QRect(0, 0, 305, 28);
+        QTest::newRow("sbStatusBar") << QStringLiteral("sbStatusBar") << QRect(0, 231, 305, 18);
     }
 
     static QWidget* Named(const ui::frmMain& form, const QString& name)
@@ -132,6 +133,9 @@ private slots:
         QTest::newRow("120: Shape1") << 120.0 << QStringLiteral("Shape1") << QRect(30, 40, 321, 191);
         QTest::newRow("120: Title(1)") << 120.0 << QStringLiteral("Title(1)") << QRect(140, 110, 101, 21);
         QTest::newRow("120: CBottun(2)") << 120.0 << QStringLiteral("CBottun(2)") << QRect(260, 240, 101, 41);
+        QTest::newRow("144: tbToolBar") << 144.0 << QStringLiteral("tbToolBar") << QRect(0, 0, 458, 42);
+        QTest::newRow("144: sbStatusBar") << 144.0 << QStringLiteral("sbStatusBar") << QRect(0, 347, 458, 27);
+        QTest::newRow("120: sbStatusBar") << 120.0 << QStringLiteral("sbStatusBar") << QRect(0, 289, 381, 22);
     }
 
     void placesFollowTheDpi()
@@ -159,18 +163,6 @@ private slots:
         QCOMPARE(board.form.accessibleName(), Q(ui::startup::Caption));
     }
 
-    void menusOpenOnlyOnceTheyHaveEntries()
-    {
-        Board board;
-        const QList<QAction*> menus = board.form.menuBar()->actions();
-        QCOMPARE(menus.size(), 3);
-        for (QAction* menu : menus)
-            QVERIFY(!menu->isEnabled());
-        menus[1]->menu()->addAction(QStringLiteral("項目"));
-        QVERIFY(!menus[0]->isEnabled());
-        QVERIFY(menus[1]->isEnabled());
-    }
-
     void programIconHasEverySize()
     {
         const QIcon icon = ui::ProgramIcon();
@@ -196,7 +188,8 @@ private slots:
                             QStringLiteral("Kekka(0)"), QStringLiteral("KLevel"), QStringLiteral("KTen"),
                             QStringLiteral("Kekka(1)"), QStringLiteral("Kekka(2)"), QStringLiteral("Title(2)"),
                             QStringLiteral("Title(1)"), QStringLiteral("Title(0)"), QStringLiteral("CBottun(0)"),
-                            QStringLiteral("CBottun(1)"), QStringLiteral("CBottun(2)"),
+                            QStringLiteral("CBottun(1)"), QStringLiteral("CBottun(2)"), QStringLiteral("tbToolBar"),
+                            QStringLiteral("sbStatusBar"),
                         }));
     }
 

@@ -9,11 +9,14 @@
 #include "Guarded.h"
 #include "QuestionFile.h"
 #include "Rating.h"
+#include "StatusBar.h"
+#include "ToolBar.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRawFont>
 
@@ -64,9 +67,20 @@ private:
         };
 
         texts.push_back({QStringLiteral("window caption"), game.form.windowTitle(), QApplication::font()});
-        for (QAction* menu : game.form.menuBar()->actions())
+        for (QAction* menu : game.form.menuBar()->actions()) {
             texts.push_back({QStringLiteral("menu"), menu->text().remove(QLatin1Char('&')), game.form.menuBar()->font()});
+            for (QAction* entry : menu->menu()->actions())
+                texts.push_back({QStringLiteral("menu entry"), entry->text(), menu->menu()->font()});
+        }
+        ui::ToolBar* toolbar = game.form.ToolBarControl();
+        for (const QString& key : toolbar->Keys())
+            texts.push_back({QStringLiteral("toolbar tip"), toolbar->Button(key)->toolTip(), QApplication::font("QTipLabel")});
+        ui::StatusBar* status = game.form.StatusBarControl();
+        for (int panel = 0; panel < 2; ++panel)
+            texts.push_back({QStringLiteral("status panel"), status->PanelText(panel), status->Panel(panel)->font()});
         captureAll(QStringLiteral("title"));
+        game.scripted.answers.push_back(Press(QMessageBox::Ok));
+        toolbar->Button(Q(ui::toolbar::Save))->click();
 
         game.scripted.answers.push_back(Press(QMessageBox::Ok));
         game.Press(0); // no data yet

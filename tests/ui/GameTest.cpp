@@ -217,7 +217,7 @@ private slots:
         // On the question screen the third button is an answer; the menu's
         // "終了する" reaches Fin there.
         if (screen == static_cast<int>(Screen::Question))
-            game.form.Fin();
+            game.form.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
         else
             game.Press(2);
 

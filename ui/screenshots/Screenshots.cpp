@@ -1,20 +1,29 @@
 // Plays one quiz on a real board, from a quiz kept in memory, and saves each
-// screen and each box the board opens as a PNG: a look at what the player
-// sees without playing by hand. Output folder: the first argument, else
-// ./screenshots. Pictures of a scaled screen carry "@2x" and the like.
+// screen, each open menu, and each box and window the board opens as a PNG:
+// a look at what the player sees without playing by hand. Output folder:
+// the first argument, else ./screenshots. Pictures of a scaled screen carry
+// "@2x" and the like.
 
 #include "DialogProvider.h"
+#include "FileWriter.h"
+#include "Form1.h"
 #include "GameFlow.h"
 #include "JapaneseUi.h"
 #include "LoadedWindows.h"
 #include "Module1.h"
 #include "PosixInputFiles.h"
+#include "Printers.h"
 #include "ProgramIcon.h"
 #include "QtCommonDialog.h"
 #include "QtDialogs.h"
+#include "QtProgramStarter.h"
 #include "QuestionLoader.h"
+#include "ResultOutputs.h"
 #include "SampleFolder.h"
 #include "SettingsStore.h"
+#include "SystemRegistry.h"
+#include "ToolBar.h"
+#include "frmAbout.h"
 #include "frmMain.h"
 
 #include <QAbstractButton>
@@ -22,11 +31,17 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QThread>
 
 #include <cstdio>
+#include <deque>
 #include <string>
+#include <utility>
 
 using namespace ordavia;
 using namespace ordavia::ui;
@@ -46,11 +61,10 @@ void Settle()
     }
 }
 
-bool Save(QWidget& widget, const QString& name)
+bool SavePicture(const QPixmap& picture, const QString& name)
 {
-    Settle();
     const QString path = QDir(outputFolder).filePath(name + suffix + QStringLiteral(".png"));
-    if (!widget.grab().save(path)) {
+    if (!picture.save(path)) {
         std::fprintf(stderr, "保存できませんでした: %s\n", qPrintable(path));
         return false;
     }
@@ -58,16 +72,63 @@ bool Save(QWidget& widget, const QString& name)
     return true;
 }
 
-// Shows each box without a modal loop, saves it, and dismisses it.
+// Active, as the player sees the window in front: a closed box gives the
+// activation back to its owner on a desktop, but not on a bare X display.
+bool Save(QWidget& widget, const QString& name)
+{
+    widget.activateWindow();
+    Settle();
+    return SavePicture(widget.grab(), name);
+}
+
+// Opens a menu of the window's menu bar and saves the window with the menu
+// over it: the menu is a window of its own, so the two pictures are laid
+// together where they lie on the screen.
+bool SaveOpenMenu(frmMain& form, QMenu& menu, const QString& name)
+{
+    form.menuBar()->setActiveAction(menu.menuAction());
+    Settle();
+    const QPixmap window = form.grab();
+    const QPixmap popup = menu.grab();
+    const QRect windowPlace(form.mapToGlobal(QPoint(0, 0)), form.size());
+    const QRect menuPlace(menu.mapToGlobal(QPoint(0, 0)), menu.size());
+    const QRect area = windowPlace | menuPlace;
+    const qreal ratio = window.devicePixelRatio();
+    QPixmap picture(area.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(windowPlace.topLeft() - area.topLeft(), window);
+        painter.drawPixmap(menuPlace.topLeft() - area.topLeft(), popup);
+    }
+    menu.hide();
+    Settle();
+    return SavePicture(picture, name);
+}
+
+// Shows each box without a modal loop and saves it; an input box takes the
+// next queued text, any other box is dismissed.
 class Photographer : public DialogProvider {
 public:
     QString next;
+    std::deque<QString> typed;
     bool ok = true;
 
     int Run(QDialog& dialog) override
     {
         dialog.show();
+        auto* input = qobject_cast<QInputDialog*>(&dialog);
+        if (input != nullptr && !typed.empty()) {
+            input->setTextValue(typed.front());
+            typed.pop_front();
+        }
         ok = Save(dialog, next.isEmpty() ? QStringLiteral("dialog") : next) && ok;
+        next.clear();
+        if (input != nullptr && !input->textValue().isEmpty()) {
+            dialog.accept();
+            return QDialog::Accepted;
+        }
         dialog.reject();
         return QDialog::Rejected;
     }
@@ -131,33 +192,73 @@ int main(int argc, char** argv)
     KeepRunning program;
     SettingsStore settings;
     LoadedWindows windows;
+    SaveFileWriter writer;
+    SystemPrinters printers;
+    QtDialogs aboutBoxes(photographer);
+    about::SystemRegistry registry;
+    about::QtProgramStarter starter;
     Module1 state;
 
-    frmMain form({dialogs, program, settings, windows});
+    // A fixed moment, so the status bar reads the same in every picture.
+    const auto clock = [] { return QDateTime(QDate(2026, 12, 22), QTime(9, 30)); };
+    frmMain form({dialogs, program, settings, windows, clock});
     dialogs.SetOwner(&form);
     dlgCommonDialog.SetOwner(&form);
     QuestionLoader loader(state, form.QTable(), dlgCommonDialog, files, dialogs, program);
-    GameFlow flow(state, form.QTable(), form, dialogs, loader, {[] {}, [&form] { form.Fin(); }});
+    ResultOutputs outputs(state, {dialogs, dlgCommonDialog, files, windows, writer, printers});
+    GameFlow flow(state, form.QTable(), form, dialogs, loader,
+                  {[&outputs] { outputs.ResultSave(); }, [&form] { form.Fin(); }});
+    MenuOperations operations;
+    operations.About = [&] {
+        about::frmAbout dialog({aboutBoxes, registry, starter}, &form);
+        aboutBoxes.SetOwner(&dialog);
+        photographer.Run(dialog);
+    };
+    form.SetMenuOperations(std::move(operations));
     QObject::connect(&form, &frmMain::FormLoad, &form, [&] { flow.Reset(); });
     QObject::connect(&form, &frmMain::CBottunClick, &form, [&](int index) { flow.ButtonPressed(index); });
     form.Load();
     form.show();
-    form.activateWindow(); // so the focused button shows as the player sees it
 
     const auto press = [&form](int index) {
         static_cast<QAbstractButton*>(form.ElementWidget(Element::CBottun, index))->click();
     };
 
     bool ok = Save(form, QStringLiteral("title"));
+    for (const auto& [menuName, pictureName] : {std::pair{"mnuFile", "menu-file"}, std::pair{"mnuView", "menu-view"},
+                                                std::pair{"mnuHelp", "menu-help"}}) {
+        QMenu* menu = form.findChild<QMenu*>(QLatin1String(menuName));
+        ok = menu != nullptr && SaveOpenMenu(form, *menu, QLatin1String(pictureName)) && ok;
+    }
+    // Both bars off: the board stays where it was.
+    const auto toggleBars = [&form] {
+        for (const char* name : {"mnuViewToolbar", "mnuViewStatusBar"})
+            form.findChild<QAction*>(QLatin1String(name))->trigger();
+    };
+    toggleBars();
+    ok = Save(form, QStringLiteral("bars-hidden")) && ok;
+    toggleBars();
+    photographer.next = QStringLiteral("about");
+    form.findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
+    photographer.next = QStringLiteral("toolbar-save");
+    form.ToolBarControl()->Button(QString::fromUtf8(toolbar::Save.data(), toolbar::Save.size()))->click();
     photographer.next = QStringLiteral("no-data");
     press(0);
     FillQuiz(form.QTable());
+    state.DataName = Cell(std::string("公平な判断"));
     state.DataLoaded = 1;
     press(0);
     ok = Save(form, QStringLiteral("question")) && ok;
     for (int i = 0; i < 20; ++i)
         press(0);
     ok = Save(form, QStringLiteral("result")) && ok;
+    photographer.next = QStringLiteral("handle-name");
+    photographer.typed.push_back(QStringLiteral("ゲスト"));
+    ok = outputs.PrintPreview() == ResultOutputs::Outcome::Done && ok;
+    if (Form1* preview = outputs.LoadedPreview()) {
+        ok = Save(*preview, QStringLiteral("preview")) && ok;
+        preview->hide();
+    }
     photographer.next = QStringLiteral("fin");
     press(2);
     press(1);
