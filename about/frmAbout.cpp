@@ -3,6 +3,7 @@
 #include "BoardFonts.h"
 #include "CodePage932.h"
 #include "ProgramIcon.h"
+#include "ScreenDpi.h"
 #include "frmMain.h"
 
 #include <QKeyEvent>
@@ -277,27 +278,12 @@ void frmAbout::keyPressEvent(QKeyEvent* event)
 void frmAbout::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FollowScreen();
+    ui::FollowScreenDpi(*this, &frmAbout::FollowDpi);
 }
 
 void frmAbout::FollowDpi()
 {
     ApplyDpi(logicalDpiX(), logicalDpiY());
-}
-
-void frmAbout::FollowScreen()
-{
-    if (followingScreen_ || windowHandle() == nullptr)
-        return;
-    followingScreen_ = true;
-    const auto follow = [this](QScreen* screen) {
-        if (screen == nullptr)
-            return;
-        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &frmAbout::FollowDpi, Qt::UniqueConnection);
-        FollowDpi();
-    };
-    connect(windowHandle(), &QWindow::screenChanged, this, follow);
-    follow(windowHandle()->screen());
 }
 
 } // namespace ordavia::about

@@ -62,11 +62,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void FollowScreen();
     void FollowDpi();
 
     AboutPlatform platform_;
-    bool followingScreen_ = false;
 
     PictureBox* picIcon = nullptr;
     QLabel* Label1 = nullptr;

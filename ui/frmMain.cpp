@@ -8,6 +8,7 @@
 #include "GameFlow.h"
 #include "Guarded.h"
 #include "LoadedWindows.h"
+#include "ScreenDpi.h"
 #include "SettingsStore.h"
 #include "StatusBar.h"
 #include "Taskbar.h"
@@ -381,24 +382,9 @@ void frmMain::SetVisible(Element element, int index, bool visible)
 void frmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    FollowScreen();
+    FollowScreenDpi(*this, &frmMain::Rescale);
     // Mapped only once this event is done, and only a mapped window can ask.
     QMetaObject::invokeMethod(this, [this] { KeepOutOfTaskbar(*this); }, Qt::QueuedConnection);
-}
-
-void frmMain::FollowScreen()
-{
-    if (followingScreen_ || windowHandle() == nullptr)
-        return;
-    followingScreen_ = true;
-    const auto follow = [this](QScreen* screen) {
-        if (screen == nullptr)
-            return;
-        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &frmMain::Rescale, Qt::UniqueConnection);
-        Rescale();
-    };
-    connect(windowHandle(), &QWindow::screenChanged, this, follow);
-    follow(windowHandle()->screen());
 }
 
 void frmMain::Rescale()

@@ -145,7 +145,6 @@ private:
     void mnuViewStatusBarClick();
     void tbToolBarButtonClick(const QString& key);
     void FormUnload();
-    void FollowScreen();
     void Rescale();
     QLabel* Label(Element element, int index) const;
 
@@ -153,7 +152,6 @@ private:
     MenuOperations operations_;
     ordavia::QTable table_;
     bool loaded_ = false;
-    bool followingScreen_ = false;
 
     QWidget* client_ = nullptr;
     QMenu* mnuFile = nullptr;

@@ -2,6 +2,7 @@
 
 #include "BoardFonts.h"
 #include "LoadedWindows.h"
+#include "ScreenDpi.h"
 #include "ProgramIcon.h"
 
 #include <QCloseEvent>
@@ -156,24 +157,8 @@ void Form1::Command1Click()
 void Form1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    FollowScreen();
+    FollowScreenDpi(*this, &Form1::ApplyScreenDpi);
     Command1_->setFocus();
-}
-
-void Form1::FollowScreen()
-{
-    if (followingScreen_ || windowHandle() == nullptr)
-        return;
-    followingScreen_ = true;
-    const auto follow = [this](QScreen* screen) {
-        if (screen == nullptr)
-            return;
-        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &Form1::ApplyScreenDpi,
-                Qt::UniqueConnection);
-        ApplyScreenDpi();
-    };
-    connect(windowHandle(), &QWindow::screenChanged, this, follow);
-    follow(windowHandle()->screen());
 }
 
 void Form1::closeEvent(QCloseEvent* event)

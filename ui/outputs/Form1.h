@@ -62,14 +62,12 @@ protected:
 
 private:
     void Command1Click();
-    void FollowScreen();
     void ApplyScreenDpi();
 
     const Module1& state_;
     DialogsInterface& dialogs_;
     LoadedWindows& windows_;
     bool loaded_ = false;
-    bool followingScreen_ = false;
 
     // What the texts were made from.
     std::string handleName_;
