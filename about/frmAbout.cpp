@@ -2,7 +2,9 @@
 
 #include "BoardFonts.h"
 #include "CodePage932.h"
+#include "DialogProvider.h"
 #include "ProgramIcon.h"
+#include "QtDialogs.h"
 #include "ScreenDpi.h"
 #include "frmMain.h"
 
@@ -284,6 +286,13 @@ void frmAbout::showEvent(QShowEvent* event)
 void frmAbout::FollowDpi()
 {
     ApplyDpi(logicalDpiX(), logicalDpiY());
+}
+
+void ShowAbout(AboutShowing parts, ui::DialogProvider& provider, QWidget* owner)
+{
+    frmAbout dialog({parts.boxes, parts.registry, parts.programs}, owner);
+    parts.boxes.SetOwner(&dialog);
+    provider.Run(dialog);
 }
 
 } // namespace ordavia::about

@@ -14,6 +14,11 @@
 class QLabel;
 class QPushButton;
 
+namespace ordavia::ui {
+class DialogProvider;
+class QtDialogs;
+} // namespace ordavia::ui
+
 namespace ordavia::about {
 
 class PictureBox;
@@ -74,5 +79,15 @@ private:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdSysInfo = nullptr;
 };
+
+// What one showing of the dialog uses; its own boxes are centred on it.
+struct AboutShowing {
+    ui::QtDialogs& boxes;
+    RegistryInterface& registry;
+    ProgramStarterInterface& programs;
+};
+
+// Shows a new dialog, modal over its owner, until it is closed.
+void ShowAbout(AboutShowing parts, ui::DialogProvider& provider, QWidget* owner);
 
 } // namespace ordavia::about

@@ -2,6 +2,7 @@
 
 #include "CommonDialogInterface.h"
 #include "DialogsInterface.h"
+#include "Failures.h"
 #include "InputFilesInterface.h"
 #include "Module1.h"
 #include "ProgramInterface.h"
@@ -19,9 +20,9 @@ class QuestionLoader {
 public:
     enum class Outcome { Loaded, Cancelled, Refused, Tampered };
 
-    // Whether a refused file is explained to the player (the toolbar's load
-    // stops silently instead). The tamper message always shows.
-    enum class Failures { Report, Silent };
+    // A refused file is explained unless Silent; the tamper message always
+    // shows.
+    using Failures = ordavia::Failures;
 
     QuestionLoader(Module1& state, QTable& table, CommonDialogInterface& dialog,
                    InputFilesInterface& files, DialogsInterface& dialogs, ProgramInterface& program);

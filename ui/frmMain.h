@@ -2,6 +2,7 @@
 
 #include "BoardInterface.h"
 #include "DialogsInterface.h"
+#include "Failures.h"
 #include "ImageList.h"
 #include "ProgramInterface.h"
 #include "QTable.h"
@@ -80,9 +81,7 @@ struct FormPlatform {
 // The operations of the other parts that the menus and the toolbar run,
 // handed to the window once they exist. One left empty does nothing.
 struct MenuOperations {
-    // Silent: a failure stops the operation without a word, as the
-    // toolbar wants. Messages that are the operation's own work still show.
-    enum class Failures { Report, Silent };
+    using Failures = ordavia::Failures;
 
     std::function<void(Failures)> Load;
     std::function<void()> ResultSave;

@@ -70,23 +70,12 @@ int main(int argc, char** argv)
     handed.Fin = [&form] { form.Fin(); };
     GameFlow flow(state, form.QTable(), form, dialogs, loader, handed);
 
-    using Failures = MenuOperations::Failures;
     MenuOperations operations;
-    operations.Load = [&loader](Failures failures) {
-        loader.Load(failures == Failures::Silent ? QuestionLoader::Failures::Silent : QuestionLoader::Failures::Report);
-    };
+    operations.Load = [&loader](Failures failures) { loader.Load(failures); };
     operations.ResultSave = handed.ResultSave;
     operations.PrintPreview = [&outputs] { outputs.PrintPreview(); };
-    operations.FilePrint = [&outputs](Failures failures) {
-        outputs.FilePrint(failures == Failures::Silent ? ResultOutputs::Failures::Silent
-                                                       : ResultOutputs::Failures::Report);
-    };
-    // Made anew for each showing, modal over the main window.
-    operations.About = [&] {
-        about::frmAbout dialog({aboutBoxes, registry, starter}, &form);
-        aboutBoxes.SetOwner(&dialog);
-        provider.Run(dialog);
-    };
+    operations.FilePrint = [&outputs](Failures failures) { outputs.FilePrint(failures); };
+    operations.About = [&] { about::ShowAbout({aboutBoxes, registry, starter}, provider, &form); };
     form.SetMenuOperations(std::move(operations));
 
     QObject::connect(&form, &frmMain::FormLoad, &form, [&] { RunGuarded(dialogs, [&] { flow.Reset(); }); });

@@ -2,6 +2,7 @@
 
 #include "CommonDialogInterface.h"
 #include "DialogsInterface.h"
+#include "Failures.h"
 #include "Module1.h"
 
 #include <QPointer>
@@ -33,9 +34,9 @@ class ResultOutputs {
 public:
     enum class Outcome { Done, Refused, Cancelled, Failed };
 
-    // Whether a failure is explained to the player (the toolbar's print stops
-    // silently instead). The refusal before a result always shows.
-    enum class Failures { Report, Silent };
+    // A failure is explained unless Silent; the refusal before a result
+    // always shows.
+    using Failures = ordavia::Failures;
 
     ResultOutputs(const Module1& state, OutputsPlatform platform);
     ~ResultOutputs();

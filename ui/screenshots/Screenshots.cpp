@@ -209,11 +209,7 @@ int main(int argc, char** argv)
     GameFlow flow(state, form.QTable(), form, dialogs, loader,
                   {[&outputs] { outputs.ResultSave(); }, [&form] { form.Fin(); }});
     MenuOperations operations;
-    operations.About = [&] {
-        about::frmAbout dialog({aboutBoxes, registry, starter}, &form);
-        aboutBoxes.SetOwner(&dialog);
-        photographer.Run(dialog);
-    };
+    operations.About = [&] { about::ShowAbout({aboutBoxes, registry, starter}, photographer, &form); };
     form.SetMenuOperations(std::move(operations));
     QObject::connect(&form, &frmMain::FormLoad, &form, [&] { flow.Reset(); });
     QObject::connect(&form, &frmMain::CBottunClick, &form, [&](int index) { flow.ButtonPressed(index); });

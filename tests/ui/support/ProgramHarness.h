@@ -49,7 +49,7 @@ public:
 };
 
 struct ProgramHarness {
-    using Failures = ui::MenuOperations::Failures;
+    using Failures = ordavia::Failures;
 
     explicit ProgramHarness(QString sampleFolder = {}, ui::DialogProvider* modal = nullptr,
                             std::function<QDateTime()> clock = &QDateTime::currentDateTime)
@@ -75,21 +75,11 @@ struct ProgramHarness {
     ui::MenuOperations Operations()
     {
         ui::MenuOperations operations;
-        operations.Load = [this](Failures failures) {
-            loader.Load(failures == Failures::Silent ? QuestionLoader::Failures::Silent
-                                                     : QuestionLoader::Failures::Report);
-        };
+        operations.Load = [this](Failures failures) { loader.Load(failures); };
         operations.ResultSave = [this] { outputs.ResultSave(); };
         operations.PrintPreview = [this] { outputs.PrintPreview(); };
-        operations.FilePrint = [this](Failures failures) {
-            outputs.FilePrint(failures == Failures::Silent ? ui::ResultOutputs::Failures::Silent
-                                                           : ui::ResultOutputs::Failures::Report);
-        };
-        operations.About = [this] {
-            about::frmAbout dialog({aboutBoxes, registry, starter}, &form);
-            aboutBoxes.SetOwner(&dialog);
-            provider.Run(dialog);
-        };
+        operations.FilePrint = [this](Failures failures) { outputs.FilePrint(failures); };
+        operations.About = [this] { about::ShowAbout({aboutBoxes, registry, starter}, provider, &form); };
         return operations;
     }
 
