@@ -14,6 +14,12 @@ ORDAVIA_PACKAGES=(
     desktop-file-utils appstream
 )
 
+# What .ci/run's reliability gates need on top: clang with libFuzzer and
+# its sanitizer runtimes (the GCC sanitizer build needs nothing more).
+ORDAVIA_GATE_PACKAGES=(
+    clang libclang-rt-14-dev
+)
+
 ordavia_install_missing() {
     local missing=() package
     for package in "$@"; do

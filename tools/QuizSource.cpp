@@ -6,6 +6,7 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -139,6 +140,11 @@ std::optional<TextFault> CheckText(std::string_view utf8, std::string_view field
                          std::string(field) + "の文字「" + encoded.badCharacter +
                              "」はコードページ932（Shift_JIS）にないため、問題ファイルに書けません。"};
     }
+    // The game refuses a file with a longer field, so none is made.
+    if (encoded.bytes->size() > FieldReader::MaxFieldBytes)
+        return TextFault{0, std::string(field) + "が長すぎます（問題ファイルでは" +
+                                std::to_string(encoded.bytes->size()) + "バイトになります。1つの項目は" +
+                                std::to_string(FieldReader::MaxFieldBytes) + "バイトまでです）。"};
     return std::nullopt;
 }
 
@@ -212,7 +218,8 @@ ParsedSource ParseSource(std::string_view source)
         source.remove_prefix(ByteOrderMark.size());
 
     // Where each point of the kept records stands, for a sum that overflows.
-    std::array<std::array<SourceNote, QTable::Columns>, QuestionRecords + 1> where{};
+    // A vector: clang 14 crashes evaluating the same std::array as a constant.
+    std::vector<std::array<SourceNote, QTable::Columns>> where(QuestionRecords + 1);
     int lineNumber = 0;
     int firstExtraLine = 0;
     while (!source.empty()) {

@@ -38,8 +38,8 @@ struct ParsedSource {
 ParsedSource ParseSource(std::string_view source);
 
 // Why a text cannot stand in a question file, with the offset in characters
-// of the character at fault; nothing when it can. `field` names the field
-// in the message.
+// of the character at fault (0 when the whole text is too long for a field);
+// nothing when it can. `field` names the field in the message.
 struct TextFault {
     std::size_t offset = 0;
     std::string reason;

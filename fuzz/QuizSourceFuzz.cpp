@@ -1,0 +1,67 @@
+// A quiz source of any bytes, through `ordavia-dat`'s parser: a source it
+// takes makes a question file that the game accepts and reads back as the
+// same quiz, and the dump of that quiz parses to it again.
+
+#include "FuzzCheck.h"
+
+#include "QuestionFile.h"
+#include "QuizSource.h"
+#include "Utf8.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace ordavia;
+
+bool SameQuestions(const QTable& a, const QTable& b)
+{
+    for (int row = 1; row <= QuestionRecords; ++row)
+        for (int column = 0; column < QTable::Columns; ++column)
+            if (!(a(row, column) == b(row, column)))
+                return false;
+    return true;
+}
+
+void CheckNotes(const std::vector<dat::SourceNote>& notes, int lines)
+{
+    for (const dat::SourceNote& note : notes) {
+        ORDAVIA_CHECK(note.line >= 1 && note.line <= std::max(lines, 1));
+        ORDAVIA_CHECK(note.column >= 1);
+        ORDAVIA_CHECK(!note.message.empty() && utf8::IsValid(note.message));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view source(reinterpret_cast<const char*>(data), size);
+    const int lines = static_cast<int>(std::count(source.begin(), source.end(), '\n')) + 1;
+
+    const dat::ParsedSource parsed = dat::ParseSource(source);
+    CheckNotes(parsed.problems, lines);
+    CheckNotes(parsed.warnings, lines);
+    if (!parsed.Ok())
+        return 0;
+    ORDAVIA_CHECK(parsed.records == QuestionRecords);
+
+    const auto made = dat::QuestionFileBytes(parsed.table);
+    ORDAVIA_CHECK(made.has_value());
+    const QuestionFileReport read = dat::ReadQuestionBytes(*made);
+    ORDAVIA_CHECK(read.Accepted());
+    ORDAVIA_CHECK(SameQuestions(read.table, parsed.table));
+
+    const dat::DumpedSource dumped = dat::DumpSource(parsed.table);
+    ORDAVIA_CHECK(utf8::IsValid(dumped.text));
+    if (dumped.problems.empty()) {
+        const dat::ParsedSource again = dat::ParseSource(dumped.text);
+        ORDAVIA_CHECK(again.Ok() && SameQuestions(again.table, parsed.table));
+    }
+    return 0;
+}

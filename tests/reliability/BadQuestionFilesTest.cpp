@@ -1,0 +1,305 @@
+// Question files that no player should have, through the game's own file
+// opener and the loader: each is refused, or accepted, or ends the program,
+// exactly as a small file of its kind would be, after reading no more than
+// its first fields.
+
+#include "FakeCommonDialog.h"
+#include "FakeDialogs.h"
+#include "FakeProgram.h"
+#include "FieldReader.h"
+#include "PosixInputFiles.h"
+#include "QuestionFile.h"
+#include "QuestionLoader.h"
+#include "QuizBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ordavia {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CheckRecordLine;
+using testing::FakeCommonDialog;
+using testing::FakeDialogs;
+using testing::FakeProgram;
+using testing::QuestionRecordsBytes;
+using testing::QuizBytes;
+using testing::UniformQuiz;
+using Outcome = QuestionLoader::Outcome;
+
+constexpr std::uint64_t OneGiB = std::uint64_t{1} << 30;
+constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+
+// The real opener, counting every byte that the loaded files hand out.
+class CountingFiles : public InputFilesInterface {
+public:
+    std::uint64_t bytesRead = 0;
+    PosixInputFiles posix;
+
+    std::unique_ptr<InputFile> Open(const std::string& path, OpenError& error) override
+    {
+        auto file = posix.Open(path, error);
+        return file ? std::make_unique<Counted>(*this, std::move(file)) : nullptr;
+    }
+    std::string BareName(const std::string& path) const override { return posix.BareName(path); }
+
+private:
+    class Counted : public InputFile {
+    public:
+        Counted(CountingFiles& owner, std::unique_ptr<InputFile> inner) : owner_(owner), inner_(std::move(inner)) {}
+        std::ptrdiff_t Read(char* buffer, std::size_t size) override
+        {
+            const std::ptrdiff_t n = inner_->Read(buffer, size);
+            if (n > 0)
+                owner_.bytesRead += static_cast<std::uint64_t>(n);
+            return n;
+        }
+        std::uint64_t Length() const override { return inner_->Length(); }
+
+    private:
+        CountingFiles& owner_;
+        std::unique_ptr<InputFile> inner_;
+    };
+};
+
+class BadFileFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "ordavia-bad-files-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+
+        const std::string quiz = Write("出題中.dat", QuizBytes(UniformQuiz({"0", "1", "5"})));
+        ASSERT_EQ(loader.LoadPath(quiz), Outcome::Loaded);
+        inPlay = quiz;
+        state.Mode = 1;
+        state.Score = 9.0;
+        state.QNo = 3;
+        before = state;
+        tableBefore = table;
+        files.bytesRead = 0;
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        const fs::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    // `prefix`, then nothing but a hole up to one GiB: the file system
+    // stores the prefix alone. Empty when it cannot make one.
+    std::string WriteSparse(const std::string& name, const std::string& prefix)
+    {
+        const std::string path = Write(name, prefix);
+        if (::truncate(path.c_str(), static_cast<off_t>(OneGiB)) != 0)
+            return {};
+        return path;
+    }
+
+    Outcome Load(const std::string& path)
+    {
+        dialogs.messages.clear();
+        dialog.choices = {path};
+        return loader.Load();
+    }
+
+    void ExpectNothingChanged()
+    {
+        EXPECT_EQ(table, tableBefore);
+        EXPECT_EQ(state.DataName, before.DataName);
+        EXPECT_EQ(state.DataLoaded, 1);
+        EXPECT_EQ(state.QNo, before.QNo);
+        EXPECT_EQ(state.Score, before.Score);
+        EXPECT_TRUE(files.posix.IsHeld(inPlay));
+    }
+
+    // The one message shown, a warning, with the program going on.
+    std::string Refusal()
+    {
+        EXPECT_EQ(program.ends, 0);
+        if (dialogs.messages.size() != 1)
+            return "(" + std::to_string(dialogs.messages.size()) + " messages)";
+        EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Warning);
+        return dialogs.messages[0].text;
+    }
+
+    fs::path folder;
+    std::string inPlay;
+    Module1 state;
+    Module1 before;
+    QTable table;
+    QTable tableBefore;
+    FakeCommonDialog dialog;
+    CountingFiles files;
+    FakeDialogs dialogs;
+    FakeProgram program;
+    QuestionLoader loader{state, table, dialog, files, dialogs, program};
+};
+
+// A quiz and its check record, the length stating `statedLength` bytes.
+std::string QuizStating(std::uint64_t statedLength)
+{
+    return QuestionRecordsBytes(UniformQuiz()) + "160," + std::to_string(statedLength) + ",0,0,0,0,0\r\n";
+}
+
+// A quiz whose check record ends the file with `lastField`, no line break
+// after it, the length stating the whole file.
+std::string QuizEndingWith(const std::string& lastField)
+{
+    const std::string records = QuestionRecordsBytes(UniformQuiz());
+    for (std::size_t length = 0;;) {
+        const std::string bytes = records + "160," + std::to_string(length) + ",0,0,0,0," + lastField;
+        if (bytes.size() == length)
+            return bytes;
+        length = bytes.size();
+    }
+}
+
+std::string Unquoted(std::string bytes)
+{
+    std::erase(bytes, '"');
+    return bytes;
+}
+
+const std::string EndsAfterOneField =
+    "ファイルが途中で終わっています。第1レコードの第2項目（答え1）がありません（全147項目のうち1項目しかありません）。";
+
+TEST_F(BadFileFixture, AGigabyteFileIsJudgedByItsFirstFieldsAlone)
+{
+    const struct {
+        const char* name;
+        std::string prefix;
+        Outcome outcome;
+        std::uint64_t readAtMost;
+        std::string detail; // the refusal's second line
+    } cases[] = {
+        // The check record states the whole gigabyte, as the file system does.
+        {"a quiz stating its length", QuizStating(OneGiB), Outcome::Loaded,
+         QuizStating(OneGiB).size() + FieldReader::BlockBytes, ""},
+        // The same quiz stating the length of its text only.
+        {"a quiz followed by a hole", QuizBytes(), Outcome::Tampered, QuizBytes().size() + FieldReader::BlockBytes, ""},
+        // Nothing but NUL bytes: one unending first field.
+        {"all hole", "", Outcome::Refused, FieldReader::MaxFieldBytes + FieldReader::BlockBytes,
+         "第1レコードの第1項目（問題文）が長すぎます（1つの項目は65536バイトまでです）。"},
+        {"junk, then the hole", "\x89PNG\r\n\x1a\n", Outcome::Refused,
+         FieldReader::MaxFieldBytes + 2 * FieldReader::BlockBytes,
+         "第1レコードの第3項目（答え2）が長すぎます（1つの項目は65536バイトまでです）。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteSparse("大きい.dat", c.prefix);
+        if (path.empty())
+            GTEST_SKIP() << "no sparse file of 1 GiB can be made in " << folder;
+        program.ends = 0;
+        files.bytesRead = 0;
+
+        EXPECT_EQ(Load(path), c.outcome);
+        EXPECT_LE(files.bytesRead, c.readAtMost);
+        switch (c.outcome) {
+        case Outcome::Loaded:
+            EXPECT_EQ(table(21, 1), Cell(static_cast<double>(OneGiB)));
+            EXPECT_EQ(state.DataName, Cell("大きい"));
+            EXPECT_TRUE(files.posix.IsHeld(path));
+            EXPECT_TRUE(dialogs.messages.empty());
+            // Back to the quiz in play for the next case.
+            ASSERT_EQ(loader.LoadPath(inPlay), Outcome::Loaded);
+            break;
+        case Outcome::Tampered:
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0].text, TamperMessage);
+            EXPECT_EQ(program.ends, 1);
+            ExpectNothingChanged();
+            break;
+        default:
+            EXPECT_EQ(Refusal(), "問題ファイル「" + path + "」を読み込めません。\n" + c.detail);
+            ExpectNothingChanged();
+        }
+        fs::remove(path);
+    }
+}
+
+TEST_F(BadFileFixture, BrokenFilesAreRefusedWithTheirFirstProblem)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string detail; // the refusal's second line
+    } cases[] = {
+        {"one unterminated quote", "\"", EndsAfterOneField},
+        // A stray quote before a quiz whose texts stand bare swallows the
+        // whole quiz into one text.
+        {"an unterminated quote before a quiz", "\"" + Unquoted(QuizBytes()), EndsAfterOneField},
+        {"all NUL bytes", std::string(1000, '\0'), EndsAfterOneField},
+        // The file ends in the first byte of a two-byte character where the
+        // length should stand; the message shows what it decodes to.
+        {"a lone lead byte for the length", QuestionRecordsBytes(UniformQuiz()) + "160,\x82",
+         "第21レコードの第2項目（ファイルの長さ）が数値ではありません：「" + std::string(Replacement) + "」"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("壊れた.dat", c.bytes);
+        files.bytesRead = 0;
+        EXPECT_EQ(Load(path), Outcome::Refused);
+        EXPECT_EQ(Refusal(), "問題ファイル「" + path + "」を読み込めません。\n" + c.detail);
+        EXPECT_LE(files.bytesRead, c.bytes.size());
+        EXPECT_FALSE(files.posix.IsHeld(path));
+        ExpectNothingChanged();
+    }
+}
+
+TEST_F(BadFileFixture, ALoneLeadByteAtTheEndIsShownAsTheReplacementCharacter)
+{
+    // The check record's last field is the file's last, and it stops after
+    // the first byte of a character: bare, and inside a quote never closed.
+    const std::string cut = testing::Sjis("予備") + "\x82";
+    for (const std::string& last : {cut, "\"" + cut}) {
+        SCOPED_TRACE(last);
+        const std::string path = Write("途切れた.dat", QuizEndingWith(last));
+        ASSERT_EQ(Load(path), Outcome::Loaded) << (dialogs.messages.empty() ? "" : dialogs.messages[0].text);
+        EXPECT_EQ(table(21, 6), Cell("予備" + std::string(Replacement)));
+        EXPECT_EQ(table(1, 0), Cell("問題1"));
+        EXPECT_EQ(state.DataName, Cell("途切れた"));
+        ASSERT_EQ(loader.LoadPath(inPlay), Outcome::Loaded);
+    }
+}
+
+TEST_F(BadFileFixture, ANamedPipeWithoutAWriterIsRefusedAtOnce)
+{
+    const std::string path = (folder / "パイプ.dat").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+
+    auto load = std::async(std::launch::async, [&] { return Load(path); });
+    if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Let the blocked open through, so the failure is reported, not hung.
+        const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+        FAIL() << "the load waited for a writer";
+    }
+    EXPECT_EQ(load.get(), Outcome::Refused);
+    EXPECT_EQ(Refusal(), OpenErrorMessage({OpenFailure::NotRegularFile, {}}, path));
+    EXPECT_EQ(files.bytesRead, 0u);
+    ExpectNothingChanged();
+}
+
+} // namespace
+} // namespace ordavia
