@@ -21,6 +21,7 @@ using testing::QuizQuestion;
 using testing::RunningPointSum;
 using testing::Sjis;
 using testing::UniformQuiz;
+using testing::UniformQuizFields;
 
 class QuestionFileFixture : public ::testing::Test {
 protected:
@@ -256,22 +257,6 @@ TEST(DataNameFromBareName, DropsTheLastFourCharacters)
     }
 }
 
-// The 147 fields of a valid quiz, one string each as it stands in the file.
-std::vector<std::string> ValidFields()
-{
-    std::vector<std::string> fields;
-    for (const QuizQuestion& q : UniformQuiz()) {
-        fields.push_back("\"" + Sjis(q.text) + "\"");
-        for (const auto& answer : q.answers)
-            fields.push_back("\"" + Sjis(answer) + "\"");
-        for (const auto& point : q.points)
-            fields.push_back(point);
-    }
-    for (const char* check : {"160", "0", "0", "0", "0", "0", "0"})
-        fields.push_back(check);
-    return fields;
-}
-
 std::string Join(const std::vector<std::string>& fields, std::size_t count)
 {
     std::string bytes;
@@ -288,7 +273,7 @@ struct Replacement {
 };
 std::string QuizWith(std::initializer_list<Replacement> replacements)
 {
-    auto fields = ValidFields();
+    auto fields = UniformQuizFields();
     for (const auto& r : replacements)
         fields[static_cast<std::size_t>((r.record - 1) * 7 + r.column)] = r.text;
     return Join(fields, fields.size());
@@ -306,7 +291,7 @@ struct ProblemCase {
 
 TEST_F(QuestionFileFixture, ExplainsEveryRefusedFile)
 {
-    const auto fields = ValidFields();
+    const auto fields = UniformQuizFields();
     const std::size_t all = std::string::npos;
     const ProblemCase cases[] = {
         {"empty file", "", all, ReadProblem::EndsEarly, 1, 0,

@@ -83,6 +83,24 @@ inline std::string CheckRecordLine(std::size_t bytesBefore, const std::string& s
     }
 }
 
+// The 147 fields of the uniform quiz, each as it stands in a valid file, so
+// that a test can break one of them.
+inline std::vector<std::string> UniformQuizFields()
+{
+    std::vector<std::string> fields;
+    for (const QuizQuestion& q : UniformQuiz()) {
+        fields.push_back("\"" + Sjis(q.text) + "\"");
+        for (const std::string& answer : q.answers)
+            fields.push_back("\"" + Sjis(answer) + "\"");
+        for (const std::string& point : q.points)
+            fields.push_back(point);
+    }
+    fields.push_back(std::to_string(RunningPointSum(UniformQuiz())));
+    for (const char* check : {"0", "0", "0", "0", "0", "0"})
+        fields.push_back(check);
+    return fields;
+}
+
 // A complete question file that passes both checks.
 inline std::string QuizBytes(const std::vector<QuizQuestion>& quiz = UniformQuiz())
 {

@@ -31,6 +31,7 @@ using testing::Sjis;
 using testing::SourceText;
 using testing::TempFolder;
 using testing::UniformQuiz;
+using testing::UniformQuizFields;
 using testing::WriteFile;
 
 std::vector<std::string> Lines(const std::string& text)
@@ -47,22 +48,6 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-// The 147 fields of a good quiz, as they stand in the file.
-std::vector<std::string> GoodFields()
-{
-    std::vector<std::string> fields;
-    for (const auto& q : UniformQuiz()) {
-        fields.push_back("\"" + Sjis(q.text) + "\"");
-        for (const auto& answer : q.answers)
-            fields.push_back("\"" + Sjis(answer) + "\"");
-        for (const auto& point : q.points)
-            fields.push_back(point);
-    }
-    for (const char* check : {"160", "0", "0", "0", "0", "0", "0"})
-        fields.push_back(check);
-    return fields;
-}
-
 // A quiz one field a line, with {record, column, text} replaced and the
 // first `count` fields kept.
 struct Replace {
@@ -72,7 +57,7 @@ struct Replace {
 };
 std::string FieldsFile(std::initializer_list<Replace> replacements, std::size_t count = 147)
 {
-    auto fields = GoodFields();
+    auto fields = UniformQuizFields();
     for (const Replace& r : replacements)
         fields[static_cast<std::size_t>((r.record - 1) * 7 + r.column)] = r.text;
     std::string bytes;
