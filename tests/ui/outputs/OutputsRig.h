@@ -10,6 +10,7 @@
 #include "LoadedWindows.h"
 #include "Module1.h"
 #include "PosixInputFiles.h"
+#include "PdfPrinters.h"
 #include "Printers.h"
 #include "ResultOutputs.h"
 
@@ -36,24 +37,6 @@ inline Module1 Finished(std::string dataName, double score, std::string levelTit
     state.LevelTitle = std::move(levelTitle);
     return state;
 }
-
-// Prints to a PDF file instead of paper; none when the path is empty.
-class PdfPrinters : public ui::PrinterSource {
-public:
-    QString path;
-    int asked = 0;
-
-    std::unique_ptr<QPrinter> DefaultPrinter() override
-    {
-        ++asked;
-        if (path.isEmpty())
-            return nullptr;
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        return printer;
-    }
-};
 
 struct OutputsRig {
     explicit OutputsRig(Module1 finished, ui::FileWriter* writer = nullptr)

@@ -13,6 +13,7 @@
 #include "LoadedWindows.h"
 #include "Module1.h"
 #include "PosixInputFiles.h"
+#include "PdfPrinters.h"
 #include "Printers.h"
 #include "QtCommonDialog.h"
 #include "QtDialogs.h"
@@ -31,22 +32,6 @@
 #include <memory>
 
 namespace ordavia::uitest {
-
-// Prints to a PDF file instead of paper; no printer while the path is empty.
-class PdfPrinter : public ui::PrinterSource {
-public:
-    QString path;
-
-    std::unique_ptr<QPrinter> DefaultPrinter() override
-    {
-        if (path.isEmpty())
-            return nullptr;
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        return printer;
-    }
-};
 
 struct ProgramHarness {
     using Failures = ordavia::Failures;
@@ -113,7 +98,7 @@ struct ProgramHarness {
     ui::SettingsStore settings;
     ui::LoadedWindows windows;
     ui::SaveFileWriter writer;
-    PdfPrinter printer;
+    PdfPrinters printer;
     ui::QtDialogs aboutBoxes;
     about::SystemRegistry registry;
     about::QtProgramStarter starter;
