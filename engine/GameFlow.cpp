@@ -9,14 +9,27 @@ namespace {
 constexpr std::string_view NoDataMessage = "データを選んで下さい。";
 constexpr std::string_view NoDataCaption = "データが必要です";
 
+// The title screen's labels, top to bottom, and the result screen's in the
+// same order: a new start swaps each result label for its title label.
+constexpr std::array<BoardElement, 3> TitleLabels{BoardElement::Title, BoardElement::Version, BoardElement::Credits};
+constexpr std::array<BoardElement, 3> ResultLabels{BoardElement::ResultHeading, BoardElement::PointsMark,
+                                                   BoardElement::Comment};
+
 double NumberOf(const Cell& cell)
 {
     return cell.isNumber() ? cell.number() : 0.0;
 }
 
+void SetButtonCaptions(BoardInterface& board, std::string_view left, std::string_view middle, std::string_view right)
+{
+    board.SetCaption(BoardElement::LeftButton, left);
+    board.SetCaption(BoardElement::MiddleButton, middle);
+    board.SetCaption(BoardElement::RightButton, right);
+}
+
 } // namespace
 
-GameFlow::GameFlow(Module1& state, const QTable& table, BoardInterface& board, DialogsInterface& dialogs,
+GameFlow::GameFlow(GameState& state, const QuestionTable& table, BoardInterface& board, DialogsInterface& dialogs,
                    QuestionLoader& loader, HandedOperations operations)
     : state_(state), table_(table), board_(board), dialogs_(dialogs), loader_(loader),
       operations_(std::move(operations))
@@ -25,95 +38,88 @@ GameFlow::GameFlow(Module1& state, const QTable& table, BoardInterface& board, D
 
 void GameFlow::Reset()
 {
-    state_.Mode = 0;
-    state_.DataLoaded = 0;
-    state_.Score = 0.0;
-    state_.QNo = 0;
+    state_.screen = Screen::Title;
+    state_.quizLoaded = false;
+    state_.score = 0.0;
+    state_.questionNumber = 0;
 }
 
-void GameFlow::ButtonPressed(int index)
+void GameFlow::ButtonPressed(BoardButton button)
 {
-    if (index < 0 || index > 2)
-        return;
-
-    switch (state_.Mode) {
-    case 0:
-        if (index == 0) {
-            if (state_.DataLoaded == 1) {
-                for (int j = 0; j < 3; ++j)
-                    board_.SetVisible(Element::Title, j, false);
-                board_.SetVisible(Element::BBoard, 0, true);
-                state_.Mode = 1;
-                Inta();
+    switch (state_.screen) {
+    case Screen::Title:
+        if (button == BoardButton::Left) {
+            if (state_.quizLoaded) {
+                for (BoardElement label : TitleLabels)
+                    board_.SetVisible(label, false);
+                board_.SetVisible(BoardElement::Question, true);
+                state_.screen = Screen::Question;
+                ShowNextQuestionOrResult();
             } else {
                 dialogs_.MsgBox(NoDataMessage, MessageButtons::OK, MessageIcon::Information, NoDataCaption);
             }
-        } else if (index == 1) {
+        } else if (button == BoardButton::Middle) {
             loader_.Load();
-        } else if (operations_.Fin) {
-            operations_.Fin();
+        } else if (operations_.confirmQuit) {
+            operations_.confirmQuit();
         }
         break;
-    case 1:
+    case Screen::Question:
         // The points come from the table as it is now, so a file loaded
         // during the quiz scores the question on show with its own points.
-        state_.Score = NumberOf(state_.Score) + NumberOf(table_(state_.QNo, 4 + index));
-        Inta();
+        state_.score = NumberOf(state_.score) +
+                       NumberOf(table_(state_.questionNumber, FirstPointsColumn + PositionOf(button)));
+        ShowNextQuestionOrResult();
         break;
-    case 2:
-        if (index == 0) {
-            if (operations_.ResultSave)
-                operations_.ResultSave();
-        } else if (index == 1) {
+    case Screen::Result:
+        if (button == BoardButton::Left) {
+            if (operations_.saveResult)
+                operations_.saveResult();
+        } else if (button == BoardButton::Middle) {
             NewStart();
-        } else if (operations_.Fin) {
-            operations_.Fin();
+        } else if (operations_.confirmQuit) {
+            operations_.confirmQuit();
         }
-        break;
-    default:
         break;
     }
 }
 
-void GameFlow::Inta()
+void GameFlow::ShowNextQuestionOrResult()
 {
-    ++state_.QNo;
-    if (state_.QNo < 21) {
-        for (int j = 0; j < 3; ++j)
-            board_.SetCaption(Element::CBottun, j, DisplayText(table_(state_.QNo, j + 1)));
-        board_.SetCaption(Element::BBoard, 0, DisplayText(table_(state_.QNo, 0)));
+    ++state_.questionNumber;
+    if (state_.questionNumber < ResultQuestionNumber) {
+        for (BoardButton button : BoardButtons)
+            board_.SetCaption(ElementOf(button),
+                              DisplayText(table_(state_.questionNumber, FirstAnswerColumn + PositionOf(button))));
+        board_.SetCaption(BoardElement::Question, DisplayText(table_(state_.questionNumber, QuestionColumn)));
         return;
     }
 
-    board_.SetVisible(Element::BBoard, 0, false);
-    for (int j = 0; j < 3; ++j)
-        board_.SetVisible(Element::Kekka, j, true);
-    board_.SetVisible(Element::KTen, 0, true);
-    board_.SetVisible(Element::KLevel, 0, true);
-    board_.SetCaption(Element::KTen, 0, DisplayText(state_.Score));
+    board_.SetVisible(BoardElement::Question, false);
+    for (BoardElement label : ResultLabels)
+        board_.SetVisible(label, true);
+    board_.SetVisible(BoardElement::Score, true);
+    board_.SetVisible(BoardElement::Level, true);
+    board_.SetCaption(BoardElement::Score, DisplayText(state_.score));
 
     LevelTexts levelComments;
-    const int level = Rate(NumberOf(state_.Score), state_.LevelTitles, levelComments);
-    state_.LevelTitle = state_.LevelTitles[level];
-    board_.SetCaption(Element::KLevel, 0, state_.LevelTitle);
-    board_.SetCaption(Element::Kekka, 2, levelComments[level]);
+    const int level = Rate(NumberOf(state_.score), state_.levelTitles, levelComments);
+    state_.levelTitle = state_.levelTitles[level];
+    board_.SetCaption(BoardElement::Level, state_.levelTitle);
+    board_.SetCaption(BoardElement::Comment, levelComments[level]);
 
-    board_.SetCaption(Element::CBottun, 0, captions::Save);
-    board_.SetCaption(Element::CBottun, 1, captions::NewStart);
-    board_.SetCaption(Element::CBottun, 2, captions::Quit);
-    state_.Mode = 2;
+    SetButtonCaptions(board_, captions::Save, captions::NewStart, captions::Quit);
+    state_.screen = Screen::Result;
 }
 
 void GameFlow::NewStart()
 {
-    board_.SetCaption(Element::CBottun, 0, captions::Start);
-    board_.SetCaption(Element::CBottun, 1, captions::OpenAfterNewStart);
-    board_.SetCaption(Element::CBottun, 2, captions::Quit);
-    board_.SetVisible(Element::KTen, 0, false);
-    board_.SetVisible(Element::KLevel, 0, false);
-    for (int j = 0; j < 3; ++j) {
-        board_.SetVisible(Element::Kekka, j, false);
-        board_.SetVisible(Element::Title, j, true);
+    SetButtonCaptions(board_, captions::Start, captions::OpenAfterNewStart, captions::Quit);
+    board_.SetVisible(BoardElement::Score, false);
+    board_.SetVisible(BoardElement::Level, false);
+    for (std::size_t j = 0; j < ResultLabels.size(); ++j) {
+        board_.SetVisible(ResultLabels[j], false);
+        board_.SetVisible(TitleLabels[j], true);
     }
     loader_.Release();
     Reset();

@@ -2,9 +2,9 @@
 
 #include "BoardInterface.h"
 #include "DialogsInterface.h"
-#include "Module1.h"
-#include "QTable.h"
+#include "GameState.h"
 #include "QuestionLoader.h"
+#include "QuestionTable.h"
 
 #include <functional>
 #include <string_view>
@@ -21,32 +21,33 @@ inline constexpr std::string_view Save = "結果保存";
 inline constexpr std::string_view NewStart = "新規開始";
 } // namespace captions
 
-// Operations that the main window hands to the game flow.
+// Operations of the main window that the result and title screens' buttons
+// run.
 struct HandedOperations {
-    std::function<void()> ResultSave;
-    std::function<void()> Fin;
+    std::function<void()> saveResult;
+    std::function<void()> confirmQuit;
 };
 
-// The three-state machine behind the three board buttons.
+// The three-screen machine behind the three board buttons.
 class GameFlow {
 public:
-    GameFlow(Module1& state, const QTable& table, BoardInterface& board, DialogsInterface& dialogs,
+    GameFlow(GameState& state, const QuestionTable& table, BoardInterface& board, DialogsInterface& dialogs,
              QuestionLoader& loader, HandedOperations operations);
 
-    // Sets Mode, DataLoaded, Score and QNo back; touches no element.
+    // Puts the screen, the loaded flag, the score and the question number
+    // back; touches no element.
     void Reset();
 
-    // The press of CBottun(index), index 0-2.
-    void ButtonPressed(int index);
+    void ButtonPressed(BoardButton button);
 
     // Shows the next question, or the result after the twentieth answer.
-    void Inta();
+    void ShowNextQuestionOrResult();
 
 private:
     void NewStart();
 
-    Module1& state_;
-    const QTable& table_;
+    GameState& state_;
+    const QuestionTable& table_;
     BoardInterface& board_;
     DialogsInterface& dialogs_;
     QuestionLoader& loader_;

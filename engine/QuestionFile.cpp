@@ -13,21 +13,18 @@ namespace ordavia {
 
 namespace {
 
-constexpr int FirstPointColumn = 4;
-constexpr int SumColumn = 0;
-constexpr int LengthColumn = 1;
 // A point field that is not a number is quoted back at the player; a long
 // one only in part.
 constexpr std::size_t QuotedCharacters = 40;
 
-constexpr std::array<std::string_view, QTable::Columns> QuestionFields = {
+constexpr std::array<std::string_view, QuestionTable::Columns> QuestionFields = {
     "問題文", "答え1", "答え2", "答え3", "答え1の点数", "答え2の点数", "答え3の点数"};
 
 bool MustBeNumber(int record, int column)
 {
     if (record == CheckRecord)
-        return column == SumColumn || column == LengthColumn;
-    return column >= FirstPointColumn;
+        return column == PointSumColumn || column == FileLengthColumn;
+    return column >= FirstPointsColumn;
 }
 
 struct RunningSum {
@@ -37,12 +34,12 @@ struct RunningSum {
     std::int32_t sum = 0;
 };
 
-RunningSum SumPoints(const QTable& table)
+RunningSum SumPoints(const QuestionTable& table)
 {
     RunningSum result;
     double sum = 0;
     for (int record = 1; record <= QuestionRecords; ++record) {
-        for (int column = FirstPointColumn; column < QTable::Columns; ++column) {
+        for (int column = FirstPointsColumn; column < QuestionTable::Columns; ++column) {
             const Cell& cell = table(record, column);
             if (cell.isNumber())
                 sum = RoundHalfEven(sum + cell.number());
@@ -106,7 +103,7 @@ std::string ProblemDetail(const QuestionFileReport& report)
     case ReadProblem::ReadFailed:
         return where + "を読んでいる途中で、ファイルの読み込みに失敗しました。";
     case ReadProblem::EndsEarly: {
-        const int present = (report.record - 1) * QTable::Columns + report.column;
+        const int present = (report.record - 1) * QuestionTable::Columns + report.column;
         if (present == 0)
             return "ファイルに項目が1つもありません（" + std::to_string(FieldCount) + "項目が必要です）。";
         return "ファイルが途中で終わっています。" + where + "がありません（全" +
@@ -145,8 +142,8 @@ QuestionFileReport ReadQuestionFile(InputFile& file)
     FieldReader reader(file);
     Field field;
     for (int index = 0; index < FieldCount; ++index) {
-        const int record = index / QTable::Columns + 1;
-        const int column = index % QTable::Columns;
+        const int record = index / QuestionTable::Columns + 1;
+        const int column = index % QuestionTable::Columns;
         switch (reader.Next(field)) {
         case FieldReader::Status::Ok:
             break;
@@ -173,12 +170,12 @@ QuestionFileReport ReadQuestionFile(InputFile& file)
     // The length comes from the file system; reading on to the end would
     // cost as much as the file is long.
     report.fileLength = file.Length();
-    report.sumMatches = report.table(CheckRecord, SumColumn).number() == report.pointSum;
-    report.lengthMatches = StatesLength(report.table(CheckRecord, LengthColumn), report.fileLength);
+    report.sumMatches = report.table(CheckRecord, PointSumColumn).number() == report.pointSum;
+    report.lengthMatches = StatesLength(report.table(CheckRecord, FileLengthColumn), report.fileLength);
     return report;
 }
 
-bool PointSum(const QTable& table, std::int32_t& sum)
+bool PointSum(const QuestionTable& table, std::int32_t& sum)
 {
     const RunningSum result = SumPoints(table);
     if (result.inRange)
@@ -198,14 +195,14 @@ std::string DataNameFromBareName(std::string_view bareName)
 
 std::string FieldDescription(int record, int column)
 {
-    if (column < 0 || column >= QTable::Columns)
+    if (column < 0 || column >= QuestionTable::Columns)
         return {};
     if (record >= 1 && record <= QuestionRecords)
         return std::string(QuestionFields[static_cast<std::size_t>(column)]);
     if (record == CheckRecord) {
-        if (column == SumColumn)
+        if (column == PointSumColumn)
             return "点数の合計";
-        if (column == LengthColumn)
+        if (column == FileLengthColumn)
             return "ファイルの長さ";
         return "予備";
     }

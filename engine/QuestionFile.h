@@ -1,7 +1,7 @@
 #pragma once
 
 #include "InputFilesInterface.h"
-#include "QTable.h"
+#include "QuestionTable.h"
 
 #include <cstdint>
 #include <string>
@@ -9,9 +9,7 @@
 
 namespace ordavia {
 
-inline constexpr int QuestionRecords = 20;
-inline constexpr int CheckRecord = 21;
-inline constexpr int FieldCount = 21 * QTable::Columns; // 147
+inline constexpr int FieldCount = CheckRecord * QuestionTable::Columns; // 147
 
 enum class ReadProblem {
     None,
@@ -31,11 +29,11 @@ struct QuestionFileReport {
     std::string fieldText;    // the offending field, decoded (NotANumber)
     bool fieldQuoted = false; // it stood in quotes
 
-    QTable table;                 // rows 1-21, complete when problem is None
+    QuestionTable table;                 // rows 1-21, complete when problem is None
     std::int32_t pointSum = 0;    // the computed sum of the 60 point cells
     std::uint64_t fileLength = 0; // the file system's length in bytes
-    bool sumMatches = false;      // QTable(21, 0) equals pointSum
-    bool lengthMatches = false;   // QTable(21, 1) equals fileLength
+    bool sumMatches = false;      // QuestionTable(21, 0) equals pointSum
+    bool lengthMatches = false;   // QuestionTable(21, 1) equals fileLength
 
     bool Accepted() const { return problem == ReadProblem::None && sumMatches && lengthMatches; }
 };
@@ -47,7 +45,7 @@ QuestionFileReport ReadQuestionFile(InputFile& file);
 // even) to a 32-bit integer before the next addition. False when the sum
 // leaves the 32-bit range. A cell that is not a number adds nothing (a table
 // that ReadQuestionFile accepted has none).
-bool PointSum(const QTable& table, std::int32_t& sum);
+bool PointSum(const QuestionTable& table, std::int32_t& sum);
 
 // The file's bare name less its last four characters; "" when it is four
 // characters or fewer.

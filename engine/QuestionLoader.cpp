@@ -4,7 +4,7 @@
 
 namespace ordavia {
 
-QuestionLoader::QuestionLoader(Module1& state, QTable& table, CommonDialogInterface& dialog,
+QuestionLoader::QuestionLoader(GameState& state, QuestionTable& table, FileDialogInterface& dialog,
                                InputFilesInterface& files, DialogsInterface& dialogs, ProgramInterface& program)
     : state_(state), table_(table), dialog_(dialog), files_(files), dialogs_(dialogs), program_(program)
 {
@@ -12,13 +12,13 @@ QuestionLoader::QuestionLoader(Module1& state, QTable& table, CommonDialogInterf
 
 QuestionLoader::Outcome QuestionLoader::Load(Failures failures)
 {
-    dialog_.DialogTitle = "開く";
-    dialog_.CancelError = false;
-    dialog_.Filter = "データファイル (*.dat)|*.dat";
+    dialog_.title = "開く";
+    dialog_.throwOnCancel = false;
+    dialog_.filter = "データファイル (*.dat)|*.dat";
     dialog_.ShowOpen();
-    if (dialog_.FileName.empty())
+    if (dialog_.fileName.empty())
         return Outcome::Cancelled;
-    return LoadPath(dialog_.FileName, failures);
+    return LoadPath(dialog_.fileName, failures);
 }
 
 QuestionLoader::Outcome QuestionLoader::LoadPath(const std::string& path, Failures failures)
@@ -47,11 +47,11 @@ QuestionLoader::Outcome QuestionLoader::LoadPath(const std::string& path, Failur
     }
 
     for (int row = 1; row <= CheckRecord; ++row)
-        for (int column = 0; column < QTable::Columns; ++column)
+        for (int column = 0; column < QuestionTable::Columns; ++column)
             table_(row, column) = report.table(row, column);
-    state_.DataName = Cell(DataNameFromBareName(files_.BareName(path)));
+    state_.dataName = Cell(DataNameFromBareName(files_.BareName(path)));
     held_ = std::move(file); // lets go of the file loaded before
-    state_.DataLoaded = 1;
+    state_.quizLoaded = true;
     return Outcome::Loaded;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "CommonDialogInterface.h"
 #include "DialogsInterface.h"
 #include "Failures.h"
+#include "FileDialogInterface.h"
+#include "GameState.h"
 #include "InputFilesInterface.h"
-#include "Module1.h"
 #include "ProgramInterface.h"
-#include "QTable.h"
+#include "QuestionTable.h"
 
 #include <memory>
 #include <string>
@@ -24,7 +24,7 @@ public:
     // shows.
     using Failures = ordavia::Failures;
 
-    QuestionLoader(Module1& state, QTable& table, CommonDialogInterface& dialog,
+    QuestionLoader(GameState& state, QuestionTable& table, FileDialogInterface& dialog,
                    InputFilesInterface& files, DialogsInterface& dialogs, ProgramInterface& program);
 
     // The whole load, from the open dialog on.
@@ -39,9 +39,9 @@ public:
     bool HoldsFile() const { return held_ != nullptr; }
 
 private:
-    Module1& state_;
-    QTable& table_;
-    CommonDialogInterface& dialog_;
+    GameState& state_;
+    QuestionTable& table_;
+    FileDialogInterface& dialog_;
     InputFilesInterface& files_;
     DialogsInterface& dialogs_;
     ProgramInterface& program_;

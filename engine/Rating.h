@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Module1.h"
+#include "GameState.h"
 
 #include <array>
 #include <string_view>

@@ -30,9 +30,9 @@ std::string UnusableCharacterMessage(std::string_view character)
            "」が含まれています。別の文字で入力して下さい。";
 }
 
-double ScoreOf(const Module1& state)
+double ScoreOf(const GameState& state)
 {
-    return state.Score.isNumber() ? state.Score.number() : 0.0;
+    return state.score.isNumber() ? state.score.number() : 0.0;
 }
 
 // The byte that a rounded code leaves, as a byte would hold it.
@@ -101,25 +101,31 @@ std::string ResultCodeCharacter(long long code)
 
 std::string ResultCode(std::string_view handleName, double score)
 {
-    return FirstCharacterCode(handleName) + ResultCodeCharacter(ByteOf(score - PassShift)) +
+    return FirstCharacterCode(handleName) + ResultCodeCharacter(ByteOf(score - ResultCodeShift)) +
            ResultCodeCharacter(ByteOf(score));
 }
 
-SheetLines MakeSheetLines(const Module1& state, std::string_view handleName)
+SheetLines MakeSheetLines(const GameState& state, std::string_view handleName)
 {
-    const PreviewLines preview = MakePreviewLines(state, handleName);
-    return {preview[0], preview[1], std::string(), preview[2] + std::string(ScoreUnit), preview[3], preview[4]};
+    const PreviewLines shown = MakePreviewLines(state, handleName);
+    SheetLines lines;
+    lines[SheetLine::DataName] = shown[PreviewLine::DataName];
+    lines[SheetLine::HandleName] = shown[PreviewLine::HandleName];
+    lines[SheetLine::Score] = shown[PreviewLine::Score] + std::string(ScoreUnit);
+    lines[SheetLine::Level] = shown[PreviewLine::Level];
+    lines[SheetLine::ResultCode] = shown[PreviewLine::ResultCode];
+    return lines;
 }
 
-PreviewLines MakePreviewLines(const Module1& state, std::string_view handleName)
+PreviewLines MakePreviewLines(const GameState& state, std::string_view handleName)
 {
-    return {
-        std::string(DataNameLabel) + DisplayText(state.DataName),
-        std::string(HandleNameLabel) + std::string(handleName),
-        std::string(ScoreLabel) + DisplayText(state.Score),
-        std::string(LevelLabel) + state.LevelTitle + std::string(LevelUnit),
-        std::string(CodeLabel) + ResultCode(handleName, ScoreOf(state)),
-    };
+    PreviewLines lines;
+    lines[PreviewLine::DataName] = std::string(DataNameLabel) + DisplayText(state.dataName);
+    lines[PreviewLine::HandleName] = std::string(HandleNameLabel) + std::string(handleName);
+    lines[PreviewLine::Score] = std::string(ScoreLabel) + DisplayText(state.score);
+    lines[PreviewLine::Level] = std::string(LevelLabel) + state.levelTitle + std::string(LevelUnit);
+    lines[PreviewLine::ResultCode] = std::string(CodeLabel) + ResultCode(handleName, ScoreOf(state));
+    return lines;
 }
 
 SheetBytes EncodeSheet(const SheetLines& lines)

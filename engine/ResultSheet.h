@@ -1,9 +1,10 @@
 #pragma once
 
 #include "DialogsInterface.h"
-#include "Module1.h"
+#include "GameState.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@ namespace ordavia {
 
 // Keeps the two score characters of the result code apart: 32 puts the upper
 // half of the score range (64-100) on printable characters.
-inline constexpr int PassShift = 32;
+inline constexpr int ResultCodeShift = 32;
 
 // Asks for the handle name until it is usable: nothing when the player
 // cancels; an empty name or one with a character that has no code in code
@@ -30,14 +31,24 @@ std::string ResultCode(std::string_view handleName, double score);
 // byte sequence.
 std::string ResultCodeCharacter(long long code);
 
+// The lines of the result sheet, top to bottom; the third is left empty.
+struct SheetLine {
+    static constexpr std::size_t DataName = 0, HandleName = 1, Gap = 2, Score = 3, Level = 4, ResultCode = 5;
+};
 using SheetLines = std::array<std::string, 6>;
+
+// The preview shows the sheet without its empty line, and its score without
+// "点".
+struct PreviewLine {
+    static constexpr std::size_t DataName = 0, HandleName = 1, Score = 2, Level = 3, ResultCode = 4;
+};
 using PreviewLines = std::array<std::string, 5>;
 
 // The six lines of the result sheet (saved and printed).
-SheetLines MakeSheetLines(const Module1& state, std::string_view handleName);
+SheetLines MakeSheetLines(const GameState& state, std::string_view handleName);
 
 // The five lines of the preview: sheet lines 1, 2, 4 (without "点"), 5, 6.
-PreviewLines MakePreviewLines(const Module1& state, std::string_view handleName);
+PreviewLines MakePreviewLines(const GameState& state, std::string_view handleName);
 
 struct SheetBytes {
     std::optional<std::string> bytes; // code page 932, each line ending in CR LF

@@ -6,8 +6,8 @@
 #include "FuzzCheck.h"
 
 #include "CodePage932.h"
-#include "FakeCommonDialog.h"
 #include "FakeDialogs.h"
+#include "FakeFileDialog.h"
 #include "FakeProgram.h"
 #include "FieldReader.h"
 #include "MemoryFiles.h"
@@ -24,7 +24,7 @@
 namespace {
 
 using namespace ordavia;
-using testing::FakeCommonDialog;
+using testing::FakeFileDialog;
 using testing::FakeDialogs;
 using testing::FakeProgram;
 using testing::MemoryFiles;
@@ -43,10 +43,10 @@ bool SameReport(const QuestionFileReport& a, const QuestionFileReport& b)
            a.fileLength == b.fileLength && a.sumMatches == b.sumMatches && a.lengthMatches == b.lengthMatches;
 }
 
-bool SameQuestions(const QTable& a, const QTable& b)
+bool SameQuestions(const QuestionTable& a, const QuestionTable& b)
 {
     for (int row = 1; row <= QuestionRecords; ++row)
-        for (int column = 0; column < QTable::Columns; ++column)
+        for (int column = 0; column < QuestionTable::Columns; ++column)
             if (!(a(row, column) == b(row, column)))
                 return false;
     return true;
@@ -79,18 +79,18 @@ QuestionFileReport CheckReader(const std::string& bytes, const std::string& path
 
     if (report.problem == ReadProblem::None) {
         for (int record = 1; record <= CheckRecord; ++record)
-            for (int column = 0; column < QTable::Columns; ++column)
+            for (int column = 0; column < QuestionTable::Columns; ++column)
                 ORDAVIA_CHECK(!MustBeNumber(record, column) || report.table(record, column).isNumber());
         std::int32_t sum = 0;
         ORDAVIA_CHECK(PointSum(report.table, sum) && sum == report.pointSum);
         ORDAVIA_CHECK(report.fileLength == bytes.size());
     } else {
         ORDAVIA_CHECK(report.record >= 1 && report.record <= CheckRecord);
-        ORDAVIA_CHECK(report.column >= 0 && report.column < QTable::Columns);
+        ORDAVIA_CHECK(report.column >= 0 && report.column < QuestionTable::Columns);
         ORDAVIA_CHECK(!report.Accepted());
     }
     for (int record = 1; record <= CheckRecord; ++record)
-        for (int column = 0; column < QTable::Columns; ++column) {
+        for (int column = 0; column < QuestionTable::Columns; ++column) {
             const Cell& cell = report.table(record, column);
             ORDAVIA_CHECK(!cell.isText() || utf8::IsValid(cell.text()));
         }
@@ -102,9 +102,9 @@ QuestionFileReport CheckReader(const std::string& bytes, const std::string& path
 void CheckLoader(const std::string& bytes, const std::string& path, const QuestionFileReport& report,
                  QuestionLoader::Failures failures)
 {
-    Module1 state;
-    QTable table;
-    FakeCommonDialog dialog;
+    GameState state;
+    QuestionTable table;
+    FakeFileDialog dialog;
     MemoryFiles files;
     FakeDialogs dialogs;
     FakeProgram program;
@@ -113,17 +113,17 @@ void CheckLoader(const std::string& bytes, const std::string& path, const Questi
     files.Add(path, bytes);
     QuestionLoader loader(state, table, dialog, files, dialogs, program);
     ORDAVIA_CHECK(loader.LoadPath(QuizInPlay) == QuestionLoader::Outcome::Loaded);
-    state.Mode = 1;
-    state.Score = 12.0;
-    state.QNo = 7;
-    const Module1 before = state;
-    const QTable tableBefore = table;
+    state.screen = Screen::Question;
+    state.score = 12.0;
+    state.questionNumber = 7;
+    const GameState before = state;
+    const QuestionTable tableBefore = table;
 
     dialog.choices = {path};
     const QuestionLoader::Outcome outcome = loader.Load(failures);
 
-    ORDAVIA_CHECK(state.Mode == before.Mode && state.Score == before.Score && state.QNo == before.QNo);
-    const bool unchanged = table == tableBefore && state.DataName == before.DataName && state.DataLoaded == 1;
+    ORDAVIA_CHECK(state.screen == before.screen && state.score == before.score && state.questionNumber == before.questionNumber);
+    const bool unchanged = table == tableBefore && state.dataName == before.dataName && state.quizLoaded;
     if (report.problem != ReadProblem::None) {
         ORDAVIA_CHECK(outcome == QuestionLoader::Outcome::Refused);
         ORDAVIA_CHECK(unchanged && files.IsHeld(QuizInPlay) && !files.IsHeld(path) && program.ends == 0);
@@ -142,11 +142,11 @@ void CheckLoader(const std::string& bytes, const std::string& path, const Questi
     } else {
         ORDAVIA_CHECK(outcome == QuestionLoader::Outcome::Loaded);
         for (int row = 1; row <= CheckRecord; ++row)
-            for (int column = 0; column < QTable::Columns; ++column)
+            for (int column = 0; column < QuestionTable::Columns; ++column)
                 ORDAVIA_CHECK(table(row, column) == report.table(row, column));
         const std::string bareName = files.BareName(path);
         const std::string dataName = DataNameFromBareName(bareName);
-        ORDAVIA_CHECK(state.DataName == Cell(dataName) && state.DataLoaded == 1);
+        ORDAVIA_CHECK(state.dataName == Cell(dataName) && state.quizLoaded);
         const std::size_t characters = utf8::Length(bareName);
         ORDAVIA_CHECK(utf8::Length(dataName) == (characters > 4 ? characters - 4 : 0));
         ORDAVIA_CHECK(bareName.compare(0, dataName.size(), dataName) == 0);
@@ -166,7 +166,7 @@ void CheckDump(const QuestionFileReport& report)
     const dat::ParsedSource parsed = dat::ParseSource(dumped.text);
     ORDAVIA_CHECK(parsed.Ok() && parsed.records == QuestionRecords);
     for (int row = 1; row <= QuestionRecords; ++row)
-        for (int column = 0; column < QTable::Columns; ++column) {
+        for (int column = 0; column < QuestionTable::Columns; ++column) {
             const Cell& was = report.table(row, column);
             const Cell& now = parsed.table(row, column);
             if (MustBeNumber(row, column)) {

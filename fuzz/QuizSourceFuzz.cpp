@@ -19,10 +19,10 @@ namespace {
 
 using namespace ordavia;
 
-bool SameQuestions(const QTable& a, const QTable& b)
+bool SameQuestions(const QuestionTable& a, const QuestionTable& b)
 {
     for (int row = 1; row <= QuestionRecords; ++row)
-        for (int column = 0; column < QTable::Columns; ++column)
+        for (int column = 0; column < QuestionTable::Columns; ++column)
             if (!(a(row, column) == b(row, column)))
                 return false;
     return true;

@@ -84,7 +84,7 @@ std::string LevelName(int level)
            "」";
 }
 
-void ReportTotals(std::string_view path, const QTable& table, Console& console)
+void ReportTotals(std::string_view path, const QuestionTable& table, Console& console)
 {
     const TotalsReport totals = ReachableTotals(table);
     console.out << "  合計点: 最低 " << ScoreText(totals.lowest) << "、最高 " << ScoreText(totals.highest) << "\n";
@@ -221,7 +221,7 @@ int Make(const std::string& source, const std::string& output, Console& console)
     const QuestionFileReport back = ReadQuestionBytes(*bytes);
     bool same = back.Accepted();
     for (int record = 1; same && record <= QuestionRecords; ++record)
-        for (int column = 0; column < QTable::Columns; ++column)
+        for (int column = 0; column < QuestionTable::Columns; ++column)
             same = same && back.table(record, column) == parsed.table(record, column);
     if (!same) {
         console.err << ProgramName << ": 内部エラー: 作った問題ファイルをゲームと同じ方法で読み直すと、ソースと違う内容になります。"

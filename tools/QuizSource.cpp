@@ -69,7 +69,7 @@ std::string FieldName(int record, int column)
 std::string ColumnList()
 {
     std::string list;
-    for (int column = 0; column < QTable::Columns; ++column) {
+    for (int column = 0; column < QuestionTable::Columns; ++column) {
         if (column > 0)
             list += "、";
         list += FieldDescription(1, column);
@@ -168,11 +168,11 @@ std::optional<std::string> FieldBytes(const Cell& cell)
     return "\"" + *encoded.bytes + "\"";
 }
 
-std::optional<std::string> QuestionFileBytes(const QTable& table)
+std::optional<std::string> QuestionFileBytes(const QuestionTable& table)
 {
     std::string bytes;
     for (int record = 1; record <= QuestionRecords; ++record) {
-        for (int column = 0; column < QTable::Columns; ++column) {
+        for (int column = 0; column < QuestionTable::Columns; ++column) {
             const auto field = FieldBytes(table(record, column));
             if (!field)
                 return std::nullopt;
@@ -219,7 +219,7 @@ ParsedSource ParseSource(std::string_view source)
 
     // Where each point of the kept records stands, for a sum that overflows.
     // A vector: clang 14 crashes evaluating the same std::array as a constant.
-    std::vector<std::array<SourceNote, QTable::Columns>> where(QuestionRecords + 1);
+    std::vector<std::array<SourceNote, QuestionTable::Columns>> where(QuestionRecords + 1);
     int lineNumber = 0;
     int firstExtraLine = 0;
     while (!source.empty()) {
@@ -243,17 +243,17 @@ ParsedSource ParseSource(std::string_view source)
         }
         const Columns columns = SplitColumns(line);
         const auto count = static_cast<int>(columns.texts.size());
-        if (count != QTable::Columns) {
-            const int column = count > QTable::Columns ? columns.starts[QTable::Columns]
+        if (count != QuestionTable::Columns) {
+            const int column = count > QuestionTable::Columns ? columns.starts[QuestionTable::Columns]
                                                        : static_cast<int>(Characters(line)) + 1;
             problem(lineNumber, column,
-                    std::string(count > QTable::Columns ? "列が多すぎます" : "列が足りません") + "（" +
-                        std::to_string(count) + "列）。" + ColumnList() + "の" + std::to_string(QTable::Columns) +
+                    std::string(count > QuestionTable::Columns ? "列が多すぎます" : "列が足りません") + "（" +
+                        std::to_string(count) + "列）。" + ColumnList() + "の" + std::to_string(QuestionTable::Columns) +
                         "列をタブで区切って書いて下さい。");
             continue;
         }
 
-        for (int column = 0; column < QTable::Columns; ++column) {
+        for (int column = 0; column < QuestionTable::Columns; ++column) {
             const std::string text(columns.texts[static_cast<std::size_t>(column)]);
             const int start = columns.starts[static_cast<std::size_t>(column)];
             const std::string name = FieldName(record, column);
@@ -310,14 +310,14 @@ ParsedSource ParseSource(std::string_view source)
         std::string bytes;
         for (int record = 1; record <= QuestionRecords; ++record) {
             std::vector<std::string> fields;
-            for (int column = 0; column < QTable::Columns; ++column)
+            for (int column = 0; column < QuestionTable::Columns; ++column)
                 fields.push_back(FieldBytes(parsed.table(record, column)).value_or("0"));
             bytes += Join(fields, ",") + "\r\n";
         }
         bytes += "0,0,0,0,0,0,0\r\n";
         const QuestionFileReport report = ReadQuestionBytes(bytes);
         const SourceNote& at = where[static_cast<std::size_t>(std::clamp(report.record, 1, QuestionRecords))]
-                                    [static_cast<std::size_t>(std::clamp(report.column, 0, QTable::Columns - 1))];
+                                    [static_cast<std::size_t>(std::clamp(report.column, 0, QuestionTable::Columns - 1))];
         problem(at.line, at.column,
                 at.message + "まで足したところで、点数の合計（1点ずつ整数に丸めながら足したもの）が" +
                     std::to_string(std::numeric_limits<std::int32_t>::min()) + "から" +
@@ -327,17 +327,17 @@ ParsedSource ParseSource(std::string_view source)
     return parsed;
 }
 
-DumpedSource DumpSource(const QTable& table)
+DumpedSource DumpSource(const QuestionTable& table)
 {
     DumpedSource dumped;
     std::vector<std::string> header;
-    for (int column = 0; column < QTable::Columns; ++column)
+    for (int column = 0; column < QuestionTable::Columns; ++column)
         header.push_back(FieldDescription(1, column));
     dumped.text = "# " + Join(header, "\t") + "\n";
 
     for (int record = 1; record <= QuestionRecords; ++record) {
         std::vector<std::string> columns;
-        for (int column = 0; column < QTable::Columns; ++column) {
+        for (int column = 0; column < QuestionTable::Columns; ++column) {
             const Cell& cell = table(record, column);
             const std::string name = FieldName(record, column);
             const auto refuse = [&](std::string message) {

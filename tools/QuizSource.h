@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QTable.h"
 #include "QuestionFile.h"
+#include "QuestionTable.h"
 
 #include <cstddef>
 #include <optional>
@@ -27,7 +27,7 @@ struct SourceNote {
 struct ParsedSource {
     // Rows 1-20 as the game will read them back from the made file: texts as
     // they decode from code page 932, points as their written form reads.
-    QTable table;
+    QuestionTable table;
     std::vector<SourceNote> problems; // the source is refused when any
     std::vector<SourceNote> warnings; // made anyway
     int records = 0;                  // question lines found
@@ -58,7 +58,7 @@ std::optional<std::string> FieldBytes(const Cell& cell);
 // of its own, with the check record "sum,length,0,0,0,0,0". Nothing when a
 // text has no code page 932 form or the point sum leaves the 32-bit range;
 // ParseSource refuses both first.
-std::optional<std::string> QuestionFileBytes(const QTable& table);
+std::optional<std::string> QuestionFileBytes(const QuestionTable& table);
 
 // The game's own reader run over bytes in memory.
 QuestionFileReport ReadQuestionBytes(std::string_view bytes);
@@ -70,6 +70,6 @@ struct DumpedSource {
     std::string text;
     std::vector<SourceNote> problems;
 };
-DumpedSource DumpSource(const QTable& table);
+DumpedSource DumpSource(const QuestionTable& table);
 
 } // namespace ordavia::dat

@@ -30,7 +30,7 @@ int LevelOf(double score)
 
 } // namespace
 
-TotalsReport ReachableTotals(const QTable& table, std::size_t limit)
+TotalsReport ReachableTotals(const QuestionTable& table, std::size_t limit)
 {
     TotalsReport report;
 

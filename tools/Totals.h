@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Module1.h"
-#include "QTable.h"
+#include "GameState.h"
+#include "QuestionTable.h"
 
 #include <array>
 #include <cstddef>
@@ -25,6 +25,6 @@ struct TotalsReport {
 
 inline constexpr std::size_t DefaultTotalsLimit = std::size_t{1} << 20;
 
-TotalsReport ReachableTotals(const QTable& table, std::size_t limit = DefaultTotalsLimit);
+TotalsReport ReachableTotals(const QuestionTable& table, std::size_t limit = DefaultTotalsLimit);
 
 } // namespace ordavia::dat

@@ -1,27 +1,28 @@
 // The one place where the program's objects are made and wired together.
 
+#include "AboutDialog.h"
 #include "ApplicationTitle.h"
 #include "DialogProvider.h"
 #include "FileWriter.h"
 #include "GameFlow.h"
+#include "GameState.h"
 #include "Guarded.h"
 #include "JapaneseUi.h"
 #include "LoadedWindows.h"
-#include "Module1.h"
+#include "MainWindow.h"
 #include "PosixInputFiles.h"
 #include "Printers.h"
 #include "ProgramIcon.h"
-#include "QtCommonDialog.h"
 #include "QtDialogs.h"
+#include "QtFileDialog.h"
 #include "QtProgram.h"
 #include "QtProgramStarter.h"
+#include "QtText.h"
 #include "QuestionLoader.h"
 #include "ResultOutputs.h"
 #include "SampleFolder.h"
 #include "SettingsStore.h"
 #include "SystemRegistry.h"
-#include "frmAbout.h"
-#include "frmMain.h"
 
 #include <QApplication>
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv)
 {
     PreferJapaneseFallbackFonts();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle.data(), ApplicationTitle.size()));
+    QApplication::setApplicationName(FromUtf8(ApplicationTitle));
     QApplication::setDesktopFileName(QStringLiteral("ordavia"));
     QApplication::setWindowIcon(ProgramIcon());
     if (!UseJapanese(application))
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
 
     ModalDialogProvider provider;
     QtDialogs dialogs(provider);
-    QtCommonDialog dlgCommonDialog(provider, SampleFolder());
+    QtFileDialog fileDialog(provider, SampleFolder());
     PosixInputFiles files;
     QtProgram program;
     SettingsStore settings;
@@ -55,37 +56,36 @@ int main(int argc, char** argv)
     QtDialogs aboutBoxes(provider);
     about::SystemRegistry registry;
     about::QtProgramStarter starter;
-    Module1 state;
+    GameState state;
 
-    // Main, step 1: the main window, kept for the whole run.
-    frmMain form({dialogs, program, settings, windows});
-    dialogs.SetOwner(&form);
-    dlgCommonDialog.SetOwner(&form);
+    // The main window, kept for the whole run.
+    MainWindow window({dialogs, program, settings, windows});
+    dialogs.SetOwner(&window);
+    fileDialog.SetOwner(&window);
 
-    QuestionLoader loader(state, form.QTable(), dlgCommonDialog, files, dialogs, program);
-    ResultOutputs outputs(state, {dialogs, dlgCommonDialog, files, windows, writer, printers});
+    QuestionLoader loader(state, window.Questions(), fileDialog, files, dialogs, program);
+    ResultOutputs outputs(state, {dialogs, fileDialog, files, windows, writer, printers});
     HandedOperations handed;
     // The result screen's "結果保存" and the menu's "結果を保存" are one save.
-    handed.ResultSave = [&outputs] { outputs.ResultSave(); };
-    handed.Fin = [&form] { form.Fin(); };
-    GameFlow flow(state, form.QTable(), form, dialogs, loader, handed);
+    handed.saveResult = [&outputs] { outputs.Save(); };
+    handed.confirmQuit = [&window] { window.ConfirmQuit(); };
+    GameFlow flow(state, window.Questions(), window, dialogs, loader, handed);
 
     MenuOperations operations;
-    operations.Load = [&loader](Failures failures) { loader.Load(failures); };
-    operations.ResultSave = handed.ResultSave;
-    operations.PrintPreview = [&outputs] { outputs.PrintPreview(); };
-    operations.FilePrint = [&outputs](Failures failures) { outputs.FilePrint(failures); };
-    operations.About = [&] { about::ShowAbout({aboutBoxes, registry, starter}, provider, &form); };
-    form.SetMenuOperations(std::move(operations));
+    operations.load = [&loader](Failures failures) { loader.Load(failures); };
+    operations.saveResult = handed.saveResult;
+    operations.showPreview = [&outputs] { outputs.ShowPreview(); };
+    operations.print = [&outputs](Failures failures) { outputs.Print(failures); };
+    operations.showAbout = [&] { about::ShowAbout({aboutBoxes, registry, starter}, provider, &window); };
+    window.SetMenuOperations(std::move(operations));
 
-    QObject::connect(&form, &frmMain::FormLoad, &form, [&] { RunGuarded(dialogs, [&] { flow.Reset(); }); });
-    QObject::connect(&form, &frmMain::CBottunClick, &form,
-                     [&](int index) { RunGuarded(dialogs, [&] { flow.ButtonPressed(index); }); });
+    QObject::connect(&window, &MainWindow::Loaded, &window, [&] { RunGuarded(dialogs, [&] { flow.Reset(); }); });
+    QObject::connect(&window, &MainWindow::ButtonPressed, &window,
+                     [&](BoardButton button) { RunGuarded(dialogs, [&] { flow.ButtonPressed(button); }); });
 
-    // Main, step 2: loading runs the reset, and the board opens on its title
-    // screen.
-    form.Load();
-    form.show();
+    // Loading runs the reset, and the board opens on its title screen.
+    window.Load();
+    window.show();
 
     // The program runs while any of its windows is loaded.
     return application.exec();

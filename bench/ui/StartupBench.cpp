@@ -6,18 +6,18 @@
 
 #include "DialogProvider.h"
 #include "GameFlow.h"
+#include "GameState.h"
 #include "JapaneseUi.h"
 #include "LoadedWindows.h"
-#include "Module1.h"
+#include "MainWindow.h"
 #include "PosixInputFiles.h"
 #include "ProgramIcon.h"
-#include "QtCommonDialog.h"
 #include "QtDialogs.h"
+#include "QtFileDialog.h"
 #include "QtProgram.h"
 #include "QuestionLoader.h"
 #include "SampleFolder.h"
 #include "SettingsStore.h"
-#include "frmMain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -92,19 +92,19 @@ int Game(int argc, char** argv)
     UseJapanese(application);
     ModalDialogProvider provider;
     QtDialogs dialogs(provider);
-    QtCommonDialog dlgCommonDialog(provider, SampleFolder());
+    QtFileDialog fileDialog(provider, SampleFolder());
     PosixInputFiles files;
     QtProgram program;
     SettingsStore settings;
     LoadedWindows windows;
-    Module1 state;
-    frmMain form({dialogs, program, settings, windows});
-    QuestionLoader loader(state, form.QTable(), dlgCommonDialog, files, dialogs, program);
-    GameFlow flow(state, form.QTable(), form, dialogs, loader, {nullptr, [&form] { form.Fin(); }});
-    QObject::connect(&form, &frmMain::FormLoad, &form, [&] { flow.Reset(); });
-    FirstPaint paint(*form.Client());
-    form.Load();
-    form.show();
+    GameState state;
+    MainWindow window({dialogs, program, settings, windows});
+    QuestionLoader loader(state, window.Questions(), fileDialog, files, dialogs, program);
+    GameFlow flow(state, window.Questions(), window, dialogs, loader, {nullptr, [&window] { window.ConfirmQuit(); }});
+    QObject::connect(&window, &MainWindow::Loaded, &window, [&] { flow.Reset(); });
+    FirstPaint paint(*window.Client());
+    window.Load();
+    window.show();
     return application.exec();
 }
 

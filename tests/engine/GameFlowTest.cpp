@@ -1,7 +1,7 @@
 #include "GameFlow.h"
 
-#include "FakeCommonDialog.h"
 #include "FakeDialogs.h"
+#include "FakeFileDialog.h"
 #include "FakeProgram.h"
 #include "MemoryFiles.h"
 #include "PrintCell.h"
@@ -33,8 +33,6 @@ std::string Quiz(const std::string& tag, std::array<double, 3> (*points)(int))
 std::array<double, 3> ZeroThreeFive(int) { return {0, 3, 5}; }
 std::array<double, 3> TenTwentyThirty(int) { return {10, 20, 30}; }
 
-enum class Screen { Title, Question, Result };
-
 class GameFlowTest : public ::testing::Test {
 protected:
     GameFlowTest()
@@ -50,45 +48,46 @@ protected:
         loader.Load();
     }
 
-    void Press(int index) { flow.ButtonPressed(index); }
+    void Press(BoardButton button) { flow.ButtonPressed(button); }
 
     // Every element's caption and visibility on one of the three screens.
     void ExpectScreen(Screen screen, const std::array<std::string, 3>& buttons)
     {
-        for (int j = 0; j < 3; ++j) {
-            SCOPED_TRACE(j);
-            EXPECT_EQ(board.CBottun[j].caption, buttons[j]);
-            EXPECT_TRUE(board.CBottun[j].visible);
-            EXPECT_EQ(board.Title[j].visible, screen == Screen::Title);
-            EXPECT_EQ(board.Kekka[j].visible, screen == Screen::Result);
+        for (BoardButton button : BoardButtons) {
+            SCOPED_TRACE(PositionOf(button));
+            EXPECT_EQ(board[ElementOf(button)].caption, buttons[PositionOf(button)]);
+            EXPECT_TRUE(board[ElementOf(button)].visible);
         }
-        EXPECT_EQ(board.BBoard.visible, screen == Screen::Question);
-        EXPECT_EQ(board.KTen.visible, screen == Screen::Result);
-        EXPECT_EQ(board.KLevel.visible, screen == Screen::Result);
-        EXPECT_EQ(board.Kekka[0].caption, "結果発表");
-        EXPECT_EQ(board.Kekka[1].caption, "点");
+        for (BoardElement label : {BoardElement::Title, BoardElement::Version, BoardElement::Credits})
+            EXPECT_EQ(board[label].visible, screen == Screen::Title);
+        for (BoardElement label : {BoardElement::ResultHeading, BoardElement::PointsMark, BoardElement::Comment,
+                                   BoardElement::Score, BoardElement::Level})
+            EXPECT_EQ(board[label].visible, screen == Screen::Result);
+        EXPECT_EQ(board[BoardElement::Question].visible, screen == Screen::Question);
+        EXPECT_EQ(board[BoardElement::ResultHeading].caption, "結果発表");
+        EXPECT_EQ(board[BoardElement::PointsMark].caption, "点");
     }
 
     void ExpectQuestion(const std::string& tag, int n)
     {
         const std::string number = std::to_string(n);
         ExpectScreen(Screen::Question, {tag + " " + number + "-1", tag + " " + number + "-2", tag + " " + number + "-3"});
-        EXPECT_EQ(board.BBoard.caption, tag + " 問" + number);
-        EXPECT_EQ(state.QNo, n);
-        EXPECT_EQ(state.Mode, 1);
+        EXPECT_EQ(board[BoardElement::Question].caption, tag + " 問" + number);
+        EXPECT_EQ(state.questionNumber, n);
+        EXPECT_EQ(state.screen, Screen::Question);
     }
 
-    Module1 state;
-    QTable table;
+    GameState state;
+    QuestionTable table;
     RecordingBoard board;
     FakeDialogs dialogs;
-    FakeCommonDialog dialog;
+    FakeFileDialog dialog;
     MemoryFiles files;
     FakeProgram program;
     QuestionLoader loader{state, table, dialog, files, dialogs, program};
     int saves = 0;
-    int fins = 0;
-    GameFlow flow{state, table, board, dialogs, loader, {[this] { ++saves; }, [this] { ++fins; }}};
+    int quits = 0;
+    GameFlow flow{state, table, board, dialogs, loader, {[this] { ++saves; }, [this] { ++quits; }}};
 };
 
 TEST_F(GameFlowTest, WholeQuizFromTitleToResultAndBack)
@@ -96,53 +95,53 @@ TEST_F(GameFlowTest, WholeQuizFromTitleToResultAndBack)
     ExpectScreen(Screen::Title, {"開始", "問題を開く", "終了"});
 
     dialog.choices.push_back("/quiz/a.dat");
-    Press(1);
-    EXPECT_EQ(state.DataLoaded, 1);
-    EXPECT_EQ(state.DataName, Cell("a"));
-    EXPECT_EQ(state.Mode, 0);
+    Press(BoardButton::Middle);
+    EXPECT_TRUE(state.quizLoaded);
+    EXPECT_EQ(state.dataName, Cell("a"));
+    EXPECT_EQ(state.screen, Screen::Title);
     ExpectScreen(Screen::Title, {"開始", "問題を開く", "終了"});
 
-    Press(0);
+    Press(BoardButton::Left);
     ExpectQuestion("A", 1);
 
     // Answers 2, 3, 2, 3, ... : ten times 3 and ten times 5.
     for (int n = 1; n <= 20; ++n) {
-        Press(n % 2 == 1 ? 1 : 2);
+        Press(n % 2 == 1 ? BoardButton::Middle : BoardButton::Right);
         if (n < 20)
             ExpectQuestion("A", n + 1);
     }
-    EXPECT_EQ(state.Score, Cell(80.0));
-    EXPECT_EQ(state.QNo, 21);
-    EXPECT_EQ(state.Mode, 2);
+    EXPECT_EQ(state.score, Cell(80.0));
+    EXPECT_EQ(state.questionNumber, 21);
+    EXPECT_EQ(state.screen, Screen::Result);
     ExpectScreen(Screen::Result, {"結果保存", "新規開始", "終了"});
-    EXPECT_EQ(board.KTen.caption, "80");
-    EXPECT_EQ(board.KLevel.caption, "高等裁判所裁判官");
-    EXPECT_EQ(state.LevelTitle, "高等裁判所裁判官");
-    EXPECT_EQ(board.Kekka[2].caption, "判断力は一流の域に達しています。しかし最高裁に行くにはさらなる努力が必要です。");
-    EXPECT_EQ(state.LevelTitles[10], "最高裁判所長官");
+    EXPECT_EQ(board[BoardElement::Score].caption, "80");
+    EXPECT_EQ(board[BoardElement::Level].caption, "高等裁判所裁判官");
+    EXPECT_EQ(state.levelTitle, "高等裁判所裁判官");
+    EXPECT_EQ(board[BoardElement::Comment].caption, "判断力は一流の域に達しています。しかし最高裁に行くにはさらなる努力が必要です。");
+    EXPECT_EQ(state.levelTitles[10], "最高裁判所長官");
 
-    Press(0);
+    Press(BoardButton::Left);
     EXPECT_EQ(saves, 1);
-    EXPECT_EQ(state.Mode, 2);
+    EXPECT_EQ(state.screen, Screen::Result);
 
     board.log.clear();
-    Press(1);
+    Press(BoardButton::Middle);
     const std::vector<std::string> newStart = {
-        "caption CBottun(0) 開始", "caption CBottun(1) データを開く", "caption CBottun(2) 終了",
-        "hide KTen", "hide KLevel",
-        "hide Kekka(0)", "show Title(0)", "hide Kekka(1)", "show Title(1)", "hide Kekka(2)", "show Title(2)",
+        "caption LeftButton 開始", "caption MiddleButton データを開く", "caption RightButton 終了",
+        "hide Score", "hide Level",
+        "hide ResultHeading", "show Title", "hide PointsMark", "show Version", "hide Comment", "show Credits",
     };
     EXPECT_EQ(board.log, newStart);
     ExpectScreen(Screen::Title, {"開始", "データを開く", "終了"});
-    EXPECT_EQ(state.Mode, 0);
-    EXPECT_EQ(state.DataLoaded, 0);
-    EXPECT_EQ(state.Score, Cell(0.0));
-    EXPECT_EQ(state.QNo, 0);
+    EXPECT_EQ(state.screen, Screen::Title);
+    EXPECT_FALSE(state.quizLoaded);
+    EXPECT_EQ(state.score, Cell(0.0));
+    EXPECT_EQ(state.questionNumber, 0);
     EXPECT_FALSE(files.IsHeld("/quiz/a.dat"));
     EXPECT_EQ(table(1, 0), Cell("A 問1")); // the questions stay in memory
 
     // The old questions do not count: a file must be loaded again.
-    Press(0);
+    Press(BoardButton::Left);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "データを選んで下さい。");
     ExpectScreen(Screen::Title, {"開始", "データを開く", "終了"});
@@ -150,85 +149,85 @@ TEST_F(GameFlowTest, WholeQuizFromTitleToResultAndBack)
 
 TEST_F(GameFlowTest, StartWithoutDataIsRefused)
 {
-    Press(0);
+    Press(BoardButton::Left);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "データを選んで下さい。");
     EXPECT_EQ(dialogs.messages[0].caption, "データが必要です");
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::OK);
     EXPECT_TRUE(board.log.empty());
-    EXPECT_EQ(state.Mode, 0);
-    EXPECT_EQ(state.QNo, 0);
+    EXPECT_EQ(state.screen, Screen::Title);
+    EXPECT_EQ(state.questionNumber, 0);
 }
 
 TEST_F(GameFlowTest, CancelledLoadOnTitleChangesNothing)
 {
     Load("/quiz/a.dat");
-    Press(1); // the dialog is cancelled
-    EXPECT_EQ(state.DataLoaded, 1);
+    Press(BoardButton::Middle); // the dialog is cancelled
+    EXPECT_TRUE(state.quizLoaded);
     EXPECT_TRUE(files.IsHeld("/quiz/a.dat"));
     EXPECT_TRUE(board.log.empty());
-    Press(0);
+    Press(BoardButton::Left);
     ExpectQuestion("A", 1);
 }
 
-TEST_F(GameFlowTest, QuitButtonRunsFinOnTitleAndResult)
+TEST_F(GameFlowTest, QuitButtonAsksOnTitleAndResult)
 {
-    Press(2);
-    EXPECT_EQ(fins, 1);
+    Press(BoardButton::Right);
+    EXPECT_EQ(quits, 1);
     Load("/quiz/a.dat");
-    Press(0);
+    Press(BoardButton::Left);
     for (int n = 1; n <= 20; ++n) {
-        Press(2);
-        EXPECT_EQ(fins, 1) << "an answer is not a quit";
+        Press(BoardButton::Right);
+        EXPECT_EQ(quits, 1) << "an answer is not a quit";
     }
-    Press(2);
-    EXPECT_EQ(fins, 2);
-    EXPECT_EQ(state.Score, Cell(100.0));
-    EXPECT_EQ(board.KLevel.caption, "最高裁判所長官");
+    Press(BoardButton::Right);
+    EXPECT_EQ(quits, 2);
+    EXPECT_EQ(state.score, Cell(100.0));
+    EXPECT_EQ(board[BoardElement::Level].caption, "最高裁判所長官");
 }
 
 TEST_F(GameFlowTest, LoadInTheMiddleOfAQuiz)
 {
     Load("/quiz/a.dat");
-    Press(0);
+    Press(BoardButton::Left);
     for (int n = 1; n <= 4; ++n)
-        Press(2); // 5 each
+        Press(BoardButton::Right); // 5 each
     ExpectQuestion("A", 5);
 
     Load("/quiz/b.dat");
-    EXPECT_EQ(state.Mode, 1);
-    EXPECT_EQ(state.QNo, 5);
-    EXPECT_EQ(state.DataName, Cell("b"));
+    EXPECT_EQ(state.screen, Screen::Question);
+    EXPECT_EQ(state.questionNumber, 5);
+    EXPECT_EQ(state.dataName, Cell("b"));
     EXPECT_FALSE(files.IsHeld("/quiz/a.dat"));
     ExpectQuestion("A", 5); // the question on show keeps its texts
 
-    Press(0); // but earns the new file's points
-    EXPECT_EQ(state.Score, Cell(30.0));
+    Press(BoardButton::Left); // but earns the new file's points
+    EXPECT_EQ(state.score, Cell(30.0));
     ExpectQuestion("B", 6);
 }
 
 TEST_F(GameFlowTest, LoadOnTheResultScreenKeepsTheResult)
 {
     Load("/quiz/a.dat");
-    Press(0);
+    Press(BoardButton::Left);
     for (int n = 1; n <= 20; ++n)
-        Press(0);
+        Press(BoardButton::Left);
     ExpectScreen(Screen::Result, {"結果保存", "新規開始", "終了"});
     board.log.clear();
 
     Load("/quiz/b.dat");
     EXPECT_TRUE(board.log.empty());
-    EXPECT_EQ(state.Mode, 2);
-    EXPECT_EQ(state.QNo, 21);
-    EXPECT_EQ(state.DataName, Cell("b"));
-    EXPECT_EQ(state.Score, Cell(0.0));
-    EXPECT_EQ(board.KLevel.caption, "小学生");
+    EXPECT_EQ(state.screen, Screen::Result);
+    EXPECT_EQ(state.questionNumber, 21);
+    EXPECT_EQ(state.dataName, Cell("b"));
+    EXPECT_EQ(state.score, Cell(0.0));
+    EXPECT_EQ(board[BoardElement::Level].caption, "小学生");
 }
 
 TEST_F(GameFlowTest, CellsShowTheirDisplayText)
 {
-    table = QTable();
+    table = QuestionTable();
     for (int n = 1; n <= 20; ++n)
         for (int c = 4; c <= 6; ++c)
             table(n, c) = 1.0;
@@ -236,17 +235,17 @@ TEST_F(GameFlowTest, CellsShowTheirDisplayText)
     table(1, 1) = Cell();
     table(1, 2) = -7.0;
     table(1, 3) = "三";
-    state.DataLoaded = 1; // as a load would leave it
+    state.quizLoaded = true; // as a load would leave it
 
-    Press(0);
-    EXPECT_EQ(board.BBoard.caption, "3.25");
-    EXPECT_EQ(board.CBottun[0].caption, "");
-    EXPECT_EQ(board.CBottun[1].caption, "-7");
-    EXPECT_EQ(board.CBottun[2].caption, "三");
+    Press(BoardButton::Left);
+    EXPECT_EQ(board[BoardElement::Question].caption, "3.25");
+    EXPECT_EQ(board[BoardElement::LeftButton].caption, "");
+    EXPECT_EQ(board[BoardElement::MiddleButton].caption, "-7");
+    EXPECT_EQ(board[BoardElement::RightButton].caption, "三");
 
     for (int n = 1; n <= 20; ++n)
-        Press(0);
-    EXPECT_EQ(board.KTen.caption, "20");
+        Press(BoardButton::Left);
+    EXPECT_EQ(board[BoardElement::Score].caption, "20");
 }
 
 TEST_F(GameFlowTest, FractionalScoreIsShownAndRated)
@@ -255,11 +254,11 @@ TEST_F(GameFlowTest, FractionalScoreIsShownAndRated)
                   return {n == 1 ? 99.5 : 0.0, 0, 0};
               }));
     Load("/quiz/half.dat");
-    Press(0);
+    Press(BoardButton::Left);
     for (int n = 1; n <= 20; ++n)
-        Press(0);
-    EXPECT_EQ(board.KTen.caption, "99.5");
-    EXPECT_EQ(board.KLevel.caption, "最高裁判所裁判官");
+        Press(BoardButton::Left);
+    EXPECT_EQ(board[BoardElement::Score].caption, "99.5");
+    EXPECT_EQ(board[BoardElement::Level].caption, "最高裁判所裁判官");
 }
 
 } // namespace

@@ -41,9 +41,9 @@ protected:
 };
 
 // The table a quiz should read into, worked out from the quiz itself.
-QTable ExpectedQuestions(const std::vector<QuizQuestion>& quiz)
+QuestionTable ExpectedQuestions(const std::vector<QuizQuestion>& quiz)
 {
-    QTable table;
+    QuestionTable table;
     for (int r = 1; r <= 20; ++r) {
         const QuizQuestion& q = quiz[static_cast<std::size_t>(r - 1)];
         table(r, 0) = q.text;
@@ -71,7 +71,7 @@ TEST_F(QuestionFileFixture, ReadsAWholeQuizAndPassesBothChecks)
 
     ASSERT_EQ(report.problem, ReadProblem::None);
     EXPECT_TRUE(report.Accepted());
-    QTable expected = ExpectedQuestions(quiz);
+    QuestionTable expected = ExpectedQuestions(quiz);
     expected(21, 0) = static_cast<double>(RunningPointSum(quiz));
     expected(21, 1) = static_cast<double>(bytes.size());
     for (int c = 2; c < 7; ++c)
@@ -125,7 +125,7 @@ TEST_F(QuestionFileFixture, ReadsTheSameQuizWhateverTheLayout)
             Read(records + CheckRecordLine(records.size(), std::to_string(RunningPointSum(quiz))));
         ASSERT_EQ(report.problem, ReadProblem::None);
         EXPECT_TRUE(report.Accepted());
-        QTable questions = report.table;
+        QuestionTable questions = report.table;
         for (int c = 0; c < 7; ++c)
             questions(21, c) = Cell();
         EXPECT_EQ(questions, ExpectedQuestions(quiz));

@@ -1,5 +1,5 @@
-#include "FakeCommonDialog.h"
 #include "FakeDialogs.h"
+#include "FakeFileDialog.h"
 #include "FakeProgram.h"
 #include "MemoryFiles.h"
 #include "QuestionFile.h"
@@ -17,7 +17,7 @@ namespace ordavia {
 namespace {
 
 using testing::CheckRecordLine;
-using testing::FakeCommonDialog;
+using testing::FakeFileDialog;
 using testing::FakeDialogs;
 using testing::FakeProgram;
 using testing::MemoryFiles;
@@ -74,9 +74,9 @@ protected:
     void LoadFirst()
     {
         ASSERT_EQ(loader.LoadPath(FirstPath), Outcome::Loaded);
-        state.Mode = 1;
-        state.Score = 17.0;
-        state.QNo = 4;
+        state.screen = Screen::Question;
+        state.score = 17.0;
+        state.questionNumber = 4;
         before = state;
         tableBefore = table;
     }
@@ -84,23 +84,23 @@ protected:
     void ExpectNothingChanged()
     {
         EXPECT_EQ(table, tableBefore);
-        EXPECT_EQ(state.DataLoaded, before.DataLoaded);
-        EXPECT_EQ(state.DataName, before.DataName);
+        EXPECT_EQ(state.quizLoaded, before.quizLoaded);
+        EXPECT_EQ(state.dataName, before.dataName);
         ExpectGameStateUntouched();
     }
 
     void ExpectGameStateUntouched()
     {
-        EXPECT_EQ(state.Mode, before.Mode);
-        EXPECT_EQ(state.Score, before.Score);
-        EXPECT_EQ(state.QNo, before.QNo);
+        EXPECT_EQ(state.screen, before.screen);
+        EXPECT_EQ(state.score, before.score);
+        EXPECT_EQ(state.questionNumber, before.questionNumber);
     }
 
-    Module1 state;
-    Module1 before;
-    QTable table;
-    QTable tableBefore;
-    FakeCommonDialog dialog;
+    GameState state;
+    GameState before;
+    QuestionTable table;
+    QuestionTable tableBefore;
+    FakeFileDialog dialog;
     WatchingFiles files;
     FakeDialogs dialogs;
     FakeProgram program;
@@ -109,13 +109,13 @@ protected:
 
 TEST_F(LoaderFixture, AsksForADataFile)
 {
-    dialog.CancelError = true; // left over from a save
+    dialog.throwOnCancel = true; // left over from a save
     dialog.choices = {""};
     loader.Load();
     ASSERT_EQ(dialog.shown.size(), 1u);
     EXPECT_FALSE(dialog.shown[0].save);
     EXPECT_EQ(dialog.shown[0].title, "開く");
-    EXPECT_FALSE(dialog.shown[0].cancelError);
+    EXPECT_FALSE(dialog.shown[0].throwOnCancel);
     EXPECT_EQ(dialog.shown[0].filter, "データファイル (*.dat)|*.dat");
 }
 
@@ -144,8 +144,8 @@ TEST_F(LoaderFixture, CommitsAnAcceptedFileAndOnlyThenLetsGoOfTheOldOne)
     EXPECT_EQ(table(21, 0), Cell(140.0));
     EXPECT_EQ(table(21, 1), Cell(static_cast<double>(files.files[SecondPath].bytes.size())));
     EXPECT_EQ(table(0, 0), Cell()); // row 0 is never written
-    EXPECT_EQ(state.DataName, Cell("公平判断"));
-    EXPECT_EQ(state.DataLoaded, 1);
+    EXPECT_EQ(state.dataName, Cell("公平判断"));
+    EXPECT_TRUE(state.quizLoaded);
     ExpectGameStateUntouched();
 
     ASSERT_FALSE(files.firstHeldDuringRead.empty());
@@ -243,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LoaderFixture, ARefusedFirstLoadLeavesNothingLoaded)
 {
     EXPECT_EQ(loader.LoadPath(BadPath), Outcome::Refused);
-    EXPECT_EQ(state.DataLoaded, 0);
-    EXPECT_EQ(state.DataName, Cell());
+    EXPECT_FALSE(state.quizLoaded);
+    EXPECT_EQ(state.dataName, Cell());
     EXPECT_FALSE(loader.HoldsFile());
 }
 

@@ -17,14 +17,14 @@ std::string FromHex(std::string_view hex)
     return bytes;
 }
 
-Module1 Result(Cell dataName, double score, std::string levelTitle)
+GameState Result(Cell dataName, double score, std::string levelTitle)
 {
-    Module1 state;
-    state.DataName = std::move(dataName);
-    state.Score = score;
-    state.QNo = 21;
-    state.Mode = 2;
-    state.LevelTitle = std::move(levelTitle);
+    GameState state;
+    state.dataName = std::move(dataName);
+    state.score = score;
+    state.questionNumber = 21;
+    state.screen = Screen::Result;
+    state.levelTitle = std::move(levelTitle);
     return state;
 }
 
@@ -37,10 +37,10 @@ struct CodeCase {
 TEST(ResultCode, FirstCharacterAndTwoScoreCharacters)
 {
     const CodeCase cases[] = {
-        {"Taro", 85, "84" "5" "U"},               // T is 84; 85-32 = 53 "5"; 85 "U"
+        {"Tanuki", 85, "84" "5" "U"},               // T is 84; 85-32 = 53 "5"; 85 "U"
         {"T", 85, "845U"},                        // only the first character counts
         {"t", 100, "116Dd"},
-        {"山田", 85, "-29102" "5" "U"},           // 山 is 0x8E52
+        {"山道", 85, "-29102" "5" "U"},           // 山 is 0x8E52
         {"アイ", 64, "-31935" " " "@"},           // full-width katakana: negative
         {"ｱｲ", 64, "177 @"},                      // half-width katakana: 161-223
         {"ﾟ", 64, "223 @"},
@@ -64,18 +64,18 @@ TEST(ResultCode, CharactersOutsideAsciiAlwaysEncode)
         SCOPED_TRACE(code);
         const std::string character = ResultCodeCharacter(code);
         SheetLines lines{};
-        lines[5] = character;
+        lines[SheetLine::ResultCode] = character;
         EXPECT_TRUE(EncodeSheet(lines).bytes.has_value());
     }
 }
 
 TEST(ResultSheet, SixLinesAndFivePreviewLines)
 {
-    const Module1 state = Result(Cell("公平な判断"), 85, "高等裁判所裁判官");
-    const SheetLines lines = MakeSheetLines(state, "Taro");
+    const GameState state = Result(Cell("公平な判断"), 85, "高等裁判所裁判官");
+    const SheetLines lines = MakeSheetLines(state, "Tanuki");
     const SheetLines expected = {
         "データ名：　公平な判断",
-        "ハンドル名：　Taro",
+        "ハンドル名：　Tanuki",
         "",
         "あなたの点数は：　85点",
         "あなたのレベルは：　高等裁判所裁判官レベル",
@@ -83,34 +83,34 @@ TEST(ResultSheet, SixLinesAndFivePreviewLines)
     };
     EXPECT_EQ(lines, expected);
 
-    const PreviewLines preview = MakePreviewLines(state, "Taro");
+    const PreviewLines preview = MakePreviewLines(state, "Tanuki");
     const PreviewLines expectedPreview = {expected[0], expected[1], "あなたの点数は：　85", expected[4], expected[5]};
     EXPECT_EQ(preview, expectedPreview);
 }
 
 TEST(ResultSheet, NumbersUseTheirDisplayText)
 {
-    const Module1 state = Result(Cell(2024.0), 37.5, "大学生");
+    const GameState state = Result(Cell(2024.0), 37.5, "大学生");
     const SheetLines lines = MakeSheetLines(state, "x");
-    EXPECT_EQ(lines[0], "データ名：　2024");
-    EXPECT_EQ(lines[3], "あなたの点数は：　37.5点");
+    EXPECT_EQ(lines[SheetLine::DataName], "データ名：　2024");
+    EXPECT_EQ(lines[SheetLine::Score], "あなたの点数は：　37.5点");
 }
 
 TEST(ResultSheet, ExactBytes)
 {
     struct BytesCase {
-        Module1 state;
+        GameState state;
         const char* handleName;
         const char* hex;
     };
     const BytesCase cases[] = {
-        {Result(Cell("公平な判断"), 85, "高等裁判所裁判官"), "Taro",
-         "8366815b835e96bc814681408cf695bd82c894bb92660d0a836e83938368838b96bc814681405461726f0d0a0d0a82a082c882bd82cc"
+        {Result(Cell("公平な判断"), 85, "高等裁判所裁判官"), "Tanuki",
+         "8366815b835e96bc814681408cf695bd82c894bb92660d0a836e83938368838b96bc8146814054616e756b690d0a0d0a82a082c882bd82cc"
          "935f909482cd814681403835935f0d0a82a082c882bd82cc838c8378838b82cd814681408d8293998dd994bb8f8a8dd994bb8aaf838c"
          "8378838b0d0a83708358838f815b836881468140383435550d0a"},
         // A kanji name and a score whose code ends in a carriage return.
-        {Result(Cell("abc"), 13, "中学生"), "山田",
-         "8366815b835e96bc814681406162630d0a836e83938368838b96bc814681408e5293630d0a0d0a82a082c882bd82cc935f909482cd81"
+        {Result(Cell("abc"), 13, "中学生"), "山道",
+         "8366815b835e96bc814681406162630d0a836e83938368838b96bc814681408e5293b90d0a0d0a82a082c882bd82cc935f909482cd81"
          "4681403133935f0d0a82a082c882bd82cc838c8378838b82cd8146814092868a7790b6838c8378838b0d0a83708358838f815b836881"
          "4681402d323931303281480d0d0a"},
     };
@@ -124,7 +124,7 @@ TEST(ResultSheet, ExactBytes)
 
 TEST(ResultSheet, LineWithoutCodePageFormIsAnError)
 {
-    const Module1 state = Result(Cell("测试"), 50, "社会人"); // 测 is a simplified form with no code
+    const GameState state = Result(Cell("测试"), 50, "社会人"); // 测 is a simplified form with no code
     const SheetBytes sheet = EncodeSheet(MakeSheetLines(state, "x"));
     EXPECT_FALSE(sheet.bytes.has_value());
     EXPECT_EQ(sheet.badCharacter, "测");
@@ -133,8 +133,8 @@ TEST(ResultSheet, LineWithoutCodePageFormIsAnError)
 TEST(HandleName, AskedWithPromptAndCaption)
 {
     FakeDialogs dialogs;
-    dialogs.inputs = {std::string("Taro")};
-    EXPECT_EQ(AskHandleName(dialogs), "Taro");
+    dialogs.inputs = {std::string("Tanuki")};
+    EXPECT_EQ(AskHandleName(dialogs), "Tanuki");
     ASSERT_EQ(dialogs.prompts.size(), 1u);
     EXPECT_EQ(dialogs.prompts[0].prompt, "ハンドル名を入力して下さい");
     EXPECT_EQ(dialogs.prompts[0].caption, "ハンドル名の入力");
@@ -152,8 +152,8 @@ TEST(HandleName, CancelAbandons)
 TEST(HandleName, UnusableNamesAreExplainedAndAskedAgain)
 {
     FakeDialogs dialogs;
-    dialogs.inputs = {std::string(), std::string("A😀"), std::string("测"), std::string("山田")};
-    EXPECT_EQ(AskHandleName(dialogs), "山田");
+    dialogs.inputs = {std::string(), std::string("A😀"), std::string("测"), std::string("山道")};
+    EXPECT_EQ(AskHandleName(dialogs), "山道");
     EXPECT_EQ(dialogs.prompts.size(), 4u);
     ASSERT_EQ(dialogs.messages.size(), 3u);
     EXPECT_NE(dialogs.messages[0].text.find("入力されていません"), std::string::npos);

@@ -17,52 +17,57 @@ public:
         bool visible = false;
     };
 
-    std::array<State, 3> CBottun{{{"開始", true}, {"問題を開く", true}, {"終了", true}}};
-    std::array<State, 3> Title{{{"オルダヴィア", true}, {"Version 1.1", true}, {"", true}}};
-    std::array<State, 3> Kekka{{{"結果発表", false}, {"点", false}, {"", false}}};
-    State BBoard;
-    State KTen;
-    State KLevel;
     std::vector<std::string> log;
 
-    void SetCaption(Element element, int index, std::string_view caption) override
+    State& operator[](BoardElement element) { return states_.at(static_cast<std::size_t>(element)); }
+
+    void SetCaption(BoardElement element, std::string_view caption) override
     {
-        At(element, index).caption = std::string(caption);
-        log.push_back("caption " + Name(element, index) + " " + std::string(caption));
+        (*this)[element].caption = std::string(caption);
+        log.push_back("caption " + Name(element) + " " + std::string(caption));
     }
 
-    void SetVisible(Element element, int index, bool visible) override
+    void SetVisible(BoardElement element, bool visible) override
     {
-        At(element, index).visible = visible;
-        log.push_back((visible ? "show " : "hide ") + Name(element, index));
+        (*this)[element].visible = visible;
+        log.push_back((visible ? "show " : "hide ") + Name(element));
     }
 
-    State& At(Element element, int index)
+    static std::string Name(BoardElement element)
     {
         switch (element) {
-        case Element::CBottun: return CBottun.at(index);
-        case Element::Title: return Title.at(index);
-        case Element::Kekka: return Kekka.at(index);
-        case Element::BBoard: return BBoard;
-        case Element::KTen: return KTen;
-        case Element::KLevel: return KLevel;
-        }
-        return BBoard;
-    }
-
-    static std::string Name(Element element, int index)
-    {
-        const auto indexed = [index](const char* name) { return std::string(name) + "(" + std::to_string(index) + ")"; };
-        switch (element) {
-        case Element::CBottun: return indexed("CBottun");
-        case Element::Title: return indexed("Title");
-        case Element::Kekka: return indexed("Kekka");
-        case Element::BBoard: return "BBoard";
-        case Element::KTen: return "KTen";
-        case Element::KLevel: return "KLevel";
+        case BoardElement::LeftButton: return "LeftButton";
+        case BoardElement::MiddleButton: return "MiddleButton";
+        case BoardElement::RightButton: return "RightButton";
+        case BoardElement::Title: return "Title";
+        case BoardElement::Version: return "Version";
+        case BoardElement::Credits: return "Credits";
+        case BoardElement::Question: return "Question";
+        case BoardElement::ResultHeading: return "ResultHeading";
+        case BoardElement::Score: return "Score";
+        case BoardElement::PointsMark: return "PointsMark";
+        case BoardElement::Level: return "Level";
+        case BoardElement::Comment: return "Comment";
         }
         return "?";
     }
+
+private:
+    // In the order of BoardElement.
+    std::array<State, BoardElements.size()> states_{{
+        {"開始", true},
+        {"問題を開く", true},
+        {"終了", true},
+        {"オルダヴィア", true},
+        {"Version 1.1", true},
+        {"", true},
+        {"", false},
+        {"結果発表", false},
+        {"", false},
+        {"点", false},
+        {"", false},
+        {"", false},
+    }};
 };
 
 } // namespace ordavia::testing

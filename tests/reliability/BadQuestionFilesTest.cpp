@@ -3,8 +3,8 @@
 // exactly as a small file of its kind would be, after reading no more than
 // its first fields.
 
-#include "FakeCommonDialog.h"
 #include "FakeDialogs.h"
+#include "FakeFileDialog.h"
 #include "FakeProgram.h"
 #include "FieldReader.h"
 #include "PosixInputFiles.h"
@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CheckRecordLine;
-using testing::FakeCommonDialog;
+using testing::FakeFileDialog;
 using testing::FakeDialogs;
 using testing::FakeProgram;
 using testing::QuestionRecordsBytes;
@@ -84,9 +84,9 @@ protected:
         const std::string quiz = Write("出題中.dat", QuizBytes(UniformQuiz({"0", "1", "5"})));
         ASSERT_EQ(loader.LoadPath(quiz), Outcome::Loaded);
         inPlay = quiz;
-        state.Mode = 1;
-        state.Score = 9.0;
-        state.QNo = 3;
+        state.screen = Screen::Question;
+        state.score = 9.0;
+        state.questionNumber = 3;
         before = state;
         tableBefore = table;
         files.bytesRead = 0;
@@ -125,10 +125,10 @@ protected:
     void ExpectNothingChanged()
     {
         EXPECT_EQ(table, tableBefore);
-        EXPECT_EQ(state.DataName, before.DataName);
-        EXPECT_EQ(state.DataLoaded, 1);
-        EXPECT_EQ(state.QNo, before.QNo);
-        EXPECT_EQ(state.Score, before.Score);
+        EXPECT_EQ(state.dataName, before.dataName);
+        EXPECT_TRUE(state.quizLoaded);
+        EXPECT_EQ(state.questionNumber, before.questionNumber);
+        EXPECT_EQ(state.score, before.score);
         EXPECT_TRUE(files.posix.IsHeld(inPlay));
     }
 
@@ -144,11 +144,11 @@ protected:
 
     fs::path folder;
     std::string inPlay;
-    Module1 state;
-    Module1 before;
-    QTable table;
-    QTable tableBefore;
-    FakeCommonDialog dialog;
+    GameState state;
+    GameState before;
+    QuestionTable table;
+    QuestionTable tableBefore;
+    FakeFileDialog dialog;
     CountingFiles files;
     FakeDialogs dialogs;
     FakeProgram program;
@@ -217,7 +217,7 @@ TEST_F(BadFileFixture, AGigabyteFileIsJudgedByItsFirstFieldsAlone)
         switch (c.outcome) {
         case Outcome::Loaded:
             EXPECT_EQ(table(21, 1), Cell(static_cast<double>(OneGiB)));
-            EXPECT_EQ(state.DataName, Cell("大きい"));
+            EXPECT_EQ(state.dataName, Cell("大きい"));
             EXPECT_TRUE(files.posix.IsHeld(path));
             EXPECT_TRUE(dialogs.messages.empty());
             // Back to the quiz in play for the next case.
@@ -277,7 +277,7 @@ TEST_F(BadFileFixture, ALoneLeadByteAtTheEndIsShownAsTheReplacementCharacter)
         ASSERT_EQ(Load(path), Outcome::Loaded) << (dialogs.messages.empty() ? "" : dialogs.messages[0].text);
         EXPECT_EQ(table(21, 6), Cell("予備" + std::string(Replacement)));
         EXPECT_EQ(table(1, 0), Cell("問題1"));
-        EXPECT_EQ(state.DataName, Cell("途切れた"));
+        EXPECT_EQ(state.dataName, Cell("途切れた"));
         ASSERT_EQ(loader.LoadPath(inPlay), Outcome::Loaded);
     }
 }

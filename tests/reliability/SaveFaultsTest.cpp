@@ -7,8 +7,8 @@
 #include "UiTestSupport.h"
 
 #include "FakeProgram.h"
-#include "QTable.h"
 #include "QuestionLoader.h"
+#include "QuestionTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,7 +113,7 @@ struct SaveSeen {
 SaveSeen Save(OutputsRig& rig)
 {
     SaveSeen seen;
-    seen.outcome = rig.outputs.ResultSave();
+    seen.outcome = rig.outputs.Save();
     for (const auto& message : rig.dialogs.messages)
         seen.messages.push_back(message.text);
     seen.prompts = rig.dialogs.prompts.size();
@@ -216,7 +216,7 @@ private:
 // loads is what the save protects.
 struct Loading {
     explicit Loading(OutputsRig& rig) : loader(rig.state, table, rig.dialog, rig.files, rig.dialogs, program) {}
-    QTable table;
+    QuestionTable table;
     testing::FakeProgram program;
     QuestionLoader loader;
 };
@@ -288,7 +288,7 @@ void SaveFaultsTest::leavesEveryFileAsItWas()
     const QMap<QString, QByteArray> before = Snapshot(folder_->path());
     rig.dialog.choices.push_back(Str(chosen));
     rig.dialogs.inputs.push_back(fault == Fault::CancelAtHandleName ? std::nullopt
-                                                                    : std::optional<std::string>("Taro"));
+                                                                    : std::optional<std::string>("Tanuki"));
 
     std::optional<SaveSeen> seen;
     if (fault == Fault::ReadOnlyFolder) {
@@ -346,8 +346,8 @@ void SaveFaultsTest::protectsOnlyTheQuizInPlay()
 
     const QByteArray firstBytes = ReadBytes(first);
     rig.dialog.choices.push_back(Str(first));
-    rig.dialogs.inputs.push_back("Taro");
-    QCOMPARE(rig.outputs.ResultSave(), Outcome::Failed);
+    rig.dialogs.inputs.push_back("Tanuki");
+    QCOMPARE(rig.outputs.Save(), Outcome::Failed);
     QCOMPARE(ReadBytes(first), firstBytes);
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
     QVERIFY(Q(rig.dialogs.messages[0].text).contains(HeldCause));
@@ -357,11 +357,11 @@ void SaveFaultsTest::protectsOnlyTheQuizInPlay()
     rig.dialogs.messages.clear();
     rig.dialog.choices.push_back(Str(first));
     rig.dialog.choices.push_back(Str(second));
-    rig.dialogs.inputs.push_back("Taro");
-    rig.dialogs.inputs.push_back("Taro");
-    QCOMPARE(rig.outputs.ResultSave(), Outcome::Done); // no longer in play
+    rig.dialogs.inputs.push_back("Tanuki");
+    rig.dialogs.inputs.push_back("Tanuki");
+    QCOMPARE(rig.outputs.Save(), Outcome::Done); // no longer in play
     QVERIFY(ReadBytes(first).startsWith(QByteArray::fromHex("8366815b835e96bc81468140"))); // データ名：　
-    QCOMPARE(rig.outputs.ResultSave(), Outcome::Failed);
+    QCOMPARE(rig.outputs.Save(), Outcome::Failed);
     QCOMPARE(ReadBytes(second), firstBytes); // the same sample quiz, untouched
 }
 

@@ -2,8 +2,8 @@
 #include "QuizSource.h"
 #include "ToolTestSupport.h"
 
-#include "FakeCommonDialog.h"
 #include "FakeDialogs.h"
+#include "FakeFileDialog.h"
 #include "FakeProgram.h"
 #include "MemoryFiles.h"
 #include "QuestionFile.h"
@@ -153,11 +153,11 @@ TEST_F(DatCommands, CheckAgreesWithTheGamesLoaderOnEveryKindOfFile)
         // The game's verdict: its loader over the same bytes.
         testing::MemoryFiles files;
         files.Add(path, c.bytes);
-        testing::FakeCommonDialog dialog;
+        testing::FakeFileDialog dialog;
         testing::FakeDialogs dialogs;
         testing::FakeProgram program;
-        Module1 state;
-        QTable table;
+        GameState state;
+        QuestionTable table;
         QuestionLoader loader(state, table, dialog, files, dialogs, program);
         const QuestionLoader::Outcome outcome = loader.LoadPath(path);
         OpenError error;
@@ -372,7 +372,7 @@ TEST(CodeCommand, PrintsTheGamesCodeWithControlCharactersEscaped)
         std::string escaped;
         std::string raw;
     } cases[] = {
-        {"Taro", "52", "84\\x144", "84\x14" "4"},
+        {"Tanuki", "52", "84\\x144", "84\x14" "4"},
         {"T", "42", "84\\x0A*", "84\n*"},
         {"T", "92", "84<\\\\", "84<\\"},
         {"T", "32", "84\\x00 ", std::string("84\0 ", 4)},

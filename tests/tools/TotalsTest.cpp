@@ -3,8 +3,8 @@
 #include "QuizSource.h"
 
 #include "Cell.h"
-#include "FakeCommonDialog.h"
 #include "FakeDialogs.h"
+#include "FakeFileDialog.h"
 #include "FakeProgram.h"
 #include "GameFlow.h"
 #include "MemoryFiles.h"
@@ -24,9 +24,9 @@ namespace {
 
 using Points = std::array<double, 3>;
 
-QTable QuizWith(const std::function<Points(int)>& points)
+QuestionTable QuizWith(const std::function<Points(int)>& points)
 {
-    QTable table;
+    QuestionTable table;
     for (int r = 1; r <= 20; ++r) {
         table(r, 0) = "問題" + std::to_string(r);
         const Points p = points(r);
@@ -79,7 +79,7 @@ TEST(ReachableTotals, AddsInTheGamesOrderAndPrecision)
 {
     // 0.1 and nine times 1.1 make ten on paper, but the game's running
     // score ends just below: it shows "10" and rates the lowest level.
-    const QTable quiz = QuizWith([](int r) {
+    const QuestionTable quiz = QuizWith([](int r) {
         if (r == 1)
             return Points{0.1, 0.1, 0.1};
         return r <= 10 ? Points{1.1, 1.1, 1.1} : Points{0, 0, 0};
@@ -96,7 +96,7 @@ TEST(ReachableTotals, AgreesWithEveryWayOfPlayingTheQuizInTheGame)
 {
     // Six questions with choices, some near the edges of the levels; the
     // rest score nothing, so 729 plays cover every answer sheet.
-    const QTable quiz = QuizWith([](int r) {
+    const QuestionTable quiz = QuizWith([](int r) {
         switch (r) {
         case 1: return Points{0.1, 0.2, 0.3};
         case 2: return Points{1.1, 2.2, 3.3};
@@ -112,12 +112,12 @@ TEST(ReachableTotals, AgreesWithEveryWayOfPlayingTheQuizInTheGame)
 
     testing::MemoryFiles files;
     files.Add("/q/quiz.dat", *bytes);
-    testing::FakeCommonDialog dialog;
+    testing::FakeFileDialog dialog;
     testing::FakeDialogs dialogs;
     testing::FakeProgram program;
     testing::RecordingBoard board;
-    Module1 state;
-    QTable table;
+    GameState state;
+    QuestionTable table;
     QuestionLoader loader(state, table, dialog, files, dialogs, program);
     GameFlow flow(state, table, board, dialogs, loader, {});
 
@@ -127,13 +127,13 @@ TEST(ReachableTotals, AgreesWithEveryWayOfPlayingTheQuizInTheGame)
     for (int sheet = 0; sheet < 729; ++sheet) {
         flow.Reset();
         ASSERT_EQ(loader.LoadPath("/q/quiz.dat"), QuestionLoader::Outcome::Loaded);
-        flow.ButtonPressed(0); // start
+        flow.ButtonPressed(BoardButton::Left); // start
         for (int q = 0, rest = sheet; q < 20; ++q, rest /= 3)
-            flow.ButtonPressed(q < 6 ? rest % 3 : 0);
-        ASSERT_EQ(state.Mode, 2);
-        titles.insert(state.LevelTitle);
-        lowest = std::min(lowest, state.Score.number());
-        highest = std::max(highest, state.Score.number());
+            flow.ButtonPressed(BoardButtons[q < 6 ? rest % 3 : 0]);
+        ASSERT_EQ(state.screen, Screen::Result);
+        titles.insert(state.levelTitle);
+        lowest = std::min(lowest, state.score.number());
+        highest = std::max(highest, state.score.number());
     }
 
     const TotalsReport report = ReachableTotals(table);
@@ -150,7 +150,7 @@ TEST(ReachableTotals, AgreesWithEveryWayOfPlayingTheQuizInTheGame)
 TEST(ReachableTotals, PastTheLimitVouchesOnlyForTheLowestAndHighestLevels)
 {
     // Every answer sheet gives its own total: 3^20 of them.
-    const QTable quiz = QuizWith([](int r) {
+    const QuestionTable quiz = QuizWith([](int r) {
         double weight = 1e-8;
         for (int k = 1; k < r; ++k)
             weight *= 3;

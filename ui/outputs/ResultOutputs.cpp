@@ -3,10 +3,11 @@
 #include "ApplicationTitle.h"
 #include "BoardFonts.h"
 #include "FileWriter.h"
-#include "Form1.h"
 #include "GameFlow.h"
 #include "PosixInputFiles.h"
+#include "PreviewWindow.h"
 #include "Printers.h"
+#include "QtText.h"
 #include "ResultSheet.h"
 
 #include <QFontMetricsF>
@@ -29,11 +30,6 @@ constexpr std::string_view SaveFilter = "データファイル (*.txt)|*.txt";
 
 // Paper is read from further away than the window's 9 points.
 constexpr double PrintPointSize = 12;
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string SaveFailed(const std::string& path, const std::string& cause)
 {
@@ -100,11 +96,11 @@ std::string PrintSheet(QPrinter& printer, const SheetLines& lines)
 
 } // namespace
 
-ResultOutputs::ResultOutputs(const Module1& state, OutputsPlatform platform) : state_(state), platform_(platform) {}
+ResultOutputs::ResultOutputs(const GameState& state, OutputsPlatform platform) : state_(state), platform_(platform) {}
 
 ResultOutputs::~ResultOutputs()
 {
-    delete form1_.data();
+    delete preview_.data();
 }
 
 void ResultOutputs::Warn(const std::string& message)
@@ -112,24 +108,24 @@ void ResultOutputs::Warn(const std::string& message)
     platform_.dialogs.MsgBox(message, MessageButtons::OK, MessageIcon::Warning);
 }
 
-ResultOutputs::Outcome ResultOutputs::ResultSave()
+ResultOutputs::Outcome ResultOutputs::Save()
 {
     DialogsInterface& dialogs = platform_.dialogs;
-    if (state_.QNo != 21) {
+    if (!state_.ResultShown()) {
         dialogs.MsgBox(SaveRefusal, MessageButtons::OK, MessageIcon::None);
         return Outcome::Refused;
     }
 
-    CommonDialogInterface& dialog = platform_.dlgCommonDialog;
-    dialog.DialogTitle = SaveDialogTitle;
-    dialog.CancelError = true;
-    dialog.Filter = SaveFilter;
+    FileDialogInterface& dialog = platform_.fileDialog;
+    dialog.title = SaveDialogTitle;
+    dialog.throwOnCancel = true;
+    dialog.filter = SaveFilter;
     try {
         dialog.ShowSave();
     } catch (const DialogCancelled&) {
         return Outcome::Cancelled;
     }
-    const std::string path = dialog.FileName;
+    const std::string path = dialog.fileName;
     if (path.empty())
         return Outcome::Cancelled;
 
@@ -159,10 +155,10 @@ ResultOutputs::Outcome ResultOutputs::ResultSave()
     return Outcome::Done;
 }
 
-ResultOutputs::Outcome ResultOutputs::FilePrint(Failures failures)
+ResultOutputs::Outcome ResultOutputs::Print(Failures failures)
 {
     DialogsInterface& dialogs = platform_.dialogs;
-    if (state_.QNo != 21) {
+    if (!state_.ResultShown()) {
         dialogs.MsgBox(PrintRefusal, MessageButtons::OK, MessageIcon::None);
         return Outcome::Refused;
     }
@@ -189,36 +185,36 @@ ResultOutputs::Outcome ResultOutputs::FilePrint(Failures failures)
     return Outcome::Done;
 }
 
-ResultOutputs::Outcome ResultOutputs::PrintPreview()
+ResultOutputs::Outcome ResultOutputs::ShowPreview()
 {
-    if (state_.QNo != 21) {
+    if (!state_.ResultShown()) {
         // The print's refusal: the preview is of the print.
         platform_.dialogs.MsgBox(PrintRefusal, MessageButtons::OK, MessageIcon::None);
         return Outcome::Refused;
     }
 
     // A window the player closed is on its way out; a new one loads.
-    if (form1_ && !form1_->IsLoaded())
-        form1_.clear();
-    if (!form1_) {
-        auto form = std::make_unique<Form1>(state_, platform_.dialogs, platform_.windows);
-        if (!form->Load())
+    if (preview_ && !preview_->IsLoaded())
+        preview_.clear();
+    if (!preview_) {
+        auto window = std::make_unique<PreviewWindow>(state_, platform_.dialogs, platform_.windows);
+        if (!window->Load())
             return Outcome::Cancelled;
-        form1_ = form.release();
-    } else if (!form1_->DescribesResult() && !form1_->FillTexts()) {
+        preview_ = window.release();
+    } else if (!preview_->DescribesResult() && !preview_->FillTexts()) {
         // Its texts belong to another result, so it must not be seen.
-        form1_->hide();
+        preview_->hide();
         return Outcome::Cancelled;
     }
-    form1_->show();
-    form1_->raise();
-    form1_->activateWindow();
+    preview_->show();
+    preview_->raise();
+    preview_->activateWindow();
     return Outcome::Done;
 }
 
-Form1* ResultOutputs::LoadedPreview() const
+PreviewWindow* ResultOutputs::LoadedPreview() const
 {
-    return form1_ && form1_->IsLoaded() ? form1_.data() : nullptr;
+    return preview_ && preview_->IsLoaded() ? preview_.data() : nullptr;
 }
 
 } // namespace ordavia::ui

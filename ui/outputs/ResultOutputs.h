@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CommonDialogInterface.h"
 #include "DialogsInterface.h"
 #include "Failures.h"
-#include "Module1.h"
+#include "FileDialogInterface.h"
+#include "GameState.h"
 
 #include <QPointer>
 
@@ -14,14 +14,14 @@ class PosixInputFiles;
 namespace ordavia::ui {
 
 class FileWriter;
-class Form1;
+class PreviewWindow;
 class LoadedWindows;
 class PrinterSource;
 
 // What the three outputs need of the platform.
 struct OutputsPlatform {
     DialogsInterface& dialogs;
-    CommonDialogInterface& dlgCommonDialog;
+    FileDialogInterface& fileDialog;
     const PosixInputFiles& files; // tells the question file in play
     LoadedWindows& windows;
     FileWriter& writer;
@@ -38,29 +38,29 @@ public:
     // always shows.
     using Failures = ordavia::Failures;
 
-    ResultOutputs(const Module1& state, OutputsPlatform platform);
+    ResultOutputs(const GameState& state, OutputsPlatform platform);
     ~ResultOutputs();
     ResultOutputs(const ResultOutputs&) = delete;
     ResultOutputs& operator=(const ResultOutputs&) = delete;
 
     // The save, from the result screen's button and the menu.
-    Outcome ResultSave();
+    Outcome Save();
 
-    // What the Click of mnuFilePrint runs.
-    Outcome FilePrint(Failures failures = Failures::Report);
+    // The print, from the menu and the toolbar.
+    Outcome Print(Failures failures = Failures::Report);
 
-    // What the Click of mnuPrintPreview runs.
-    Outcome PrintPreview();
+    // The preview window, from the menu.
+    Outcome ShowPreview();
 
     // The preview window while it is loaded, shown or hidden.
-    Form1* LoadedPreview() const;
+    PreviewWindow* LoadedPreview() const;
 
 private:
     void Warn(const std::string& message);
 
-    const Module1& state_;
+    const GameState& state_;
     OutputsPlatform platform_;
-    QPointer<Form1> form1_;
+    QPointer<PreviewWindow> preview_;
 };
 
 } // namespace ordavia::ui

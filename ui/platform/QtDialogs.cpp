@@ -1,6 +1,7 @@
 #include "QtDialogs.h"
 
 #include "ApplicationTitle.h"
+#include "QtText.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
@@ -9,11 +10,6 @@
 namespace ordavia::ui {
 
 namespace {
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString CaptionOrTitle(std::string_view caption)
 {

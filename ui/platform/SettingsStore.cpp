@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 
 #include "ApplicationTitle.h"
+#include "QtText.h"
 
 #include <QSettings>
 #include <QString>
@@ -8,11 +9,6 @@
 namespace ordavia::ui {
 
 namespace {
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 

@@ -4,18 +4,20 @@
 // the first argument, else ./screenshots. Pictures of a scaled screen carry
 // "@2x" and the like.
 
+#include "AboutDialog.h"
 #include "DialogProvider.h"
 #include "FileWriter.h"
-#include "Form1.h"
 #include "GameFlow.h"
+#include "GameState.h"
 #include "JapaneseUi.h"
 #include "LoadedWindows.h"
-#include "Module1.h"
+#include "MainWindow.h"
 #include "PosixInputFiles.h"
+#include "PreviewWindow.h"
 #include "Printers.h"
 #include "ProgramIcon.h"
-#include "QtCommonDialog.h"
 #include "QtDialogs.h"
+#include "QtFileDialog.h"
 #include "QtProgramStarter.h"
 #include "QuestionLoader.h"
 #include "ResultOutputs.h"
@@ -23,8 +25,6 @@
 #include "SettingsStore.h"
 #include "SystemRegistry.h"
 #include "ToolBar.h"
-#include "frmAbout.h"
-#include "frmMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -84,22 +84,22 @@ bool Save(QWidget& widget, const QString& name)
 // Opens a menu of the window's menu bar and saves the window with the menu
 // over it: the menu is a window of its own, so the two pictures are laid
 // together where they lie on the screen.
-bool SaveOpenMenu(frmMain& form, QMenu& menu, const QString& name)
+bool SaveOpenMenu(MainWindow& window, QMenu& menu, const QString& name)
 {
-    form.menuBar()->setActiveAction(menu.menuAction());
+    window.menuBar()->setActiveAction(menu.menuAction());
     Settle();
-    const QPixmap window = form.grab();
+    const QPixmap board = window.grab();
     const QPixmap popup = menu.grab();
-    const QRect windowPlace(form.mapToGlobal(QPoint(0, 0)), form.size());
+    const QRect windowPlace(window.mapToGlobal(QPoint(0, 0)), window.size());
     const QRect menuPlace(menu.mapToGlobal(QPoint(0, 0)), menu.size());
     const QRect area = windowPlace | menuPlace;
-    const qreal ratio = window.devicePixelRatio();
+    const qreal ratio = board.devicePixelRatio();
     QPixmap picture(area.size() * ratio);
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);
-        painter.drawPixmap(windowPlace.topLeft() - area.topLeft(), window);
+        painter.drawPixmap(windowPlace.topLeft() - area.topLeft(), board);
         painter.drawPixmap(menuPlace.topLeft() - area.topLeft(), popup);
     }
     menu.hide();
@@ -142,7 +142,7 @@ public:
 
 // Twenty questions, the first long enough to wrap; the first answer of each
 // is worth 5 points, so pressing it twenty times makes 100.
-void FillQuiz(ordavia::QTable& table)
+void FillQuiz(ordavia::QuestionTable& table)
 {
     const char* questions[] = {
         "電車の中で、お年寄りが立っています。あなたは座席に座っていて、とても疲れています。"
@@ -187,7 +187,7 @@ int main(int argc, char** argv)
 
     Photographer photographer;
     QtDialogs dialogs(photographer);
-    QtCommonDialog dlgCommonDialog(photographer, SampleFolder());
+    QtFileDialog fileDialog(photographer, SampleFolder());
     PosixInputFiles files;
     KeepRunning program;
     SettingsStore settings;
@@ -197,69 +197,69 @@ int main(int argc, char** argv)
     QtDialogs aboutBoxes(photographer);
     about::SystemRegistry registry;
     about::QtProgramStarter starter;
-    Module1 state;
+    GameState state;
 
     // A fixed moment, so the status bar reads the same in every picture.
     const auto clock = [] { return QDateTime(QDate(2026, 12, 22), QTime(9, 30)); };
-    frmMain form({dialogs, program, settings, windows, clock});
-    dialogs.SetOwner(&form);
-    dlgCommonDialog.SetOwner(&form);
-    QuestionLoader loader(state, form.QTable(), dlgCommonDialog, files, dialogs, program);
-    ResultOutputs outputs(state, {dialogs, dlgCommonDialog, files, windows, writer, printers});
-    GameFlow flow(state, form.QTable(), form, dialogs, loader,
-                  {[&outputs] { outputs.ResultSave(); }, [&form] { form.Fin(); }});
+    MainWindow window({dialogs, program, settings, windows, clock});
+    dialogs.SetOwner(&window);
+    fileDialog.SetOwner(&window);
+    QuestionLoader loader(state, window.Questions(), fileDialog, files, dialogs, program);
+    ResultOutputs outputs(state, {dialogs, fileDialog, files, windows, writer, printers});
+    GameFlow flow(state, window.Questions(), window, dialogs, loader,
+                  {[&outputs] { outputs.Save(); }, [&window] { window.ConfirmQuit(); }});
     MenuOperations operations;
-    operations.About = [&] { about::ShowAbout({aboutBoxes, registry, starter}, photographer, &form); };
-    form.SetMenuOperations(std::move(operations));
-    QObject::connect(&form, &frmMain::FormLoad, &form, [&] { flow.Reset(); });
-    QObject::connect(&form, &frmMain::CBottunClick, &form, [&](int index) { flow.ButtonPressed(index); });
-    form.Load();
-    form.show();
+    operations.showAbout = [&] { about::ShowAbout({aboutBoxes, registry, starter}, photographer, &window); };
+    window.SetMenuOperations(std::move(operations));
+    QObject::connect(&window, &MainWindow::Loaded, &window, [&] { flow.Reset(); });
+    QObject::connect(&window, &MainWindow::ButtonPressed, &window, [&](BoardButton button) { flow.ButtonPressed(button); });
+    window.Load();
+    window.show();
 
-    const auto press = [&form](int index) {
-        static_cast<QAbstractButton*>(form.ElementWidget(Element::CBottun, index))->click();
+    const auto press = [&window](BoardButton button) {
+        static_cast<QAbstractButton*>(window.Widget(ElementOf(button)))->click();
     };
 
-    bool ok = Save(form, QStringLiteral("title"));
-    for (const auto& [menuName, pictureName] : {std::pair{"mnuFile", "menu-file"}, std::pair{"mnuView", "menu-view"},
-                                                std::pair{"mnuHelp", "menu-help"}}) {
-        QMenu* menu = form.findChild<QMenu*>(QLatin1String(menuName));
-        ok = menu != nullptr && SaveOpenMenu(form, *menu, QLatin1String(pictureName)) && ok;
+    bool ok = Save(window, QStringLiteral("title"));
+    for (const auto& [menuName, pictureName] : {std::pair{"fileMenu", "menu-file"}, std::pair{"viewMenu", "menu-view"},
+                                                std::pair{"helpMenu", "menu-help"}}) {
+        QMenu* menu = window.findChild<QMenu*>(QLatin1String(menuName));
+        ok = menu != nullptr && SaveOpenMenu(window, *menu, QLatin1String(pictureName)) && ok;
     }
     // Both bars off: the board stays where it was.
-    const auto toggleBars = [&form] {
-        for (const char* name : {"mnuViewToolbar", "mnuViewStatusBar"})
-            form.findChild<QAction*>(QLatin1String(name))->trigger();
+    const auto toggleBars = [&window] {
+        for (const char* name : {"toolBarToggle", "statusBarToggle"})
+            window.findChild<QAction*>(QLatin1String(name))->trigger();
     };
     toggleBars();
-    ok = Save(form, QStringLiteral("bars-hidden")) && ok;
+    ok = Save(window, QStringLiteral("bars-hidden")) && ok;
     toggleBars();
     photographer.next = QStringLiteral("about");
-    form.findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
+    window.findChild<QAction*>(QStringLiteral("aboutAction"))->trigger();
     photographer.next = QStringLiteral("toolbar-save");
-    form.ToolBarControl()->Button(QString::fromUtf8(toolbar::Save.data(), toolbar::Save.size()))->click();
+    window.ToolBarControl()->Button(QString::fromUtf8(toolbar::Save.data(), toolbar::Save.size()))->click();
     photographer.next = QStringLiteral("no-data");
-    press(0);
-    FillQuiz(form.QTable());
-    state.DataName = Cell(std::string("公平な判断"));
-    state.DataLoaded = 1;
-    press(0);
-    ok = Save(form, QStringLiteral("question")) && ok;
+    press(BoardButton::Left);
+    FillQuiz(window.Questions());
+    state.dataName = Cell(std::string("公平な判断"));
+    state.quizLoaded = true;
+    press(BoardButton::Left);
+    ok = Save(window, QStringLiteral("question")) && ok;
     for (int i = 0; i < 20; ++i)
-        press(0);
-    ok = Save(form, QStringLiteral("result")) && ok;
+        press(BoardButton::Left);
+    ok = Save(window, QStringLiteral("result")) && ok;
     photographer.next = QStringLiteral("handle-name");
     photographer.typed.push_back(QStringLiteral("ゲスト"));
-    ok = outputs.PrintPreview() == ResultOutputs::Outcome::Done && ok;
-    if (Form1* preview = outputs.LoadedPreview()) {
+    ok = outputs.ShowPreview() == ResultOutputs::Outcome::Done && ok;
+    if (PreviewWindow* preview = outputs.LoadedPreview()) {
         ok = Save(*preview, QStringLiteral("preview")) && ok;
         preview->hide();
     }
-    photographer.next = QStringLiteral("fin");
-    press(2);
-    press(1);
-    ok = Save(form, QStringLiteral("title-after-new-start")) && ok;
+    photographer.next = QStringLiteral("quit");
+    press(BoardButton::Right);
+    press(BoardButton::Middle);
+    ok = Save(window, QStringLiteral("title-after-new-start")) && ok;
     photographer.next = QStringLiteral("open");
-    press(1);
+    press(BoardButton::Middle);
     return ok && photographer.ok ? 0 : 1;
 }

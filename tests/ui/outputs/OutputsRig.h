@@ -4,13 +4,13 @@
 // real held-file registry, real loaded windows, and a printer that prints
 // to a PDF file.
 
-#include "FakeCommonDialog.h"
 #include "FakeDialogs.h"
+#include "FakeFileDialog.h"
 #include "FileWriter.h"
+#include "GameState.h"
 #include "LoadedWindows.h"
-#include "Module1.h"
-#include "PosixInputFiles.h"
 #include "PdfPrinters.h"
+#include "PosixInputFiles.h"
 #include "Printers.h"
 #include "ResultOutputs.h"
 
@@ -26,28 +26,28 @@
 namespace ordavia::uitest {
 
 // The game state after a finished quiz.
-inline Module1 Finished(std::string dataName, double score, std::string levelTitle)
+inline GameState Finished(std::string dataName, double score, std::string levelTitle)
 {
-    Module1 state;
-    state.Mode = 2;
-    state.DataLoaded = 1;
-    state.QNo = 21;
-    state.DataName = std::move(dataName);
-    state.Score = score;
-    state.LevelTitle = std::move(levelTitle);
+    GameState state;
+    state.screen = Screen::Result;
+    state.quizLoaded = true;
+    state.questionNumber = 21;
+    state.dataName = std::move(dataName);
+    state.score = score;
+    state.levelTitle = std::move(levelTitle);
     return state;
 }
 
 struct OutputsRig {
-    explicit OutputsRig(Module1 finished, ui::FileWriter* writer = nullptr)
+    explicit OutputsRig(GameState finished, ui::FileWriter* writer = nullptr)
         : state(std::move(finished)),
           outputs(state, {dialogs, dialog, files, windows, writer != nullptr ? *writer : saveFile, printers})
     {
     }
 
-    Module1 state;
+    GameState state;
     testing::FakeDialogs dialogs;
-    testing::FakeCommonDialog dialog;
+    testing::FakeFileDialog dialog;
     PosixInputFiles files;
     ui::LoadedWindows windows;
     ui::SaveFileWriter saveFile;

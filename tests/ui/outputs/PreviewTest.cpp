@@ -5,10 +5,10 @@
 #include "UiTestSupport.h"
 
 #include "BoardFonts.h"
-#include "Form1.h"
 #include "FakeProgram.h"
+#include "MainWindow.h"
+#include "PreviewWindow.h"
 #include "SettingsStore.h"
-#include "frmMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,28 +21,28 @@ using Outcome = ResultOutputs::Outcome;
 
 namespace {
 
-Module1 Kept()
+GameState Kept()
 {
     return Finished("公平な判断", 85, "高等裁判所裁判官");
 }
 
-// Text2(0) to Text2(4).
-QStringList Texts(const Form1& form)
+// The lines from the top of the sheet down.
+QStringList Texts(const PreviewWindow& preview)
 {
     QStringList texts;
-    for (int i = 0; i < 5; ++i)
-        texts.append(form.Text2(i)->text());
+    for (std::size_t line = 0; line < 5; ++line)
+        texts.append(preview.Line(line)->text());
     return texts;
 }
 
 QStringList KeptTexts(const QString& handleName, const QString& code)
 {
     return {
+        QStringLiteral("データ名：　公平な判断"),
         QStringLiteral("ハンドル名：　") + handleName,
         QStringLiteral("あなたの点数は：　85"),
         QStringLiteral("あなたのレベルは：　高等裁判所裁判官レベル"),
         QStringLiteral("パスワード：　") + code,
-        QStringLiteral("データ名：　公平な判断"),
     };
 }
 
@@ -80,54 +80,54 @@ void PreviewTest::placesInTwips()
 {
     QFETCH(double, dpi);
     QFETCH(int, scale);
-    const Module1 state = Kept();
+    const GameState state = Kept();
     testing::FakeDialogs dialogs;
     LoadedWindows windows;
-    Form1 form(state, dialogs, windows);
-    form.ApplyDpi(dpi, dpi);
+    PreviewWindow preview(state, dialogs, windows);
+    preview.ApplyDpi(dpi, dpi);
 
     // The places divided by 15, the twips of a pixel at 96 dpi.
     const auto at = [scale](int x, int y, int w, int h) { return QRect(x * scale, y * scale, w * scale, h * scale); };
-    QCOMPARE(form.size(), QSize(312 * scale, 213 * scale));
-    QCOMPARE(form.Text1()->geometry(), at(16, 8, 281, 169));
-    QCOMPARE(form.Command1()->geometry(), at(120, 184, 65, 25));
-    QCOMPARE(form.Text2(1)->geometry(), at(24, 56, 225, 18));
-    QCOMPARE(form.Text2(2)->geometry(), at(24, 72, 225, 18));
-    QCOMPARE(form.Text2(3)->geometry(), at(24, 88, 225, 18));
-    QCOMPARE(form.Text2(4)->geometry(), at(24, 16, 225, 18));
-    QCOMPARE(form.Text2(0)->geometry(), at(24, 32, 225, 18));
+    QCOMPARE(preview.size(), QSize(312 * scale, 213 * scale));
+    QCOMPARE(preview.Sheet()->geometry(), at(16, 8, 281, 169));
+    QCOMPARE(preview.BackButton()->geometry(), at(120, 184, 65, 25));
+    QCOMPARE(preview.Line(PreviewLine::Score)->geometry(), at(24, 56, 225, 18));
+    QCOMPARE(preview.Line(PreviewLine::Level)->geometry(), at(24, 72, 225, 18));
+    QCOMPARE(preview.Line(PreviewLine::ResultCode)->geometry(), at(24, 88, 225, 18));
+    QCOMPARE(preview.Line(PreviewLine::DataName)->geometry(), at(24, 16, 225, 18));
+    QCOMPARE(preview.Line(PreviewLine::HandleName)->geometry(), at(24, 32, 225, 18));
 }
 
 void PreviewTest::elements()
 {
-    const Module1 state = Kept();
+    const GameState state = Kept();
     testing::FakeDialogs dialogs;
     LoadedWindows windows;
-    Form1 form(state, dialogs, windows);
+    PreviewWindow preview(state, dialogs, windows);
 
-    QCOMPARE(form.windowTitle(), QStringLiteral("印刷プレビュー"));
-    QCOMPARE(form.accessibleName(), QStringLiteral("印刷プレビュー"));
-    QVERIFY(form.windowIcon().availableSizes().contains(QSize(32, 32))); // the program icon
-    QVERIFY(form.isWindow());
-    QCOMPARE(form.font().families(), BoardFamilies());
+    QCOMPARE(preview.windowTitle(), QStringLiteral("印刷プレビュー"));
+    QCOMPARE(preview.accessibleName(), QStringLiteral("印刷プレビュー"));
+    QVERIFY(preview.windowIcon().availableSizes().contains(QSize(32, 32))); // the program icon
+    QVERIFY(preview.isWindow());
+    QCOMPARE(preview.font().families(), BoardFamilies());
 
     // Back to front, as siblings are drawn.
     QStringList order;
-    for (QObject* child : form.children()) {
+    for (QObject* child : preview.children()) {
         if (child->isWidgetType())
             order.append(child->objectName());
     }
-    QCOMPARE(order, (QStringList{"Text1", "Command1", "Text2(1)", "Text2(2)", "Text2(3)", "Text2(4)", "Text2(0)"}));
+    QCOMPARE(order, (QStringList{"sheet", "backButton", "scoreLine", "levelLine", "resultCodeLine", "dataNameLine", "handleNameLine"}));
 
-    QVERIFY(form.Text1()->isReadOnly());
-    QVERIFY(form.Text1()->hasFrame());
-    QVERIFY(form.Text1()->text().isEmpty());
-    QVERIFY(!form.Text1()->accessibleName().isEmpty());
-    QCOMPARE(form.Text1()->palette().color(QPalette::Base), QColor(Qt::white));
-    QCOMPARE(form.Command1()->text(), QStringLiteral("戻る"));
-    QCOMPARE(form.Command1()->accessibleName(), QStringLiteral("戻る"));
-    for (int i = 0; i < 5; ++i) {
-        QLineEdit* box = form.Text2(i);
+    QVERIFY(preview.Sheet()->isReadOnly());
+    QVERIFY(preview.Sheet()->hasFrame());
+    QVERIFY(preview.Sheet()->text().isEmpty());
+    QVERIFY(!preview.Sheet()->accessibleName().isEmpty());
+    QCOMPARE(preview.Sheet()->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(preview.BackButton()->text(), QStringLiteral("戻る"));
+    QCOMPARE(preview.BackButton()->accessibleName(), QStringLiteral("戻る"));
+    for (std::size_t line = 0; line < 5; ++line) {
+        QLineEdit* box = preview.Line(line);
         QVERIFY(!box->isReadOnly());
         QVERIFY(!box->hasFrame());
         QCOMPARE(box->palette().color(QPalette::Base), QColor(Qt::white));
@@ -135,7 +135,7 @@ void PreviewTest::elements()
     }
 
     // Tab goes down the sheet to the button.
-    QWidget* from = form.Text2(4);
+    QWidget* from = preview.Line(PreviewLine::DataName);
     QList<QWidget*> chain;
     for (int i = 0; i < 5; ++i) {
         from = from->nextInFocusChain();
@@ -143,30 +143,32 @@ void PreviewTest::elements()
             from = from->nextInFocusChain();
         chain.append(from);
     }
-    QCOMPARE(chain, (QList<QWidget*>{form.Text2(0), form.Text2(1), form.Text2(2), form.Text2(3), form.Command1()}));
+    QCOMPARE(chain, (QList<QWidget*>{preview.Line(PreviewLine::HandleName), preview.Line(PreviewLine::Score),
+                                     preview.Line(PreviewLine::Level), preview.Line(PreviewLine::ResultCode),
+                                     preview.BackButton()}));
 }
 
 void PreviewTest::fiveTextsInAWindowBesideTheBoard()
 {
     OutputsRig rig(Kept());
-    rig.dialogs.inputs.push_back("Taro");
-    QCOMPARE(rig.outputs.PrintPreview(), Outcome::Done);
+    rig.dialogs.inputs.push_back("Tanuki");
+    QCOMPARE(rig.outputs.ShowPreview(), Outcome::Done);
 
     QCOMPARE(rig.dialogs.prompts.size(), std::size_t{1});
     QCOMPARE(Q(rig.dialogs.prompts[0].prompt), QStringLiteral("ハンドル名を入力して下さい"));
-    Form1* form = rig.outputs.LoadedPreview();
-    QVERIFY(form != nullptr);
+    PreviewWindow* preview = rig.outputs.LoadedPreview();
+    QVERIFY(preview != nullptr);
     // No "点" on the score line, unlike the saved and printed sheet.
-    QCOMPARE(Texts(*form), KeptTexts(QStringLiteral("Taro"), QStringLiteral("845U")));
-    QVERIFY(form->isVisible());
-    QCOMPARE(form->windowModality(), Qt::NonModal);
+    QCOMPARE(Texts(*preview), KeptTexts(QStringLiteral("Tanuki"), QStringLiteral("845U")));
+    QVERIFY(preview->isVisible());
+    QCOMPARE(preview->windowModality(), Qt::NonModal);
     QCOMPARE(rig.windows.Count(), 1);
-    QCOMPARE(rig.windows.At(0), form);
-    for (int i = 0; i < 5; ++i) {
+    QCOMPARE(rig.windows.At(0), preview);
+    for (std::size_t line = 0; line < 5; ++line) {
         // A screen reader reads each line as the player sees it, and a line
         // wider than its box shows its start.
-        QCOMPARE(form->Text2(i)->accessibleName(), form->Text2(i)->text());
-        QCOMPARE(form->Text2(i)->cursorPosition(), 0);
+        QCOMPARE(preview->Line(line)->accessibleName(), preview->Line(line)->text());
+        QCOMPARE(preview->Line(line)->cursorPosition(), 0);
     }
     QVERIFY(rig.dialogs.messages.empty());
 }
@@ -175,15 +177,15 @@ void PreviewTest::cancelledLoadShowsNoWindow()
 {
     OutputsRig rig(Kept());
     rig.dialogs.inputs.push_back(std::nullopt);
-    QCOMPARE(rig.outputs.PrintPreview(), Outcome::Cancelled);
+    QCOMPARE(rig.outputs.ShowPreview(), Outcome::Cancelled);
     QVERIFY(rig.outputs.LoadedPreview() == nullptr);
     QCOMPARE(rig.windows.Count(), 0);
     for (QWidget* window : QApplication::topLevelWidgets())
-        QVERIFY(!qobject_cast<Form1*>(window) || !window->isVisible());
+        QVERIFY(!qobject_cast<PreviewWindow*>(window) || !window->isVisible());
 
     // The next preview loads it.
-    rig.dialogs.inputs.push_back("Taro");
-    QCOMPARE(rig.outputs.PrintPreview(), Outcome::Done);
+    rig.dialogs.inputs.push_back("Tanuki");
+    QCOMPARE(rig.outputs.ShowPreview(), Outcome::Done);
     QVERIFY(rig.outputs.LoadedPreview() != nullptr);
     QCOMPARE(rig.dialogs.prompts.size(), std::size_t{2});
 }
@@ -201,42 +203,42 @@ void PreviewTest::backHidesAndKeepsTheTexts()
 {
     QFETCH(int, key);
     OutputsRig rig(Kept());
-    rig.dialogs.inputs.push_back("Taro");
-    QCOMPARE(rig.outputs.PrintPreview(), Outcome::Done);
-    QPointer<Form1> form = rig.outputs.LoadedPreview();
-    QVERIFY(form);
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    QCOMPARE(QApplication::focusWidget(), form->Command1());
+    rig.dialogs.inputs.push_back("Tanuki");
+    QCOMPARE(rig.outputs.ShowPreview(), Outcome::Done);
+    QPointer<PreviewWindow> preview = rig.outputs.LoadedPreview();
+    QVERIFY(preview);
+    preview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(preview));
+    QCOMPARE(QApplication::focusWidget(), preview->BackButton());
 
     // The player's own change to a line stays too.
-    form->Text2(0)->setText(QStringLiteral("ハンドル名：　Jiro"));
+    preview->Line(PreviewLine::HandleName)->setText(QStringLiteral("ハンドル名：　Jet"));
     if (key == 0)
-        form->Command1()->click();
+        preview->BackButton()->click();
     else if (key == Qt::Key_Escape)
-        QTest::keyClick(form->Text2(2), Qt::Key_Escape);
+        QTest::keyClick(preview->Line(PreviewLine::Level), Qt::Key_Escape);
     else
-        QTest::keyClick(form->Command1(), Qt::Key(key));
-    QVERIFY(!form->isVisible());
-    QCOMPARE(rig.outputs.LoadedPreview(), form.data());
+        QTest::keyClick(preview->BackButton(), Qt::Key(key));
+    QVERIFY(!preview->isVisible());
+    QCOMPARE(rig.outputs.LoadedPreview(), preview.data());
     QCOMPARE(rig.windows.Count(), 1);
 
-    QCOMPARE(rig.outputs.PrintPreview(), Outcome::Done);
+    QCOMPARE(rig.outputs.ShowPreview(), Outcome::Done);
     QCOMPARE(rig.dialogs.prompts.size(), std::size_t{1}); // not asked again
-    QCOMPARE(rig.outputs.LoadedPreview(), form.data());
-    QVERIFY(form->isVisible());
-    QStringList expected = KeptTexts(QStringLiteral("Taro"), QStringLiteral("845U"));
-    expected[0] = QStringLiteral("ハンドル名：　Jiro");
-    QCOMPARE(Texts(*form), expected);
+    QCOMPARE(rig.outputs.LoadedPreview(), preview.data());
+    QVERIFY(preview->isVisible());
+    QStringList expected = KeptTexts(QStringLiteral("Tanuki"), QStringLiteral("845U"));
+    expected[PreviewLine::HandleName] = QStringLiteral("ハンドル名：　Jet");
+    QCOMPARE(Texts(*preview), expected);
 }
 
 void PreviewTest::closeBoxUnloadsSoTheNextPreviewAsksAgain()
 {
     OutputsRig rig(Kept());
-    rig.dialogs.inputs.push_back("Taro");
-    rig.dialogs.inputs.push_back("花子");
-    QCOMPARE(rig.outputs.PrintPreview(), Outcome::Done);
-    QPointer<Form1> first = rig.outputs.LoadedPreview();
+    rig.dialogs.inputs.push_back("Tanuki");
+    rig.dialogs.inputs.push_back("花火");
+    QCOMPARE(rig.outputs.ShowPreview(), Outcome::Done);
+    QPointer<PreviewWindow> first = rig.outputs.LoadedPreview();
     QVERIFY(first);
 
     QVERIFY(first->close());
@@ -244,12 +246,12 @@ void PreviewTest::closeBoxUnloadsSoTheNextPreviewAsksAgain()
     QTRY_VERIFY(first.isNull()); // the texts went with it
     QCOMPARE(rig.windows.Count(), 0);
 
-    QCOMPARE(rig.outputs.PrintPreview(), Outcome::Done);
+    QCOMPARE(rig.outputs.ShowPreview(), Outcome::Done);
     QCOMPARE(rig.dialogs.prompts.size(), std::size_t{2});
-    Form1* second = rig.outputs.LoadedPreview();
+    PreviewWindow* second = rig.outputs.LoadedPreview();
     QVERIFY(second != nullptr);
     QVERIFY(second->isVisible());
-    QCOMPARE(Texts(*second), KeptTexts(QStringLiteral("花子"), QStringLiteral("-302525U")));
+    QCOMPARE(Texts(*second), KeptTexts(QStringLiteral("花火"), QStringLiteral("-302525U")));
     QCOMPARE(rig.windows.Count(), 1);
 }
 
@@ -272,39 +274,39 @@ void PreviewTest::followsANewResult()
     QFETCH(bool, cancel);
 
     OutputsRig rig(Kept());
-    rig.dialogs.inputs.push_back("Taro");
-    QCOMPARE(rig.outputs.PrintPreview(), Outcome::Done);
-    QPointer<Form1> form = rig.outputs.LoadedPreview();
-    QVERIFY(form);
+    rig.dialogs.inputs.push_back("Tanuki");
+    QCOMPARE(rig.outputs.ShowPreview(), Outcome::Done);
+    QPointer<PreviewWindow> preview = rig.outputs.LoadedPreview();
+    QVERIFY(preview);
     if (hidden)
-        form->Command1()->click();
+        preview->BackButton()->click();
 
     // A new start, then the new quiz's result.
-    rig.state.QNo = 0;
-    rig.state.Score = 0.0;
-    QCOMPARE(rig.outputs.PrintPreview(), Outcome::Refused);
+    rig.state.questionNumber = 0;
+    rig.state.score = 0.0;
+    QCOMPARE(rig.outputs.ShowPreview(), Outcome::Refused);
     rig.state = sameResult ? Kept() : Finished("法律の問題", 64.5, "地方裁判所裁判官");
-    rig.dialogs.inputs.push_back(cancel ? std::nullopt : std::optional<std::string>("Jiro"));
-    QCOMPARE(rig.outputs.PrintPreview(), cancel ? Outcome::Cancelled : Outcome::Done);
+    rig.dialogs.inputs.push_back(cancel ? std::nullopt : std::optional<std::string>("Jet"));
+    QCOMPARE(rig.outputs.ShowPreview(), cancel ? Outcome::Cancelled : Outcome::Done);
 
     QCOMPARE(rig.dialogs.prompts.size(), std::size_t{sameResult ? 1u : 2u});
-    QCOMPARE(rig.outputs.LoadedPreview(), form.data()); // the same window, still loaded
+    QCOMPARE(rig.outputs.LoadedPreview(), preview.data()); // the same window, still loaded
     if (cancel) {
         // What it holds is not the result on the board, so it is not shown.
-        QVERIFY(!form->isVisible());
+        QVERIFY(!preview->isVisible());
         return;
     }
-    QVERIFY(form->isVisible());
+    QVERIFY(preview->isVisible());
     if (sameResult) {
-        QCOMPARE(Texts(*form), KeptTexts(QStringLiteral("Taro"), QStringLiteral("845U")));
+        QCOMPARE(Texts(*preview), KeptTexts(QStringLiteral("Tanuki"), QStringLiteral("845U")));
     } else {
         // 64.5 rounds to 64 "@", 32.5 to 32 " ".
-        QCOMPARE(Texts(*form), (QStringList{
-                                   QStringLiteral("ハンドル名：　Jiro"),
+        QCOMPARE(Texts(*preview), (QStringList{
+                                   QStringLiteral("データ名：　法律の問題"),
+                                   QStringLiteral("ハンドル名：　Jet"),
                                    QStringLiteral("あなたの点数は：　64.5"),
                                    QStringLiteral("あなたのレベルは：　地方裁判所裁判官レベル"),
                                    QStringLiteral("パスワード：　74 @"),
-                                   QStringLiteral("データ名：　法律の問題"),
                                }));
     }
 }
@@ -322,21 +324,21 @@ void PreviewTest::unloadedWithTheMainWindow()
     OutputsRig rig(Kept());
     testing::FakeProgram program;
     SettingsStore settings;
-    frmMain main({rig.dialogs, program, settings, rig.windows});
+    MainWindow main({rig.dialogs, program, settings, rig.windows});
     main.Load();
     main.show();
-    rig.dialogs.inputs.push_back("Taro");
-    QCOMPARE(rig.outputs.PrintPreview(), Outcome::Done);
-    QPointer<Form1> form = rig.outputs.LoadedPreview();
-    QVERIFY(form);
+    rig.dialogs.inputs.push_back("Tanuki");
+    QCOMPARE(rig.outputs.ShowPreview(), Outcome::Done);
+    QPointer<PreviewWindow> preview = rig.outputs.LoadedPreview();
+    QVERIFY(preview);
     QCOMPARE(rig.windows.Count(), 2);
-    QCOMPARE(rig.windows.At(1), form.data());
+    QCOMPARE(rig.windows.At(1), preview.data());
     if (hidden)
-        form->Command1()->click();
+        preview->BackButton()->click();
 
     QVERIFY(main.close());
     QVERIFY(rig.outputs.LoadedPreview() == nullptr);
-    QTRY_VERIFY(form.isNull());
+    QTRY_VERIFY(preview.isNull());
     QCOMPARE(rig.windows.Count(), 1);
     QCOMPARE(rig.windows.At(0), &main);
 }

@@ -94,8 +94,8 @@ void PrintTest::printsTheSixLinesFromTheTopOfThePage()
     OutputsRig rig(Finished("公平な判断", 85, "高等裁判所裁判官"));
     const QString pdf = Path("result.pdf");
     rig.printers.path = pdf;
-    rig.dialogs.inputs.push_back("Taro");
-    QCOMPARE(rig.outputs.FilePrint(), Outcome::Done);
+    rig.dialogs.inputs.push_back("Tanuki");
+    QCOMPARE(rig.outputs.Print(), Outcome::Done);
     QVERIFY(rig.dialogs.messages.empty());
     QCOMPARE(rig.dialogs.prompts.size(), std::size_t{1});
 
@@ -112,7 +112,7 @@ void PrintTest::printsTheSixLinesFromTheTopOfThePage()
     lines.removeAll(QStringLiteral("\f"));
     const QStringList expected = {
         QStringLiteral("データ名：公平な判断"),
-        QStringLiteral("ハンドル名：Taro"),
+        QStringLiteral("ハンドル名：Tanuki"),
         QStringLiteral("あなたの点数は：85点"),
         QStringLiteral("あなたのレベルは：高等裁判所裁判官レベル"),
         QStringLiteral("パスワード：845U"),
@@ -152,7 +152,7 @@ void PrintTest::cancelledHandleNamePrintsNothing()
     OutputsRig rig(Finished("公平な判断", 85, "高等裁判所裁判官"));
     rig.printers.path = Path("result.pdf");
     rig.dialogs.inputs.push_back(std::nullopt);
-    QCOMPARE(rig.outputs.FilePrint(), Outcome::Cancelled);
+    QCOMPARE(rig.outputs.Print(), Outcome::Cancelled);
     QCOMPARE(rig.dialogs.prompts.size(), std::size_t{1});
     QVERIFY(rig.dialogs.messages.empty());
     QVERIFY(Entries(folder_->path()).isEmpty());
@@ -180,8 +180,8 @@ void PrintTest::failuresAreExplainedUnlessSilent()
 
     OutputsRig rig(Finished("公平な判断", 85, "高等裁判所裁判官"));
     rig.printers.path = printerThere ? Path("gone/result.pdf") : QString();
-    rig.dialogs.inputs.push_back("Taro");
-    QCOMPARE(rig.outputs.FilePrint(failures), Outcome::Failed);
+    rig.dialogs.inputs.push_back("Tanuki");
+    QCOMPARE(rig.outputs.Print(failures), Outcome::Failed);
 
     // Without a printer nobody is asked for a name in vain.
     QCOMPARE(rig.dialogs.prompts.size(), std::size_t{printerThere ? 1u : 0u});
@@ -199,10 +199,10 @@ void PrintTest::failuresAreExplainedUnlessSilent()
 
 void PrintTest::refusalShowsEvenWhenSilent()
 {
-    Module1 state = Finished("公平な判断", 85, "高等裁判所裁判官");
-    state.QNo = 5;
+    GameState state = Finished("公平な判断", 85, "高等裁判所裁判官");
+    state.questionNumber = 5;
     OutputsRig rig(state);
-    QCOMPARE(rig.outputs.FilePrint(Failures::Silent), Outcome::Refused);
+    QCOMPARE(rig.outputs.Print(Failures::Silent), Outcome::Refused);
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
     QCOMPARE(Q(rig.dialogs.messages[0].text), QStringLiteral("結果を出さなければ印刷できません。"));
     QCOMPARE(rig.dialogs.messages[0].icon, MessageIcon::None);

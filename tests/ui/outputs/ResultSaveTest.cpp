@@ -5,8 +5,8 @@
 #include "UiTestSupport.h"
 
 #include "CodePage932.h"
-#include "QtCommonDialog.h"
 #include "QtDialogs.h"
+#include "QtFileDialog.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -29,7 +29,7 @@ namespace {
 const char* const SaveRefusal = "結果を出さなければ保存できません。";
 const char* const PrintRefusal = "結果を出さなければ印刷できません。";
 
-Module1 Kept()
+GameState Kept()
 {
     return Finished("公平な判断", 85, "高等裁判所裁判官");
 }
@@ -188,35 +188,35 @@ void ResultSaveTest::init()
 void ResultSaveTest::refusesBeforeAResult_data()
 {
     QTest::addColumn<Output>("output");
-    QTest::addColumn<int>("qno");
+    QTest::addColumn<int>("questionNumber");
     QTest::addColumn<QString>("refusal");
-    for (int qno : {0, 1, 20}) {
-        const QByteArray at = " at question " + QByteArray::number(qno);
-        QTest::newRow("save" + at) << Output::Save << qno << QString::fromUtf8(SaveRefusal);
-        QTest::newRow("print" + at) << Output::Print << qno << QString::fromUtf8(PrintRefusal);
-        QTest::newRow("preview" + at) << Output::Preview << qno << QString::fromUtf8(PrintRefusal);
+    for (int questionNumber : {0, 1, 20}) {
+        const QByteArray at = " at question " + QByteArray::number(questionNumber);
+        QTest::newRow("save" + at) << Output::Save << questionNumber << QString::fromUtf8(SaveRefusal);
+        QTest::newRow("print" + at) << Output::Print << questionNumber << QString::fromUtf8(PrintRefusal);
+        QTest::newRow("preview" + at) << Output::Preview << questionNumber << QString::fromUtf8(PrintRefusal);
     }
 }
 
 void ResultSaveTest::refusesBeforeAResult()
 {
     QFETCH(Output, output);
-    QFETCH(int, qno);
+    QFETCH(int, questionNumber);
     QFETCH(QString, refusal);
 
-    Module1 state = Kept();
-    state.QNo = qno;
-    state.Mode = qno == 0 ? 0 : 1;
+    GameState state = Kept();
+    state.questionNumber = questionNumber;
+    state.screen = questionNumber == 0 ? Screen::Title : Screen::Question;
     OutputsRig rig(state);
     rig.dialog.choices.push_back(Str(Path("result.txt")));
-    rig.dialogs.inputs.push_back("Taro");
+    rig.dialogs.inputs.push_back("Tanuki");
     rig.printers.path = Path("result.pdf");
 
     Outcome outcome = Outcome::Done;
     switch (output) {
-    case Output::Save: outcome = rig.outputs.ResultSave(); break;
-    case Output::Print: outcome = rig.outputs.FilePrint(); break;
-    case Output::Preview: outcome = rig.outputs.PrintPreview(); break;
+    case Output::Save: outcome = rig.outputs.Save(); break;
+    case Output::Print: outcome = rig.outputs.Print(); break;
+    case Output::Preview: outcome = rig.outputs.ShowPreview(); break;
     }
     QCOMPARE(outcome, Outcome::Refused);
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
@@ -236,15 +236,15 @@ void ResultSaveTest::refusesBeforeAResult()
 void ResultSaveTest::cancelledDialogWritesNothing()
 {
     OutputsRig rig(Kept());
-    rig.dialogs.inputs.push_back("Taro");
+    rig.dialogs.inputs.push_back("Tanuki");
     // No choice queued: the dialog is cancelled.
-    QCOMPARE(rig.outputs.ResultSave(), Outcome::Cancelled);
+    QCOMPARE(rig.outputs.Save(), Outcome::Cancelled);
 
     QCOMPARE(rig.dialog.shown.size(), std::size_t{1});
     const auto& shown = rig.dialog.shown[0];
     QVERIFY(shown.save);
     QCOMPARE(Q(shown.title), QStringLiteral("結果保存"));
-    QVERIFY(shown.cancelError);
+    QVERIFY(shown.throwOnCancel);
     QCOMPARE(Q(shown.filter), QStringLiteral("データファイル (*.txt)|*.txt"));
     QVERIFY(rig.dialogs.messages.empty());
     QVERIFY(rig.dialogs.prompts.empty());
@@ -269,7 +269,7 @@ void ResultSaveTest::cancelledHandleNameLeavesTheFolderAsItWas()
     OutputsRig rig(Kept());
     rig.dialog.choices.push_back(Str(path));
     rig.dialogs.inputs.push_back(std::nullopt); // Cancel
-    QCOMPARE(rig.outputs.ResultSave(), Outcome::Cancelled);
+    QCOMPARE(rig.outputs.Save(), Outcome::Cancelled);
 
     QCOMPARE(rig.dialogs.prompts.size(), std::size_t{1});
     QCOMPARE(Q(rig.dialogs.prompts[0].prompt), QStringLiteral("ハンドル名を入力して下さい"));
@@ -291,18 +291,18 @@ void ResultSaveTest::savedBytes_data()
     // Code page 932, CR LF after each line. 42 - 32 is 10, a line feed, and
     // it stays in the code as it is.
     QTest::newRow("control character in the code")
-        << 42.0 << QStringLiteral("地方裁判所判事") << QStringLiteral("Alice")
+        << 42.0 << QStringLiteral("地方裁判所判事") << QStringLiteral("Apple")
         << QByteArray::fromHex("8366815b835e96bc814681408cf695bd82c894bb92660d0a"
-                               "836e83938368838b96bc81468140416c6963650d0a"
+                               "836e83938368838b96bc814681404170706c650d0a"
                                "0d0a"
                                "82a082c882bd82cc935f909482cd814681403432935f0d0a"
                                "82a082c882bd82cc838c8378838b82cd81468140926e95fb8dd994bb8f8a94bb8e96838c8378838b0d0a"
                                "83708358838f815b83688146814036350a2a0d0a");
     // 山 is 0x8E52, so the code starts with -29102.
     QTest::newRow("handle name starts with a kanji")
-        << 85.0 << QStringLiteral("高等裁判所裁判官") << QStringLiteral("山田太郎")
+        << 85.0 << QStringLiteral("高等裁判所裁判官") << QStringLiteral("山登り")
         << QByteArray::fromHex("8366815b835e96bc814681408cf695bd82c894bb92660d0a"
-                               "836e83938368838b96bc814681408e52936391be98590d0a"
+                               "836e83938368838b96bc814681408e52936f82e80d0a"
                                "0d0a"
                                "82a082c882bd82cc935f909482cd814681403835935f0d0a"
                                "82a082c882bd82cc838c8378838b82cd814681408d8293998dd994bb8f8a8dd994bb8aaf838c8378838b0d0a"
@@ -320,7 +320,7 @@ void ResultSaveTest::savedBytes()
     const QString path = Path("result.txt");
     rig.dialog.choices.push_back(Str(path));
     rig.dialogs.inputs.push_back(Str(handleName));
-    QCOMPARE(rig.outputs.ResultSave(), Outcome::Done);
+    QCOMPARE(rig.outputs.Save(), Outcome::Done);
 
     QVERIFY(rig.dialogs.messages.empty());
     QCOMPARE(ReadBytes(path), expected);
@@ -333,11 +333,11 @@ void ResultSaveTest::replacesAnExistingFile()
     QVERIFY(WriteBytes(path, QByteArray(5000, 'x'))); // longer than the sheet
     OutputsRig rig(Kept());
     rig.dialog.choices.push_back(Str(path));
-    rig.dialogs.inputs.push_back("Taro");
-    QCOMPARE(rig.outputs.ResultSave(), Outcome::Done);
+    rig.dialogs.inputs.push_back("Tanuki");
+    QCOMPARE(rig.outputs.Save(), Outcome::Done);
 
     const std::string text = cp932::Decode(ReadBytes(path).toStdString());
-    QCOMPARE(Q(text), QStringLiteral("データ名：　公平な判断\r\nハンドル名：　Taro\r\n\r\nあなたの点数は：　85点\r\n"
+    QCOMPARE(Q(text), QStringLiteral("データ名：　公平な判断\r\nハンドル名：　Tanuki\r\n\r\nあなたの点数は：　85点\r\n"
                                      "あなたのレベルは：　高等裁判所裁判官レベル\r\nパスワード：　845U\r\n"));
     QCOMPARE(Entries(folder_->path()), QStringList{QStringLiteral("result.txt")});
 }
@@ -347,10 +347,10 @@ void ResultSaveTest::sameResultTwiceWithTwoHandleNames()
     OutputsRig rig(Kept());
     for (const char* name : {"first.txt", "second.txt"})
         rig.dialog.choices.push_back(Str(Path(QString::fromUtf8(name))));
-    rig.dialogs.inputs.push_back("Taro");
-    rig.dialogs.inputs.push_back("花子");
-    QCOMPARE(rig.outputs.ResultSave(), Outcome::Done);
-    QCOMPARE(rig.outputs.ResultSave(), Outcome::Done);
+    rig.dialogs.inputs.push_back("Tanuki");
+    rig.dialogs.inputs.push_back("花火");
+    QCOMPARE(rig.outputs.Save(), Outcome::Done);
+    QCOMPARE(rig.outputs.Save(), Outcome::Done);
 
     // Each save asked anew; only the name and the code differ (花 is 0x89D4).
     QCOMPARE(rig.dialogs.prompts.size(), std::size_t{2});
@@ -358,8 +358,8 @@ void ResultSaveTest::sameResultTwiceWithTwoHandleNames()
     const QStringList second = Q(cp932::Decode(ReadBytes(Path("second.txt")).toStdString())).split("\r\n");
     QCOMPARE(first.size(), 7); // six lines, each ended
     QCOMPARE(second.size(), 7);
-    QCOMPARE(first[1], QStringLiteral("ハンドル名：　Taro"));
-    QCOMPARE(second[1], QStringLiteral("ハンドル名：　花子"));
+    QCOMPARE(first[1], QStringLiteral("ハンドル名：　Tanuki"));
+    QCOMPARE(second[1], QStringLiteral("ハンドル名：　花火"));
     QCOMPARE(first[5], QStringLiteral("パスワード：　845U"));
     QCOMPARE(second[5], QStringLiteral("パスワード：　-302525U"));
     for (int line : {0, 2, 3, 4, 6})
@@ -395,8 +395,8 @@ void ResultSaveTest::neverReplacesTheQuestionFileInPlay()
     const std::unique_ptr<InputFile> held = rig.files.Open(Str(quiz), error);
     QVERIFY(held != nullptr);
     rig.dialog.choices.push_back(Str(chosen));
-    rig.dialogs.inputs.push_back("Taro");
-    QCOMPARE(rig.outputs.ResultSave(), Outcome::Failed);
+    rig.dialogs.inputs.push_back("Tanuki");
+    QCOMPARE(rig.outputs.Save(), Outcome::Failed);
 
     // Refused where the file would have been made, before the name.
     QVERIFY(rig.dialogs.prompts.empty());
@@ -462,10 +462,10 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
     const bool injected = trouble == Trouble::StopsHalfWay || trouble == Trouble::RefusesAtOnce;
     OutputsRig rig(Kept(), injected ? &stopping : nullptr);
     rig.dialog.choices.push_back(Str(path));
-    rig.dialogs.inputs.push_back("Taro");
+    rig.dialogs.inputs.push_back("Tanuki");
     if (trouble == Trouble::ReadOnlyFolder)
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    const Outcome outcome = rig.outputs.ResultSave();
+    const Outcome outcome = rig.outputs.Save();
     if (trouble == Trouble::ReadOnlyFolder)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -501,8 +501,8 @@ void ResultSaveTest::eachFailureIsExplained()
     OutputsRig rig(Kept(), &failing);
     const QString path = Path("result.txt");
     rig.dialog.choices.push_back(Str(path));
-    rig.dialogs.inputs.push_back("Taro");
-    QCOMPARE(rig.outputs.ResultSave(), Outcome::Failed);
+    rig.dialogs.inputs.push_back("Tanuki");
+    QCOMPARE(rig.outputs.Save(), Outcome::Failed);
 
     QCOMPARE(failing.calls, 1);
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
@@ -522,8 +522,8 @@ void ResultSaveTest::dataNameWithoutShiftJisForm()
     QVERIFY(WriteBytes(path, old));
     OutputsRig rig(Finished("クイズ😀", 85, "高等裁判所裁判官"));
     rig.dialog.choices.push_back(Str(path));
-    rig.dialogs.inputs.push_back("Taro");
-    QCOMPARE(rig.outputs.ResultSave(), Outcome::Failed);
+    rig.dialogs.inputs.push_back("Tanuki");
+    QCOMPARE(rig.outputs.Save(), Outcome::Failed);
 
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
     const QString message = Q(rig.dialogs.messages[0].text);
@@ -537,19 +537,19 @@ void ResultSaveTest::throughTheRealDialogs()
 {
     ScriptedProvider provider;
     QtDialogs dialogs(provider);
-    QtCommonDialog dlgCommonDialog(provider, folder_->path());
+    QtFileDialog fileDialog(provider, folder_->path());
     PosixInputFiles files;
     LoadedWindows windows;
     SaveFileWriter writer;
     PdfPrinters printers;
-    Module1 state = Kept();
-    ResultOutputs outputs(state, {dialogs, dlgCommonDialog, files, windows, writer, printers});
+    GameState state = Kept();
+    ResultOutputs outputs(state, {dialogs, fileDialog, files, windows, writer, printers});
 
     const QString path = Path("result.txt");
     auto seen = std::make_shared<FileDialogView>();
     provider.answers.push_back(Choose(path, seen));
-    provider.answers.push_back(Type(QStringLiteral("Taro")));
-    QCOMPARE(outputs.ResultSave(), Outcome::Done);
+    provider.answers.push_back(Type(QStringLiteral("Tanuki")));
+    QCOMPARE(outputs.Save(), Outcome::Done);
     QCOMPARE(provider.unexpected, 0);
     QCOMPARE(provider.shown.size(), std::size_t{2});
     QCOMPARE(provider.shown[0].kind, QStringLiteral("file"));
@@ -566,15 +566,15 @@ void ResultSaveTest::throughTheRealDialogs()
     // Closing the dialog stops the save without a word.
     provider.shown.clear();
     provider.answers.push_back(Dismiss());
-    QCOMPARE(outputs.ResultSave(), Outcome::Cancelled);
+    QCOMPARE(outputs.Save(), Outcome::Cancelled);
     QCOMPARE(provider.shown.size(), std::size_t{1});
     QCOMPARE(provider.unexpected, 0);
 
     // The refusal is a plain box under the application title.
     provider.shown.clear();
-    state.QNo = 0;
+    state.questionNumber = 0;
     provider.answers.push_back(Press(QMessageBox::Ok));
-    QCOMPARE(outputs.ResultSave(), Outcome::Refused);
+    QCOMPARE(outputs.Save(), Outcome::Refused);
     QCOMPARE(provider.shown.size(), std::size_t{1});
     QCOMPARE(provider.shown[0].title, QStringLiteral("ordavia"));
     QCOMPARE(provider.shown[0].text, QString::fromUtf8(SaveRefusal));

@@ -7,15 +7,15 @@
 
 #include "FakeProgram.h"
 #include "GameFlow.h"
+#include "GameState.h"
 #include "LoadedWindows.h"
-#include "Module1.h"
+#include "MainWindow.h"
 #include "PosixInputFiles.h"
-#include "QtCommonDialog.h"
 #include "QtDialogs.h"
+#include "QtFileDialog.h"
 #include "QuestionLoader.h"
 #include "QuizBytes.h"
 #include "SettingsStore.h"
-#include "frmMain.h"
 
 #include <QFile>
 
@@ -27,28 +27,28 @@ struct GameHarness {
         : provider(modal != nullptr ? *modal : scripted),
           dialogs(provider),
           recording(dialogs),
-          commonDialog(provider, std::move(sampleFolder)),
+          fileDialog(provider, std::move(sampleFolder)),
           program(end != nullptr ? *end : fakeProgram),
-          form({recording, program, settings, windows}),
-          loader(state, form.QTable(), commonDialog, files, recording, program),
-          flow(state, form.QTable(), form, recording, loader, {nullptr, [this] { form.Fin(); }})
+          window({recording, program, settings, windows}),
+          loader(state, window.Questions(), fileDialog, files, recording, program),
+          flow(state, window.Questions(), window, recording, loader, {nullptr, [this] { window.ConfirmQuit(); }})
     {
-        dialogs.SetOwner(&form);
-        commonDialog.SetOwner(&form);
-        QObject::connect(&form, &ui::frmMain::FormLoad, &form, [this] { flow.Reset(); });
-        QObject::connect(&form, &ui::frmMain::CBottunClick, &form, [this](int index) { flow.ButtonPressed(index); });
+        dialogs.SetOwner(&window);
+        fileDialog.SetOwner(&window);
+        QObject::connect(&window, &ui::MainWindow::Loaded, &window, [this] { flow.Reset(); });
+        QObject::connect(&window, &ui::MainWindow::ButtonPressed, &window, [this](BoardButton button) { flow.ButtonPressed(button); });
     }
 
     // Loads and shows the window, as start-up does.
     void Start()
     {
-        form.Load();
-        form.show();
+        window.Load();
+        window.show();
     }
 
-    void Press(int index)
+    void Press(BoardButton button)
     {
-        static_cast<QAbstractButton*>(form.ElementWidget(Element::CBottun, index))->click();
+        static_cast<QAbstractButton*>(window.Widget(ElementOf(button)))->click();
     }
 
     ScriptedProvider scripted;
@@ -56,13 +56,13 @@ struct GameHarness {
     ui::DialogProvider& provider;
     ui::QtDialogs dialogs;
     RecordingDialogs recording;
-    ui::QtCommonDialog commonDialog;
+    ui::QtFileDialog fileDialog;
     PosixInputFiles files;
     ProgramInterface& program;
     ui::SettingsStore settings;
     ui::LoadedWindows windows;
-    Module1 state;
-    ui::frmMain form;
+    GameState state;
+    ui::MainWindow window;
     QuestionLoader loader;
     GameFlow flow;
 };

@@ -7,23 +7,23 @@
 
 #include "UiTestSupport.h"
 
+#include "AboutDialog.h"
 #include "FakeProgram.h"
 #include "FileWriter.h"
 #include "GameFlow.h"
+#include "GameState.h"
 #include "LoadedWindows.h"
-#include "Module1.h"
-#include "PosixInputFiles.h"
+#include "MainWindow.h"
 #include "PdfPrinters.h"
+#include "PosixInputFiles.h"
 #include "Printers.h"
-#include "QtCommonDialog.h"
 #include "QtDialogs.h"
+#include "QtFileDialog.h"
 #include "QtProgramStarter.h"
 #include "QuestionLoader.h"
 #include "ResultOutputs.h"
 #include "SettingsStore.h"
 #include "SystemRegistry.h"
-#include "frmAbout.h"
-#include "frmMain.h"
 
 #include <QDateTime>
 #include <QPrinter>
@@ -41,48 +41,48 @@ struct ProgramHarness {
         : provider(modal != nullptr ? *modal : scripted),
           dialogs(provider),
           recording(dialogs),
-          commonDialog(provider, std::move(sampleFolder)),
+          fileDialog(provider, std::move(sampleFolder)),
           aboutBoxes(provider),
-          form({recording, fakeProgram, settings, windows, std::move(clock)}),
-          loader(state, form.QTable(), commonDialog, files, recording, fakeProgram),
-          outputs(state, {recording, commonDialog, files, windows, writer, printer}),
-          flow(state, form.QTable(), form, recording, loader,
-               {[this] { outputs.ResultSave(); }, [this] { form.Fin(); }})
+          window({recording, fakeProgram, settings, windows, std::move(clock)}),
+          loader(state, window.Questions(), fileDialog, files, recording, fakeProgram),
+          outputs(state, {recording, fileDialog, files, windows, writer, printer}),
+          flow(state, window.Questions(), window, recording, loader,
+               {[this] { outputs.Save(); }, [this] { window.ConfirmQuit(); }})
     {
-        dialogs.SetOwner(&form);
-        commonDialog.SetOwner(&form);
-        form.SetMenuOperations(Operations());
-        QObject::connect(&form, &ui::frmMain::FormLoad, &form, [this] { flow.Reset(); });
-        QObject::connect(&form, &ui::frmMain::CBottunClick, &form, [this](int index) { flow.ButtonPressed(index); });
+        dialogs.SetOwner(&window);
+        fileDialog.SetOwner(&window);
+        window.SetMenuOperations(Operations());
+        QObject::connect(&window, &ui::MainWindow::Loaded, &window, [this] { flow.Reset(); });
+        QObject::connect(&window, &ui::MainWindow::ButtonPressed, &window, [this](BoardButton button) { flow.ButtonPressed(button); });
     }
 
     // What the program hands to the menus and the toolbar.
     ui::MenuOperations Operations()
     {
         ui::MenuOperations operations;
-        operations.Load = [this](Failures failures) { loader.Load(failures); };
-        operations.ResultSave = [this] { outputs.ResultSave(); };
-        operations.PrintPreview = [this] { outputs.PrintPreview(); };
-        operations.FilePrint = [this](Failures failures) { outputs.FilePrint(failures); };
-        operations.About = [this] { about::ShowAbout({aboutBoxes, registry, starter}, provider, &form); };
+        operations.load = [this](Failures failures) { loader.Load(failures); };
+        operations.saveResult = [this] { outputs.Save(); };
+        operations.showPreview = [this] { outputs.ShowPreview(); };
+        operations.print = [this](Failures failures) { outputs.Print(failures); };
+        operations.showAbout = [this] { about::ShowAbout({aboutBoxes, registry, starter}, provider, &window); };
         return operations;
     }
 
     void Start()
     {
-        form.Load();
-        form.show();
+        window.Load();
+        window.show();
     }
 
-    void Press(int index)
+    void Press(BoardButton button)
     {
-        static_cast<QAbstractButton*>(form.ElementWidget(Element::CBottun, index))->click();
+        static_cast<QAbstractButton*>(window.Widget(ElementOf(button)))->click();
     }
 
     // Runs a menu entry, by its name, as its Click does.
     void Menu(const char* name)
     {
-        QAction* entry = form.findChild<QAction*>(QLatin1String(name));
+        QAction* entry = window.findChild<QAction*>(QLatin1String(name));
         if (entry == nullptr)
             qFatal("no menu entry %s", name);
         entry->trigger();
@@ -93,7 +93,7 @@ struct ProgramHarness {
     ui::DialogProvider& provider;
     ui::QtDialogs dialogs;
     RecordingDialogs recording;
-    ui::QtCommonDialog commonDialog;
+    ui::QtFileDialog fileDialog;
     PosixInputFiles files;
     ui::SettingsStore settings;
     ui::LoadedWindows windows;
@@ -102,8 +102,8 @@ struct ProgramHarness {
     ui::QtDialogs aboutBoxes;
     about::SystemRegistry registry;
     about::QtProgramStarter starter;
-    Module1 state;
-    ui::frmMain form;
+    GameState state;
+    ui::MainWindow window;
     QuestionLoader loader;
     ui::ResultOutputs outputs;
     GameFlow flow;

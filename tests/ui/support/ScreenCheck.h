@@ -5,66 +5,99 @@
 
 #include "BoardShape.h"
 #include "GameFlow.h"
+#include "GameState.h"
+#include "MainWindow.h"
+#include "ProgramTexts.h"
 #include "Rating.h"
 #include "UiTestSupport.h"
-#include "frmMain.h"
 
 #include <QTest>
+
+#include <QList>
+#include <QStringList>
 
 #include <array>
 
 namespace ordavia::uitest {
 
-enum class Screen { Title, Question, Result };
-
 struct Expected {
     Screen screen = Screen::Title;
     std::array<QString, 3> buttons;
     QString board;   // question screen: the question
-    QString score;   // result screen: KTen
-    QString level;   // result screen: KLevel
-    QString comment; // result screen: Kekka(2)
+    QString score;   // result screen
+    QString level;   // result screen: the level title
+    QString comment; // result screen: the comment on the level
 };
 
-inline bool Shown(const ui::frmMain& form, Element element, int index)
+inline bool Shown(const ui::MainWindow& window, BoardElement element)
 {
-    return form.ElementWidget(element, index)->isVisibleTo(&form);
+    return window.Widget(element)->isVisibleTo(&window);
 }
 
+// Everything the player could tell apart on the board, and the game state
+// behind it, of a harness that wires the program's objects.
+struct Snapshot {
+    QStringList captions;
+    QList<bool> shown;
+    Screen screen;
+    bool quizLoaded;
+    int questionNumber;
+    Cell score;
+    Cell dataName;
+    bool holdsFile;
+
+    template <typename Harness>
+    static Snapshot Of(const Harness& harness)
+    {
+        const GameState& state = harness.state;
+        Snapshot s{{}, {}, state.screen, state.quizLoaded, state.questionNumber, state.score, state.dataName,
+                   harness.loader.HoldsFile()};
+        for (BoardElement element : BoardElements) {
+            s.captions.append(harness.window.Caption(element));
+            s.shown.append(Shown(harness.window, element));
+        }
+        return s;
+    }
+
+    bool operator==(const Snapshot&) const = default;
+};
+
 // QTest macros inside: callers follow with `if (QTest::currentTestFailed()) return;`.
-inline void CheckScreen(const ui::frmMain& form, const Expected& expected)
+inline void CheckScreen(const ui::MainWindow& window, const Expected& expected)
 {
     const bool title = expected.screen == Screen::Title;
     const bool question = expected.screen == Screen::Question;
     const bool result = expected.screen == Screen::Result;
 
     // The board and the strip stay on every screen.
-    QVERIFY(form.Shape(1)->isVisibleTo(&form));
-    QVERIFY(form.Shape(2)->isVisibleTo(&form));
+    QVERIFY(window.BoardBackground()->isVisibleTo(&window));
+    QVERIFY(window.Strip()->isVisibleTo(&window));
 
-    for (int i = 0; i < 3; ++i) {
-        QCOMPARE(Shown(form, Element::Title, i), title);
-        QVERIFY(Shown(form, Element::CBottun, i));
-        QCOMPARE(form.Caption(Element::CBottun, i), expected.buttons[i]);
-        QCOMPARE(Shown(form, Element::Kekka, i), result);
+    for (BoardButton button : BoardButtons) {
+        QVERIFY(Shown(window, ElementOf(button)));
+        QCOMPARE(window.Caption(ElementOf(button)), expected.buttons[static_cast<std::size_t>(PositionOf(button))]);
     }
-    QCOMPARE(Shown(form, Element::BBoard, 0), question);
-    QCOMPARE(Shown(form, Element::KTen, 0), result);
-    QCOMPARE(Shown(form, Element::KLevel, 0), result);
+    for (BoardElement label : {BoardElement::Title, BoardElement::Version, BoardElement::Credits})
+        QCOMPARE(Shown(window, label), title);
+    for (BoardElement label : {BoardElement::ResultHeading, BoardElement::PointsMark, BoardElement::Comment})
+        QCOMPARE(Shown(window, label), result);
+    QCOMPARE(Shown(window, BoardElement::Question), question);
+    QCOMPARE(Shown(window, BoardElement::Score), result);
+    QCOMPARE(Shown(window, BoardElement::Level), result);
 
     if (title) {
-        QCOMPARE(form.Caption(Element::Title, 0), Q(ui::startup::Caption));
-        QCOMPARE(form.Caption(Element::Title, 1), Q(ui::startup::Version));
-        QCOMPARE(form.Caption(Element::Title, 2), Q(ui::startup::Credits));
+        QCOMPARE(window.Caption(BoardElement::Title), Q(ui::program::Name));
+        QCOMPARE(window.Caption(BoardElement::Version), Q(ui::program::Version));
+        QCOMPARE(window.Caption(BoardElement::Credits), Q(ui::program::Credits));
     }
     if (question)
-        QCOMPARE(form.Caption(Element::BBoard, 0), expected.board);
+        QCOMPARE(window.Caption(BoardElement::Question), expected.board);
     if (result) {
-        QCOMPARE(form.Caption(Element::Kekka, 0), Q(ui::startup::ResultHeading));
-        QCOMPARE(form.Caption(Element::KTen, 0), expected.score);
-        QCOMPARE(form.Caption(Element::Kekka, 1), Q(ui::startup::Points));
-        QCOMPARE(form.Caption(Element::KLevel, 0), expected.level);
-        QCOMPARE(form.Caption(Element::Kekka, 2), expected.comment);
+        QCOMPARE(window.Caption(BoardElement::ResultHeading), Q(ui::startup::ResultHeading));
+        QCOMPARE(window.Caption(BoardElement::Score), expected.score);
+        QCOMPARE(window.Caption(BoardElement::PointsMark), Q(ui::startup::Points));
+        QCOMPARE(window.Caption(BoardElement::Level), expected.level);
+        QCOMPARE(window.Caption(BoardElement::Comment), expected.comment);
     }
 }
 

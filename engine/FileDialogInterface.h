@@ -1,0 +1,28 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace ordavia {
+
+// Thrown by ShowOpen/ShowSave when the player cancels with throwOnCancel on.
+class DialogCancelled : public std::runtime_error {
+public:
+    DialogCancelled() : std::runtime_error("file dialog cancelled") {}
+};
+
+// The open and save file dialog, set up through its properties.
+class FileDialogInterface {
+public:
+    virtual ~FileDialogInterface() = default;
+
+    std::string title;
+    bool throwOnCancel = false;
+    std::string filter;   // "label|pattern" pairs, separated by "|"
+    std::string fileName; // the full path chosen; "" after a cancel
+
+    virtual void ShowOpen() = 0;
+    virtual void ShowSave() = 0;
+};
+
+} // namespace ordavia

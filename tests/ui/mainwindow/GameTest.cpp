@@ -1,0 +1,452 @@
+// The board played through the real game flow, loader and question files,
+// with the boxes answered in place, and a few runs against the real modal
+// dialogs; the placement kept at closing; the end of the program.
+
+#include "GameHarness.h"
+#include "ScreenCheck.h"
+
+#include "QtProgram.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QSettings>
+
+#include <cstdio>
+
+using namespace ordavia;
+using namespace ordavia::uitest;
+
+namespace {
+
+constexpr char ChildVariable[] = "ORDAVIA_UI_TEST_CHILD";
+
+} // namespace
+
+class GameTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir quizzes_;
+    QString quizPath_;
+
+    // Starts the game and loads the quiz through the open dialog.
+    void StartAndLoad(GameHarness& game)
+    {
+        game.Start();
+        game.scripted.answers.push_back(Choose(quizPath_));
+        game.Press(BoardButton::Middle);
+    }
+
+    void PlayToResult(GameHarness& game)
+    {
+        game.Press(BoardButton::Left);
+        for (int n = 1; n <= 20; ++n)
+            game.Press(BoardButton::Right);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PrepareUiTests();
+        QVERIFY(quizzes_.isValid());
+        quizPath_ = WriteQuiz(quizzes_.path(), QStringLiteral("公平.dat"));
+    }
+
+    void init() { RemoveSettings(); }
+
+    void wholeQuizFromTitleToResultAndBack_data()
+    {
+        QTest::addColumn<QList<int>>("choices"); // the button pressed for questions 1-20, from the left
+        QTest::addColumn<QString>("score");
+        QTest::addColumn<int>("level");
+
+        QTest::newRow("first answers, 1 point each") << QList<int>(20, 0) << QStringLiteral("20") << 2;
+        QTest::newRow("last answers, 5 points each") << QList<int>(20, 2) << QStringLiteral("100") << 10;
+        QList<int> mixed;
+        for (int n = 1; n <= 20; ++n)
+            mixed.append(n % 3); // six 1s, seven 3s, seven 5s
+        QTest::newRow("mixed") << mixed << QStringLiteral("62") << 6;
+    }
+
+    void wholeQuizFromTitleToResultAndBack()
+    {
+        QFETCH(QList<int>, choices);
+        QFETCH(QString, score);
+        QFETCH(int, level);
+
+        const QString samples = quizzes_.path();
+        GameHarness game(samples);
+        game.Start();
+        CheckScreen(game.window, TitleScreen());
+        if (QTest::currentTestFailed())
+            return;
+        // What the hidden elements hold at start-up.
+        QCOMPARE(game.window.Caption(BoardElement::Question), QString());
+        QCOMPARE(game.window.Caption(BoardElement::Score), QString());
+        QCOMPARE(game.window.Caption(BoardElement::Level), QString());
+        QCOMPARE(game.window.Caption(BoardElement::Comment), QString());
+        QCOMPARE(game.window.Caption(BoardElement::ResultHeading), Q(ui::startup::ResultHeading));
+        QCOMPARE(game.window.Caption(BoardElement::PointsMark), Q(ui::startup::Points));
+
+        auto seen = std::make_shared<FileDialogView>();
+        game.scripted.answers.push_back(Choose(quizPath_, seen));
+        game.Press(BoardButton::Middle);
+        QCOMPARE(game.state.quizLoaded, true);
+        QCOMPARE(seen->folder, QDir(samples).absolutePath());
+        QCOMPARE(seen->filters, QStringList{QStringLiteral("データファイル (*.dat)")});
+        QVERIFY(game.files.IsHeld(quizPath_.toStdString()));
+        CheckScreen(game.window, TitleScreen());
+        if (QTest::currentTestFailed())
+            return;
+
+        game.Press(BoardButton::Left);
+        int expectedScore = 0;
+        const int points[] = {1, 3, 5};
+        for (int n = 1; n <= 20; ++n) {
+            const QString number = QString::number(n);
+            CheckScreen(game.window, {Screen::Question,
+                                    {number + QStringLiteral("-あ"), number + QStringLiteral("-い"),
+                                     number + QStringLiteral("-う")},
+                                    QStringLiteral("第%1問").arg(n), {}, {}, {}});
+            if (QTest::currentTestFailed())
+                return;
+            game.Press(BoardButtons[static_cast<std::size_t>(choices[n - 1])]);
+            expectedScore += points[choices[n - 1]];
+        }
+        QCOMPARE(QString::number(expectedScore), score);
+        CheckScreen(game.window, ResultScreen(score, level));
+        if (QTest::currentTestFailed())
+            return;
+
+        game.Press(BoardButton::Middle); // 新規開始
+        CheckScreen(game.window, TitleScreen(true));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(game.state.quizLoaded, false);
+        QVERIFY(!game.files.IsHeld(quizPath_.toStdString()));
+
+        // The old questions are still in memory, but a new start wants a load.
+        game.scripted.answers.push_back(Press(QMessageBox::Ok));
+        game.Press(BoardButton::Left);
+        CheckScreen(game.window, TitleScreen(true));
+        if (QTest::currentTestFailed())
+            return;
+
+        game.scripted.answers.push_back(Choose(quizPath_));
+        game.Press(BoardButton::Middle);
+        game.Press(BoardButton::Left);
+        CheckScreen(game.window, {Screen::Question,
+                                {QStringLiteral("1-あ"), QStringLiteral("1-い"), QStringLiteral("1-う")},
+                                QStringLiteral("第1問"), {}, {}, {}});
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(game.scripted.unexpected, 0);
+    }
+
+    void startWithoutData()
+    {
+        GameHarness game;
+        game.Start();
+        game.scripted.answers.push_back(Press(QMessageBox::Ok));
+        game.Press(BoardButton::Left);
+
+        QCOMPARE(game.scripted.shown.size(), std::size_t{1});
+        const ShownDialog& box = game.scripted.shown.front();
+        const RecordingDialogs::Message& asked = game.recording.messages.front();
+        QCOMPARE(box.kind, QStringLiteral("message"));
+        QCOMPARE(box.text, Q(asked.text));
+        QCOMPARE(box.title, Q(asked.caption));
+        QCOMPARE(box.icon, QMessageBox::Information);
+        QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(game.state.screen, Screen::Title);
+        QCOMPARE(game.state.quizLoaded, false);
+        CheckScreen(game.window, TitleScreen());
+    }
+
+    void quitWithNoLeavesEverything_data()
+    {
+        QTest::addColumn<Screen>("screen");
+        QTest::newRow("title") << Screen::Title;
+        QTest::newRow("question") << Screen::Question;
+        QTest::newRow("result") << Screen::Result;
+    }
+
+    void quitWithNoLeavesEverything()
+    {
+        QFETCH(Screen, screen);
+        GameHarness game;
+        StartAndLoad(game);
+        if (screen == Screen::Question) {
+            game.Press(BoardButton::Left);
+            game.Press(BoardButton::Middle);
+        } else if (screen == Screen::Result) {
+            PlayToResult(game);
+        }
+        const Snapshot before = Snapshot::Of(game);
+        const std::size_t boxesBefore = game.scripted.shown.size();
+
+        game.scripted.answers.push_back(Press(QMessageBox::No));
+        // On the question screen the third button is an answer; the menu's
+        // "終了する" asks there.
+        if (screen == Screen::Question)
+            game.window.findChild<QAction*>(QStringLiteral("quitAction"))->trigger();
+        else
+            game.Press(BoardButton::Right);
+
+        QCOMPARE(game.scripted.shown.size(), boxesBefore + 1);
+        const ShownDialog& box = game.scripted.shown.back();
+        QCOMPARE(box.title, Q(captions::Quit));
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QCOMPARE(box.buttons, (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
+        QCOMPARE(box.defaultButton, QStringLiteral("はい(&Y)"));
+        QCOMPARE(game.recording.messages.back().answer, MessageAnswer::No);
+        QCOMPARE(game.fakeProgram.ends, 0);
+        QVERIFY(Snapshot::Of(game) == before);
+        QVERIFY(game.window.isVisible());
+        QVERIFY(!QFile::exists(SettingsFile()));
+    }
+
+    void quitWithYesEndsWithoutSettings()
+    {
+        GameHarness game;
+        game.Start();
+        game.window.move(80, 40);
+        game.scripted.answers.push_back(Press(QMessageBox::Yes));
+        game.Press(BoardButton::Right);
+        QCOMPARE(game.recording.messages.back().answer, MessageAnswer::Yes);
+        QCOMPARE(game.fakeProgram.ends, 1);
+        // No unload ran: the window was not closed and wrote nothing.
+        QVERIFY(game.window.isVisible());
+        QVERIFY(game.windows.IsLoaded(&game.window));
+        QVERIFY(!QFile::exists(SettingsFile()));
+    }
+
+    void closingStoresThePlacement_data()
+    {
+        QTest::addColumn<bool>("minimized");
+        QTest::newRow("normal") << false;
+        QTest::newRow("minimized") << true;
+    }
+
+    void closingStoresThePlacement()
+    {
+        QFETCH(bool, minimized);
+        GameHarness game;
+        game.Start();
+        game.window.move(120, 45);
+        QVERIFY(QTest::qWaitForWindowExposed(&game.window));
+        if (minimized)
+            game.window.showMinimized();
+        const QRect frame = game.window.frameGeometry();
+        QVERIFY(game.window.close());
+
+        if (minimized) {
+            QVERIFY(!QFile::exists(SettingsFile()));
+            return;
+        }
+        QSettings settings(QStringLiteral("ordavia"), QStringLiteral("ordavia"));
+        settings.beginGroup(QStringLiteral("Settings"));
+        QCOMPARE(settings.childKeys().size(), 4);
+        // The outer frame, 15 twips to a pixel at 96 DPI: where the window was
+        // put, and its client area of 4575 twips plus the borders.
+        QCOMPARE(frame.topLeft(), QPoint(120, 45));
+        const int borders = frame.width() - game.window.width();
+        QVERIFY(borders >= 0);
+        QCOMPARE(settings.value(QStringLiteral("MainLeft")).toString(), QStringLiteral("1800"));
+        QCOMPARE(settings.value(QStringLiteral("MainTop")).toString(), QStringLiteral("675"));
+        QCOMPARE(settings.value(QStringLiteral("MainWidth")).toString(), QString::number(4575 + borders * 15));
+        QCOMPARE(settings.value(QStringLiteral("MainHeight")).toString(), QString::number(frame.height() * 15));
+        QVERIFY(game.recording.messages.empty());
+    }
+
+    void closingUnloadsTheOtherWindowsLastFirst()
+    {
+        GameHarness game;
+        game.Start();
+        QWidget first;
+        QWidget second;
+        QStringList closed;
+        struct CloseLog : QObject {
+            QStringList& log;
+            explicit CloseLog(QStringList& l) : log(l) {}
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Close)
+                    log.append(watched->objectName());
+                return false;
+            }
+        } closeLog(closed);
+        game.window.installEventFilter(&closeLog);
+        for (QWidget* window : {&first, &second}) {
+            window->setObjectName(window == &first ? QStringLiteral("first") : QStringLiteral("second"));
+            window->installEventFilter(&closeLog);
+            window->show();
+            game.windows.Load(window);
+        }
+        game.window.setObjectName(QStringLiteral("MainWindow"));
+        QCOMPARE(game.windows.Count(), 3);
+
+        QVERIFY(game.window.close());
+        QCOMPARE(closed.first(), QStringLiteral("MainWindow"));
+        QCOMPARE(closed.mid(1), (QStringList{QStringLiteral("second"), QStringLiteral("first")}));
+        QVERIFY(!first.isVisible());
+        QVERIFY(!second.isVisible());
+        QVERIFY(!game.windows.IsLoaded(&first));
+        QVERIFY(!game.windows.IsLoaded(&second));
+        QVERIFY(QFile::exists(SettingsFile()));
+    }
+
+    void closingTellsWhenThePlacementCannotBeStored()
+    {
+        // A file where the settings folder belongs: nothing can be written,
+        // not even by root.
+        const QString folder = QFileInfo(SettingsFile()).absolutePath();
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        GameHarness game;
+        game.Start();
+        game.scripted.answers.push_back(Press(QMessageBox::Ok));
+        QVERIFY(game.window.close());
+        QVERIFY(QFile::remove(folder));
+
+        QCOMPARE(game.scripted.shown.size(), std::size_t{1});
+        QCOMPARE(game.scripted.shown.front().icon, QMessageBox::Warning);
+        QVERIFY(!game.scripted.shown.front().text.isEmpty());
+        QCOMPARE(game.scripted.shown.front().title, QStringLiteral("ordavia"));
+    }
+
+    // The real boxes, answered from the keyboard while they wait.
+
+    void realBoxStartWithoutData()
+    {
+        ui::ModalDialogProvider modal;
+        GameHarness game({}, &modal);
+        game.Start();
+        ShownDialog seen;
+        ModalAnswerer answerer([&seen](QWidget& box) {
+            seen = ScriptedProvider::Describe(static_cast<QDialog&>(box));
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        game.Press(BoardButton::Left);
+        QVERIFY(answerer.Answered());
+        QCOMPARE(seen.kind, QStringLiteral("message"));
+        QCOMPARE(seen.text, Q(game.recording.messages.front().text));
+        QCOMPARE(seen.title, Q(game.recording.messages.front().caption));
+        QCOMPARE(seen.accessibleName, seen.title);
+        QCOMPARE(seen.icon, QMessageBox::Information);
+        QCOMPARE(game.state.screen, Screen::Title);
+    }
+
+    void realQuitBox_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("ends");
+        QTest::newRow("Enter takes the default, Yes") << static_cast<int>(Qt::Key_Return) << 1;
+        QTest::newRow("Esc is No") << static_cast<int>(Qt::Key_Escape) << 0;
+    }
+
+    void realQuitBox()
+    {
+        QFETCH(int, key);
+        QFETCH(int, ends);
+        ui::ModalDialogProvider modal;
+        GameHarness game({}, &modal);
+        game.Start();
+        ShownDialog seen;
+        ModalAnswerer answerer([&seen, key](QWidget& box) {
+            seen = ScriptedProvider::Describe(static_cast<QDialog&>(box));
+            QTest::keyClick(&box, static_cast<Qt::Key>(key));
+        });
+        game.Press(BoardButton::Right);
+        QVERIFY(answerer.Answered());
+        QCOMPARE(seen.buttons, (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
+        QCOMPARE(game.fakeProgram.ends, ends);
+        QVERIFY(!QFile::exists(SettingsFile()));
+    }
+
+    void realOpenDialogLoadsTheTypedFile()
+    {
+        ui::ModalDialogProvider modal;
+        GameHarness game(quizzes_.path(), &modal);
+        game.Start();
+        QString folder;
+        ModalAnswerer answerer([this, &folder](QWidget& dialog) {
+            auto& files = static_cast<QFileDialog&>(dialog);
+            folder = files.directory().absolutePath();
+            auto* name = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name == nullptr) {
+                files.reject();
+                return;
+            }
+            name->setText(quizPath_);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        game.Press(BoardButton::Middle);
+        QVERIFY(answerer.Answered());
+        QCOMPARE(folder, QDir(quizzes_.path()).absolutePath());
+        QCOMPARE(game.state.quizLoaded, true);
+        QCOMPARE(game.fileDialog.fileName, quizPath_.toStdString());
+    }
+
+    // The real end, in a process of its own: Yes to "本当に終了しますか？"
+    // ends it on the spot, with nothing written.
+    void quitYesEndsTheProcess()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(ChildVariable), QStringLiteral("quit-yes"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(60000));
+        const QString output = QString::fromUtf8(child.readAllStandardOutput());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(output.contains(QStringLiteral("answered")), qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("returned")), qPrintable(output));
+        QVERIFY(!QFile::exists(home.filePath(QStringLiteral(".qttest/config/ordavia/ordavia.conf"))));
+    }
+};
+
+namespace {
+
+// The child of quitYesEndsTheProcess: the real box, the real end.
+int QuitYesChild(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    ui::UseJapanese(application);
+    ui::ModalDialogProvider modal;
+    ui::QtProgram end;
+    GameHarness game({}, &modal, &end);
+    game.Start();
+    game.window.move(60, 30);
+    ModalAnswerer answerer([](QWidget& box) {
+        std::puts("answered");
+        std::fflush(stdout);
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    game.Press(BoardButton::Right);
+    std::puts(answerer.TimedOut() ? "returned: no box" : "returned");
+    std::fflush(stdout);
+    game.window.close();
+    return 3;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariable(ChildVariable) == QLatin1String("quit-yes"))
+        return QuitYesChild(argc, argv);
+    QApplication application(argc, argv);
+    GameTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "GameTest.moc"

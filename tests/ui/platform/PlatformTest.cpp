@@ -1,0 +1,352 @@
+// The toolkit side of the platform: message and input boxes, the file
+// dialog, the loaded windows, the settings store and the guard around event
+// handlers.
+
+#include "UiTestSupport.h"
+
+#include "FakeDialogs.h"
+#include "Guarded.h"
+#include "LoadedWindows.h"
+#include "QtDialogs.h"
+#include "QtFileDialog.h"
+#include "SampleFolder.h"
+#include "SettingsStore.h"
+
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QSettings>
+
+#include <stdexcept>
+
+using namespace ordavia;
+using namespace ordavia::uitest;
+
+Q_DECLARE_METATYPE(ordavia::MessageButtons)
+Q_DECLARE_METATYPE(ordavia::MessageIcon)
+Q_DECLARE_METATYPE(ordavia::MessageAnswer)
+
+namespace {
+
+enum class Reply { Yes, No, Ok, Close };
+
+ScriptedProvider::Answer AnswerWith(Reply reply)
+{
+    switch (reply) {
+    case Reply::Yes: return Press(QMessageBox::Yes);
+    case Reply::No: return Press(QMessageBox::No);
+    case Reply::Ok: return Press(QMessageBox::Ok);
+    case Reply::Close: return Dismiss();
+    }
+    return Dismiss();
+}
+
+// A window whose close handler can refuse.
+class Stubborn : public QWidget {
+public:
+    bool refuse = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override { refuse ? event->ignore() : event->accept(); }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Reply)
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PrepareUiTests(); }
+
+    void messageBox_data()
+    {
+        QTest::addColumn<MessageButtons>("buttons");
+        QTest::addColumn<MessageIcon>("icon");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QMessageBox::Icon>("shownIcon");
+        QTest::addColumn<QStringList>("shownButtons");
+
+        const QStringList yesNo{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")};
+        const QStringList ok{QStringLiteral("OK")};
+        QTest::newRow("OK with the information icon and a caption")
+            << MessageButtons::OK << MessageIcon::Information << QStringLiteral("見出し") << Reply::Ok
+            << MessageAnswer::OK << QStringLiteral("見出し") << QMessageBox::Information << ok;
+        QTest::newRow("OK, no caption: the application title")
+            << MessageButtons::OK << MessageIcon::None << QString() << Reply::Close << MessageAnswer::OK
+            << QStringLiteral("ordavia") << QMessageBox::NoIcon << ok;
+        QTest::newRow("warning") << MessageButtons::OK << MessageIcon::Warning << QString() << Reply::Ok
+                                 << MessageAnswer::OK << QStringLiteral("ordavia") << QMessageBox::Warning << ok;
+        QTest::newRow("Yes") << MessageButtons::YesNo << MessageIcon::None << QStringLiteral("問い") << Reply::Yes
+                             << MessageAnswer::Yes << QStringLiteral("問い") << QMessageBox::NoIcon << yesNo;
+        QTest::newRow("No") << MessageButtons::YesNo << MessageIcon::Information << QString() << Reply::No
+                            << MessageAnswer::No << QStringLiteral("ordavia") << QMessageBox::Information << yesNo;
+        QTest::newRow("closed counts as No") << MessageButtons::YesNo << MessageIcon::None << QString()
+                                             << Reply::Close << MessageAnswer::No << QStringLiteral("ordavia")
+                                             << QMessageBox::NoIcon << yesNo;
+    }
+
+    void messageBox()
+    {
+        QFETCH(MessageButtons, buttons);
+        QFETCH(MessageIcon, icon);
+        QFETCH(QString, caption);
+        QFETCH(Reply, reply);
+        QFETCH(MessageAnswer, answer);
+        QFETCH(QString, title);
+        QFETCH(QMessageBox::Icon, shownIcon);
+        QFETCH(QStringList, shownButtons);
+
+        ScriptedProvider provider;
+        ui::QtDialogs dialogs(provider);
+        provider.answers.push_back(AnswerWith(reply));
+        const std::string text = "一行目\n<b>二行目</b>";
+        QCOMPARE(dialogs.MsgBox(text, buttons, icon, caption.toStdString()), answer);
+
+        QCOMPARE(provider.shown.size(), std::size_t{1});
+        const ShownDialog& shown = provider.shown.front();
+        QCOMPARE(shown.kind, QStringLiteral("message"));
+        QCOMPARE(shown.text, Q(text)); // plain text: the markup shows as typed
+        QCOMPARE(shown.title, title);
+        QCOMPARE(shown.accessibleName, title);
+        QCOMPARE(shown.icon, shownIcon);
+        QCOMPARE(shown.buttons, shownButtons);
+        QCOMPARE(shown.defaultButton, shownButtons.front());
+        QCOMPARE(shown.escapeButton, shownButtons.back());
+    }
+
+    void inputBox_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("typed") << QStringLiteral("名前の入力") << true << QStringLiteral("ｶﾀｶﾅ名") << QStringLiteral("名前の入力");
+        QTest::newRow("nothing typed is not a cancel") << QStringLiteral("名前") << true << QString() << QStringLiteral("名前");
+        QTest::newRow("cancel") << QString() << false << QStringLiteral("捨てられる") << QStringLiteral("ordavia");
+    }
+
+    void inputBox()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, accept);
+        QFETCH(QString, typed);
+        QFETCH(QString, title);
+
+        ScriptedProvider provider;
+        ui::QtDialogs dialogs(provider);
+        QStringList buttonTexts;
+        provider.answers.push_back([&](QDialog& dialog) {
+            if (auto* box = dialog.findChild<QDialogButtonBox*>())
+                for (QAbstractButton* button : box->buttons())
+                    buttonTexts.append(button->text());
+            auto& input = static_cast<QInputDialog&>(dialog);
+            input.setTextValue(typed);
+            return accept ? Type(typed)(dialog) : Dismiss()(dialog);
+        });
+        const std::optional<std::string> result = dialogs.InputBox("お名前は？", caption.toStdString());
+
+        QCOMPARE(result.has_value(), accept);
+        if (accept)
+            QCOMPARE(Q(*result), typed);
+        const ShownDialog& shown = provider.shown.front();
+        QCOMPARE(shown.kind, QStringLiteral("input"));
+        QCOMPARE(shown.text, QStringLiteral("お名前は？"));
+        QCOMPARE(shown.title, title);
+        QCOMPARE(shown.accessibleName, title);
+        buttonTexts.sort();
+        QCOMPARE(buttonTexts, (QStringList{QStringLiteral("OK"), QStringLiteral("キャンセル")}));
+    }
+
+    void nameFilters_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("label that shows its pattern")
+            << QStringLiteral("データファイル (*.dat)|*.dat") << QStringList{QStringLiteral("データファイル (*.dat)")};
+        QTest::newRow("bare label") << QStringLiteral("テキスト|*.txt") << QStringList{QStringLiteral("テキスト (*.txt)")};
+        QTest::newRow("two pairs, two patterns")
+            << QStringLiteral("A|*.a|B|*.b;*.c")
+            << QStringList{QStringLiteral("A (*.a)"), QStringLiteral("B (*.b *.c)")};
+        QTest::newRow("label with semicolons") << QStringLiteral("B (*.b;*.c)|*.b;*.c")
+                                               << QStringList{QStringLiteral("B (*.b *.c)")};
+        QTest::newRow("empty") << QString() << QStringList();
+        QTest::newRow("label without pattern") << QStringLiteral("ラベルだけ") << QStringList();
+    }
+
+    void nameFilters()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, expected);
+        QCOMPARE(ui::NameFilters(filter.toStdString()), expected);
+    }
+
+    void openDialogStartsAtTheSamplesThenWhereTheLastQuizWas()
+    {
+        QTemporaryDir samples;
+        QTemporaryDir elsewhere;
+        ScriptedProvider provider;
+        ui::QtFileDialog dialog(provider, samples.path());
+        dialog.title = "開く";
+        dialog.filter = "データファイル (*.dat)|*.dat";
+        const QString chosen = QDir(elsewhere.path()).filePath(QStringLiteral("二問目.dat"));
+        QFile(chosen).open(QIODevice::WriteOnly);
+
+        auto first = std::make_shared<FileDialogView>();
+        provider.answers.push_back(Choose(chosen, first));
+        dialog.ShowOpen();
+        QCOMPARE(Q(dialog.fileName), chosen);
+        QCOMPARE(first->folder, QDir(samples.path()).absolutePath());
+        QCOMPARE(first->mode, QFileDialog::AcceptOpen);
+        QVERIFY(!first->native);
+        QCOMPARE(first->filters, QStringList{QStringLiteral("データファイル (*.dat)")});
+        QCOMPARE(provider.shown.front().title, QStringLiteral("開く"));
+
+        auto second = std::make_shared<FileDialogView>();
+        provider.answers.push_back(Choose(chosen, second));
+        dialog.ShowOpen();
+        QCOMPARE(second->folder, QDir(elsewhere.path()).absolutePath());
+    }
+
+    void cancelledDialog_data()
+    {
+        QTest::addColumn<bool>("throwOnCancel");
+        QTest::newRow("throwOnCancel off: an empty fileName") << false;
+        QTest::newRow("throwOnCancel on: a failure") << true;
+    }
+
+    void cancelledDialog()
+    {
+        QFETCH(bool, throwOnCancel);
+        ScriptedProvider provider;
+        ui::QtFileDialog dialog(provider, QString());
+        dialog.fileName = "/前回の/選択.dat";
+        dialog.throwOnCancel = throwOnCancel;
+        provider.answers.push_back(Dismiss());
+        bool threw = false;
+        try {
+            dialog.ShowOpen();
+        } catch (const DialogCancelled&) {
+            threw = true;
+        }
+        QCOMPARE(threw, throwOnCancel);
+        QCOMPARE(dialog.fileName, std::string());
+        QCOMPARE(dialog.OpenFolder(), QDir::homePath()); // no samples: the home folder
+    }
+
+    void saveDialogReplacesWithoutAsking()
+    {
+        QTemporaryDir folder;
+        ScriptedProvider provider;
+        ui::QtFileDialog dialog(provider, QString());
+        dialog.title = "保存";
+        dialog.filter = "データファイル (*.txt)|*.txt";
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("結果.txt"));
+        auto seen = std::make_shared<FileDialogView>();
+        provider.answers.push_back(Choose(path, seen));
+        dialog.ShowSave();
+        QCOMPARE(Q(dialog.fileName), path);
+        QCOMPARE(seen->mode, QFileDialog::AcceptSave);
+        QVERIFY(!seen->native);
+        QVERIFY(!seen->confirmsOverwrite);
+        QCOMPARE(seen->defaultSuffix, QStringLiteral("txt"));
+        QCOMPARE(seen->filters, QStringList{QStringLiteral("データファイル (*.txt)")});
+    }
+
+    void sampleFolderOfABuildTreeRun()
+    {
+        QCOMPARE(ui::SampleFolder(), QStringLiteral(ORDAVIA_DATA_DIR));
+    }
+
+    void loadedWindowsKeepLoadOrder()
+    {
+        ui::LoadedWindows windows;
+        Stubborn main;
+        Stubborn preview;
+        auto* about = new Stubborn;
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        windows.Load(&main);
+        windows.Load(&preview);
+        windows.Load(about);
+        windows.Load(&preview); // loaded already: keeps its place
+        QCOMPARE(windows.Count(), 3);
+        QCOMPARE(windows.At(0), &main);
+        QCOMPARE(windows.At(1), &preview);
+        QCOMPARE(windows.At(2), about);
+
+        preview.refuse = true;
+        preview.show();
+        QVERIFY(!windows.Unload(&preview));
+        QVERIFY(windows.IsLoaded(&preview));
+        preview.refuse = false;
+        QVERIFY(windows.Unload(&preview));
+        QVERIFY(!windows.IsLoaded(&preview));
+        QVERIFY(!preview.isVisible());
+
+        about->show();
+        QPointer<Stubborn> gone(about);
+        QVERIFY(windows.Unload(about));
+        QTRY_VERIFY(gone.isNull()); // deleted on close, and forgotten
+        QCOMPARE(windows.Count(), 1);
+        QCOMPARE(windows.At(0), &main);
+
+        {
+            Stubborn transient;
+            windows.Load(&transient);
+            QCOMPARE(windows.Count(), 2);
+        }
+        QCOMPARE(windows.Count(), 1);
+    }
+
+    void settingsStoreWritesTheGivenSection()
+    {
+        RemoveSettings();
+        ui::SettingsStore store;
+        QVERIFY(store.SaveSetting("ordavia", "Settings", "MainLeft", "-150"));
+        QVERIFY(store.SaveSetting("ordavia", "Settings", "MainTop", "１２"));
+        QSettings settings(QStringLiteral("ordavia"), QStringLiteral("ordavia"));
+        QCOMPARE(settings.fileName(), SettingsFile());
+        QCOMPARE(settings.value(QStringLiteral("Settings/MainLeft")).toString(), QStringLiteral("-150"));
+        QCOMPARE(settings.value(QStringLiteral("Settings/MainTop")).toString(), QStringLiteral("１２"));
+        RemoveSettings();
+    }
+
+    void guardedWork_data()
+    {
+        QTest::addColumn<int>("failure"); // 0 none, 1 an error, 2 a cancelled dialog
+        QTest::addColumn<int>("messages");
+        QTest::newRow("runs") << 0 << 0;
+        QTest::newRow("an error is told, not fatal") << 1 << 1;
+        QTest::newRow("a cancelled dialog just stops") << 2 << 0;
+    }
+
+    void guardedWork()
+    {
+        QFETCH(int, failure);
+        QFETCH(int, messages);
+        testing::FakeDialogs dialogs;
+        bool ran = false;
+        ui::RunGuarded(dialogs, [&] {
+            ran = true;
+            if (failure == 1)
+                throw std::runtime_error("disk on fire");
+            if (failure == 2)
+                throw DialogCancelled();
+        });
+        QVERIFY(ran);
+        QCOMPARE(static_cast<int>(dialogs.messages.size()), messages);
+        if (messages == 1) {
+            QCOMPARE(dialogs.messages.front().icon, MessageIcon::Warning);
+            QCOMPARE(dialogs.messages.front().buttons, MessageButtons::OK);
+            // Japanese only: the system's English wording stays out.
+            QVERIFY(dialogs.messages.front().text.find("disk") == std::string::npos);
+            QVERIFY(!dialogs.messages.front().text.empty());
+        }
+    }
+};
+
+QTEST_MAIN(PlatformTest)
+#include "PlatformTest.moc"

@@ -1,0 +1,419 @@
+#include "MainWindow.h"
+
+#include "ApplicationTitle.h"
+#include "BoardFonts.h"
+#include "BoardShape.h"
+#include "Cell.h"
+#include "GameFlow.h"
+#include "Guarded.h"
+#include "LoadedWindows.h"
+#include "PaintedButton.h"
+#include "ProgramTexts.h"
+#include "QtText.h"
+#include "ScreenDpi.h"
+#include "SettingsStore.h"
+#include "StatusBar.h"
+#include "Taskbar.h"
+#include "ToolBar.h"
+#include "ToolbarIcons.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QWindow>
+
+#include <stdexcept>
+
+namespace ordavia::ui {
+
+namespace {
+
+constexpr std::string_view QuitQuestion = "本当に終了しますか？";
+// The box is named after the button that opens it.
+constexpr std::string_view QuitCaption = captions::Quit;
+constexpr std::string_view PlacementNotStored = "ウィンドウの位置を保存できませんでした。";
+
+// Where the four placement values are kept.
+constexpr std::string_view SettingsSection = "Settings";
+
+const QColor BoardGreen(0x00, 0x40, 0x00);
+
+// What the toolbar's buttons say when the pointer rests on them.
+constexpr std::string_view OpenTip = "問題ファイルを開きます";
+constexpr std::string_view SaveTip = "上書き保存（準備中です）";
+constexpr std::string_view PrintTip = "結果を印刷します";
+
+// Board places, in twips.
+constexpr TwipRect BoardPlace{360, 480, 3855, 2295};
+constexpr TwipRect StripPlace{240, 2520, 4095, 255};
+constexpr std::array<std::pair<BoardElement, TwipRect>, 9> LabelPlaces{{
+    {BoardElement::Question, {480, 600, 3615, 1815}},
+    {BoardElement::ResultHeading, {1560, 600, 1815, 495}},
+    {BoardElement::Level, {720, 1440, 3135, 255}},
+    {BoardElement::Score, {1800, 1080, 615, 375}},
+    {BoardElement::PointsMark, {2400, 1080, 495, 375}},
+    {BoardElement::Comment, {480, 1800, 3615, 615}},
+    {BoardElement::Credits, {600, 1920, 3255, 495}},
+    {BoardElement::Version, {1680, 1320, 1215, 255}},
+    {BoardElement::Title, {600, 720, 3285, 360}},
+}};
+constexpr std::array<TwipRect, 3> ButtonPlaces{{
+    {240, 2880, 1335, 495},
+    {1680, 2880, 1335, 495},
+    {3120, 2880, 1215, 495},
+}};
+
+// A board label. Text starts at the top and wraps at the label's width.
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QFont& font, QColor text,
+                  const QColor* back, Qt::Alignment horizontal)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText); // a question may hold "<"
+    label->setWordWrap(true);
+    label->setAlignment(horizontal | Qt::AlignTop);
+    label->setFont(font);
+    label->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, text);
+    if (back != nullptr) {
+        palette.setColor(QPalette::Window, *back);
+        label->setAutoFillBackground(true);
+    }
+    label->setPalette(palette);
+    return label;
+}
+
+void SetLabelCaption(QLabel* label, const QString& caption)
+{
+    label->setText(caption);
+    label->setAccessibleName(caption);
+}
+
+// An operation that was never handed over does nothing.
+template <typename... Args>
+void RunIfSet(const std::function<void(Args...)>& operation, Args... args)
+{
+    if (operation)
+        operation(args...);
+}
+
+} // namespace
+
+MainWindow::MainWindow(MainWindowPlatform platform, QWidget* parent)
+    : QMainWindow(parent), platform_(std::move(platform)), toolbarPictures_(QColor::fromRgb(ToolbarMask))
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    // A close box gives the system's close command; no minimize or maximize.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(FromUtf8(program::Name));
+    setAccessibleName(FromUtf8(program::Name));
+    setFont(DefaultFont());
+
+    MakeMenus();
+
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client_);
+
+    const QColor white(0xFF, 0xFF, 0xFF);
+    const QColor cyan(0x00, 0xFF, 0xFF);
+    const QColor yellow(0xFF, 0xFF, 0x00);
+    const QColor red(0xFF, 0x00, 0x00);
+
+    // Made back to front: a later sibling is drawn over an earlier one.
+    boardShape_ = new BoardShape(BoardGreen, BoardGreen, client_);
+    boardShape_->setObjectName(QStringLiteral("board"));
+    stripShape_ = new BoardShape(QColor(0x80, 0x40, 0x00), QColor(0x80, 0x40, 0x40), client_);
+    stripShape_->setObjectName(QStringLiteral("strip"));
+    const auto label = [this](BoardElement element, const char* name, const QFont& font, QColor text,
+                              const QColor* back, Qt::Alignment horizontal) {
+        labels_[static_cast<std::size_t>(element)] =
+            MakeLabel(client_, QLatin1String(name), font, text, back, horizontal);
+    };
+    label(BoardElement::Question, "question", BoardFont(9.75), white, &BoardGreen, Qt::AlignLeft);
+    label(BoardElement::ResultHeading, "resultHeading", BoardFont(20.25, true), cyan, nullptr, Qt::AlignLeft);
+    label(BoardElement::Level, "level", BoardFont(12, true), yellow, nullptr, Qt::AlignHCenter);
+    label(BoardElement::Score, "score", BoardFont(15.75, true), red, nullptr, Qt::AlignRight);
+    label(BoardElement::PointsMark, "pointsMark", BoardFont(15.75, true), red, nullptr, Qt::AlignLeft);
+    label(BoardElement::Comment, "comment", BoardFont(9.75, true), white, nullptr, Qt::AlignLeft);
+    label(BoardElement::Credits, "credits", DefaultFont(), white, &BoardGreen, Qt::AlignHCenter);
+    label(BoardElement::Version, "version", BoardFont(9, true), yellow, &BoardGreen, Qt::AlignHCenter);
+    label(BoardElement::Title, "title", BoardFont(18, true, true), cyan, &BoardGreen, Qt::AlignLeft);
+    Label(BoardElement::Title)->setWordWrap(false); // it takes the size of its text instead
+
+    const std::array<QColor, 3> faces{QColor(0xFF, 0xC0, 0xC0), QColor(0xC0, 0xC0, 0xFF), QColor(0xFF, 0xFF, 0xC0)};
+    const std::array<QString, 3> buttonNames{QStringLiteral("leftButton"), QStringLiteral("middleButton"),
+                                             QStringLiteral("rightButton")};
+    for (BoardButton button : BoardButtons) {
+        const auto position = static_cast<std::size_t>(PositionOf(button));
+        buttons_[position] = new PaintedButton(faces[position], client_);
+        buttons_[position]->setObjectName(buttonNames[position]);
+        connect(buttons_[position], &QAbstractButton::clicked, this, [this, button] { emit ButtonPressed(button); });
+    }
+    setTabOrder(buttons_[0], buttons_[1]);
+    setTabOrder(buttons_[1], buttons_[2]);
+    buttons_[0]->setFocus();
+
+    // The keys 1, 2 and 3 press the buttons left to right, the keypad's
+    // included.
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const auto key = static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i));
+        for (const QKeySequence& sequence : {QKeySequence(key), QKeySequence(Qt::KeypadModifier | key)}) {
+            auto* shortcut = new QShortcut(sequence, this);
+            connect(shortcut, &QShortcut::activated, buttons_[i], &QAbstractButton::click);
+        }
+    }
+
+    SetCaption(BoardElement::ResultHeading, startup::ResultHeading);
+    SetCaption(BoardElement::PointsMark, startup::Points);
+    SetCaption(BoardElement::Title, program::Name);
+    SetCaption(BoardElement::Version, program::Version);
+    SetCaption(BoardElement::Credits, program::Credits);
+    SetCaption(BoardElement::LeftButton, captions::Start);
+    SetCaption(BoardElement::MiddleButton, startup::Open);
+    SetCaption(BoardElement::RightButton, captions::Quit);
+    for (BoardElement hidden : {BoardElement::Question, BoardElement::ResultHeading, BoardElement::PointsMark,
+                                BoardElement::Comment, BoardElement::Score, BoardElement::Level})
+        Label(hidden)->setVisible(false);
+
+    // Over the board: made last, they lie above every element.
+    MakeBars();
+
+    // Fixed size: the window is exactly the menu bar over the client area.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    Rescale();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::MakeMenus()
+{
+    const auto entry = [](QMenu* menu, const char* name, std::string_view caption) {
+        QAction* action = menu->addAction(FromUtf8(caption));
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    const auto separator = [](QMenu* menu, const char* name) {
+        menu->addSeparator()->setObjectName(QLatin1String(name));
+    };
+
+    fileMenu_ = menuBar()->addMenu(FromUtf8(menu::File));
+    fileMenu_->setObjectName(QStringLiteral("fileMenu"));
+    openAction_ = entry(fileMenu_, "openAction", menu::Open);
+    saveResultAction_ = entry(fileMenu_, "saveResultAction", menu::SaveResult);
+    separator(fileMenu_, "afterSave");
+    previewAction_ = entry(fileMenu_, "previewAction", menu::Preview);
+    printAction_ = entry(fileMenu_, "printAction", menu::Print);
+    separator(fileMenu_, "afterPrint");
+    quitAction_ = entry(fileMenu_, "quitAction", menu::Quit);
+
+    viewMenu_ = menuBar()->addMenu(FromUtf8(menu::View));
+    viewMenu_->setObjectName(QStringLiteral("viewMenu"));
+    toolBarToggle_ = entry(viewMenu_, "toolBarToggle", menu::ToolBar);
+    statusBarToggle_ = entry(viewMenu_, "statusBarToggle", menu::StatusBar);
+    for (QAction* toggle : {toolBarToggle_, statusBarToggle_}) {
+        toggle->setCheckable(true);
+        toggle->setChecked(true);
+    }
+
+    helpMenu_ = menuBar()->addMenu(FromUtf8(menu::Help));
+    helpMenu_->setObjectName(QStringLiteral("helpMenu"));
+    aboutAction_ = entry(helpMenu_, "aboutAction", menu::About);
+
+    // Each entry runs its operation; a failure that the operation does not
+    // report itself is told.
+    using Failures = MenuOperations::Failures;
+    const auto click = [this](QAction* action, std::function<void()> work) {
+        connect(action, &QAction::triggered, this,
+                [this, work = std::move(work)] { RunGuarded(platform_.dialogs, work); });
+    };
+    click(openAction_, [this] { RunIfSet(operations_.load, Failures::Report); });
+    click(saveResultAction_, [this] { RunIfSet(operations_.saveResult); });
+    click(previewAction_, [this] { RunIfSet(operations_.showPreview); });
+    click(printAction_, [this] { RunIfSet(operations_.print, Failures::Report); });
+    click(quitAction_, [this] { ConfirmQuit(); });
+    click(aboutAction_, [this] { RunIfSet(operations_.showAbout); });
+    // The toolkit has turned the check mark over by the time these run.
+    connect(toolBarToggle_, &QAction::triggered, this, &MainWindow::ToggleToolBar);
+    connect(statusBarToggle_, &QAction::triggered, this, &MainWindow::ToggleStatusBar);
+}
+
+void MainWindow::MakeBars()
+{
+    AddToolbarPictures(toolbarPictures_);
+    toolBar_ = new ToolBar(client_);
+    toolBar_->setObjectName(QStringLiteral("toolBar"));
+    toolBar_->setAccessibleName(FromUtf8(menu::ToolBar));
+    toolBar_->AddButton(FromUtf8(toolbar::Open), toolbarPictures_.Icon(FromUtf8(pictures::Open)), FromUtf8(OpenTip));
+    toolBar_->AddButton(FromUtf8(toolbar::Save), toolbarPictures_.Icon(FromUtf8(pictures::Save)), FromUtf8(SaveTip));
+    toolBar_->AddSeparator();
+    toolBar_->AddButton(FromUtf8(toolbar::Print), toolbarPictures_.Icon(FromUtf8(pictures::Print)),
+                        FromUtf8(PrintTip));
+    connect(toolBar_, &ToolBar::ButtonPressed, this, &MainWindow::ToolBarButtonPressed);
+
+    statusBar_ = new StatusBar(platform_.clock, ShortClockFormats(), client_);
+    statusBar_->setObjectName(QStringLiteral("statusBar"));
+    statusBar_->setAccessibleName(FromUtf8(menu::StatusBar));
+}
+
+void MainWindow::ToggleToolBar()
+{
+    toolBar_->setVisible(toolBarToggle_->isChecked());
+}
+
+void MainWindow::ToggleStatusBar()
+{
+    statusBar_->setVisible(statusBarToggle_->isChecked());
+}
+
+void MainWindow::ToolBarButtonPressed(const QString& key)
+{
+    using Failures = MenuOperations::Failures;
+    RunSilenced([&] {
+        if (key == FromUtf8(toolbar::Open))
+            RunIfSet(operations_.load, Failures::Silent);
+        else if (key == FromUtf8(toolbar::Save))
+            platform_.dialogs.MsgBox(toolbar::SaveMessage, MessageButtons::OK, MessageIcon::None);
+        else if (key == FromUtf8(toolbar::Print))
+            RunIfSet(operations_.print, Failures::Silent);
+    });
+}
+
+void MainWindow::ApplyDpi(double dpiX, double dpiY)
+{
+    const auto place = [dpiX, dpiY](QWidget* widget, const TwipRect& twips) {
+        widget->setGeometry(twips.ToPixels(dpiX, dpiY));
+    };
+    client_->setFixedSize(ClientArea.ToPixels(dpiX, dpiY).size());
+    place(toolBar_, ToolBarPlace);
+    toolBar_->ApplyDpi(dpiX, dpiY);
+    place(statusBar_, StatusBarPlace);
+    statusBar_->ApplyDpi(dpiX, dpiY);
+    place(boardShape_, BoardPlace);
+    place(stripShape_, StripPlace);
+    for (const auto& [element, twips] : LabelPlaces)
+        place(Label(element), twips);
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        place(buttons_[i], ButtonPlaces[i]);
+    Label(BoardElement::Title)->adjustSize();
+}
+
+void MainWindow::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    platform_.windows.Load(this);
+    emit Loaded();
+}
+
+void MainWindow::ConfirmQuit()
+{
+    if (platform_.dialogs.MsgBox(QuitQuestion, MessageButtons::YesNo, MessageIcon::None, QuitCaption) ==
+        MessageAnswer::Yes)
+        platform_.program.End();
+}
+
+PaintedButton* MainWindow::Button(BoardElement element) const
+{
+    switch (element) {
+    case BoardElement::LeftButton: return buttons_[0];
+    case BoardElement::MiddleButton: return buttons_[1];
+    case BoardElement::RightButton: return buttons_[2];
+    default: return nullptr;
+    }
+}
+
+QLabel* MainWindow::Label(BoardElement element) const
+{
+    return labels_.at(static_cast<std::size_t>(element));
+}
+
+QWidget* MainWindow::Widget(BoardElement element) const
+{
+    if (PaintedButton* button = Button(element))
+        return button;
+    return Label(element);
+}
+
+QString MainWindow::Caption(BoardElement element) const
+{
+    if (PaintedButton* button = Button(element))
+        return button->Caption();
+    return Label(element)->text();
+}
+
+void MainWindow::SetCaption(BoardElement element, std::string_view caption)
+{
+    const QString text = FromUtf8(caption);
+    if (PaintedButton* button = Button(element)) {
+        button->SetCaption(text);
+        return;
+    }
+    QLabel* label = Label(element);
+    SetLabelCaption(label, text);
+    if (element == BoardElement::Title)
+        label->adjustSize();
+}
+
+void MainWindow::SetVisible(BoardElement element, bool visible)
+{
+    Widget(element)->setVisible(visible);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    FollowScreenDpi(*this, &MainWindow::Rescale);
+    // Mapped only once this event is done, and only a mapped window can ask.
+    QMetaObject::invokeMethod(this, [this] { KeepOutOfTaskbar(*this); }, Qt::QueuedConnection);
+}
+
+void MainWindow::Rescale()
+{
+    ApplyDpi(logicalDpiX(), logicalDpiY());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    UnloadOthersAndStorePlacement();
+    // The cancel flag is left as it is: the window closes.
+    event->accept();
+}
+
+void MainWindow::UnloadOthersAndStorePlacement()
+{
+    // The main window is the first loaded window; the others go from the
+    // last loaded back.
+    LoadedWindows& windows = platform_.windows;
+    const int n = windows.Count();
+    for (int position = n - 1; position >= 1; --position) {
+        if (position < windows.Count())
+            windows.Unload(windows.At(position));
+    }
+
+    if (isMinimized())
+        return;
+    const QRect frame = frameGeometry();
+    const double dpiX = logicalDpiX();
+    const double dpiY = logicalDpiY();
+    const std::array<std::pair<std::string_view, double>, 4> placement{{
+        {"MainLeft", PixelsToTwips(frame.left(), dpiX)},
+        {"MainTop", PixelsToTwips(frame.top(), dpiY)},
+        {"MainWidth", PixelsToTwips(frame.width(), dpiX)},
+        {"MainHeight", PixelsToTwips(frame.height(), dpiY)},
+    }};
+    bool stored = true;
+    for (const auto& [key, twips] : placement)
+        stored = platform_.settings.SaveSetting(ApplicationTitle, SettingsSection, key, FormatNumber(twips)) && stored;
+    if (!stored)
+        platform_.dialogs.MsgBox(PlacementNotStored, MessageButtons::OK, MessageIcon::Warning);
+}
+
+} // namespace ordavia::ui

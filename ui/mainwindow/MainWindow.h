@@ -1,0 +1,176 @@
+#pragma once
+
+#include "BoardInterface.h"
+#include "DialogsInterface.h"
+#include "Failures.h"
+#include "ImageList.h"
+#include "ProgramInterface.h"
+#include "QuestionTable.h"
+#include "Twips.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace ordavia::ui {
+
+class BoardShape;
+class LoadedWindows;
+class PaintedButton;
+class SettingsStore;
+class StatusBar;
+class ToolBar;
+
+// What the board shows before the game flow changes anything, beside the
+// program's name, version and credits.
+namespace startup {
+inline constexpr std::string_view Open = "問題を開く";
+inline constexpr std::string_view ResultHeading = "結果発表";
+inline constexpr std::string_view Points = "点";
+} // namespace startup
+
+// The menu bar's captions.
+namespace menu {
+inline constexpr std::string_view File = "ファイル(&A)";
+inline constexpr std::string_view Open = "データを開く";
+inline constexpr std::string_view SaveResult = "結果を保存";
+inline constexpr std::string_view Preview = "印刷プレビュー";
+inline constexpr std::string_view Print = "印刷";
+inline constexpr std::string_view Quit = "終了する";
+inline constexpr std::string_view View = "表示(&V)";
+inline constexpr std::string_view ToolBar = "ツールバー";
+inline constexpr std::string_view StatusBar = "ステータスバー";
+inline constexpr std::string_view Help = "ヘルプ";
+inline constexpr std::string_view About = "バージョン情報";
+} // namespace menu
+
+// The toolbar's button keys, and what "上書き保存" says.
+namespace toolbar {
+inline constexpr std::string_view Open = "開く";
+inline constexpr std::string_view Save = "上書き保存";
+inline constexpr std::string_view Print = menu::Print;
+inline constexpr std::string_view SaveMessage = " '上書き保存' ﾎﾞﾀﾝのｺｰﾄﾞを追加します。";
+} // namespace toolbar
+
+// The client area, from which every board place is measured.
+inline constexpr TwipRect ClientArea{0, 0, 4575, 3735};
+// The bars, over the board.
+inline constexpr TwipRect ToolBarPlace{0, 0, 4575, 420};
+inline constexpr TwipRect StatusBarPlace{0, 3465, 4575, 270};
+
+// What the main window needs of the platform.
+struct MainWindowPlatform {
+    DialogsInterface& dialogs;
+    ProgramInterface& program;
+    SettingsStore& settings;
+    LoadedWindows& windows;
+    // What the status bar reads the date and the time from.
+    std::function<QDateTime()> clock = &QDateTime::currentDateTime;
+};
+
+// The operations of the other parts that the menus and the toolbar run,
+// handed to the window once they exist. One left empty does nothing.
+struct MenuOperations {
+    using Failures = ordavia::Failures;
+
+    std::function<void(Failures)> load;
+    std::function<void()> saveResult;
+    std::function<void()> showPreview;
+    std::function<void(Failures)> print;
+    // Shows the About dialog modal over the window.
+    std::function<void()> showAbout;
+};
+
+// The game board window. It owns the question table and every board
+// element, hands each press of a board button on, and closes tidily.
+class MainWindow : public QMainWindow, public BoardInterface {
+    Q_OBJECT
+public:
+    explicit MainWindow(MainWindowPlatform platform, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    QuestionTable& Questions() { return questions_; }
+
+    // Loads the window once: it joins the loaded windows and Loaded runs.
+    void Load();
+    bool IsLoaded() const { return loaded_; }
+
+    // Asks "本当に終了しますか？" and ends the program at once on Yes.
+    void ConfirmQuit();
+
+    void SetMenuOperations(MenuOperations operations) { operations_ = std::move(operations); }
+
+    void SetCaption(BoardElement element, std::string_view caption) override;
+    void SetVisible(BoardElement element, bool visible) override;
+
+    // The widget that shows an element.
+    QWidget* Widget(BoardElement element) const;
+    QString Caption(BoardElement element) const;
+    // The dark green board behind the texts, and the strip under it.
+    BoardShape* BoardBackground() const { return boardShape_; }
+    BoardShape* Strip() const { return stripShape_; }
+    QWidget* Client() const { return client_; }
+    ToolBar* ToolBarControl() const { return toolBar_; }
+    StatusBar* StatusBarControl() const { return statusBar_; }
+    const ImageList& ToolbarPictures() const { return toolbarPictures_; }
+
+    // Places everything for a screen of this logical DPI; the window does it
+    // itself when it moves to another screen.
+    void ApplyDpi(double dpiX, double dpiY);
+
+signals:
+    // The window has loaded: the game flow resets.
+    void Loaded();
+    void ButtonPressed(ordavia::BoardButton button);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void MakeMenus();
+    void MakeBars();
+    void ToggleToolBar();
+    void ToggleStatusBar();
+    void ToolBarButtonPressed(const QString& key);
+    void UnloadOthersAndStorePlacement();
+    void Rescale();
+    QLabel* Label(BoardElement element) const;
+    PaintedButton* Button(BoardElement element) const;
+
+    MainWindowPlatform platform_;
+    MenuOperations operations_;
+    QuestionTable questions_;
+    bool loaded_ = false;
+
+    QWidget* client_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* openAction_ = nullptr;
+    QAction* saveResultAction_ = nullptr;
+    QAction* previewAction_ = nullptr;
+    QAction* printAction_ = nullptr;
+    QAction* quitAction_ = nullptr;
+    QAction* toolBarToggle_ = nullptr;
+    QAction* statusBarToggle_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    ImageList toolbarPictures_;
+    ToolBar* toolBar_ = nullptr;
+    StatusBar* statusBar_ = nullptr;
+    BoardShape* boardShape_ = nullptr;
+    BoardShape* stripShape_ = nullptr;
+    // By board element; the buttons' entries stay empty.
+    std::array<QLabel*, BoardElements.size()> labels_{};
+    std::array<PaintedButton*, 3> buttons_{}; // left to right
+};
+
+} // namespace ordavia::ui

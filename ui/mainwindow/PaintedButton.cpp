@@ -1,0 +1,87 @@
+#include "PaintedButton.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPen>
+
+namespace ordavia::ui {
+
+PaintedButton::PaintedButton(QColor face, QWidget* parent) : QPushButton(parent), face_(face)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoDefault(false);
+}
+
+void PaintedButton::SetCaption(const QString& caption)
+{
+    caption_ = caption;
+    // The base text feeds only the toolkit; doubling "&" keeps it from
+    // turning a character of an answer into a keyboard shortcut.
+    QString escaped = caption;
+    escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
+    setText(escaped);
+    setAccessibleName(caption);
+    update();
+}
+
+void PaintedButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect r = rect();
+    const bool down = isDown();
+    const bool focused = hasFocus();
+    const QColor light = Qt::white;
+    const QColor shadow = face_.darker(170);
+    const QColor dark = QColor(0x40, 0x40, 0x40);
+
+    painter.fillRect(r, face_);
+
+    // Whole-pixel strips rather than lines, so the bevel stays sharp at any
+    // device pixel ratio.
+    QRect bevel = r;
+    if (focused) {
+        painter.fillRect(QRect(bevel.left(), bevel.top(), bevel.width(), 1), Qt::black);
+        painter.fillRect(QRect(bevel.left(), bevel.bottom(), bevel.width(), 1), Qt::black);
+        painter.fillRect(QRect(bevel.left(), bevel.top(), 1, bevel.height()), Qt::black);
+        painter.fillRect(QRect(bevel.right(), bevel.top(), 1, bevel.height()), Qt::black);
+        bevel.adjust(1, 1, -1, -1);
+    }
+    const auto strips = [&painter](const QRect& box, const QColor& topLeft, const QColor& bottomRight) {
+        painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), topLeft);
+        painter.fillRect(QRect(box.left(), box.top(), 1, box.height()), topLeft);
+        painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), bottomRight);
+        painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), bottomRight);
+    };
+    if (down) {
+        strips(bevel, shadow, shadow);
+    } else {
+        strips(bevel, light, dark);
+        strips(bevel.adjusted(1, 1, -1, -1), face_.lighter(110), shadow);
+    }
+
+    QRect textArea = r.adjusted(4, 3, -4, -3);
+    if (down)
+        textArea.translate(1, 1);
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    painter.drawText(textArea, Qt::AlignCenter | Qt::TextWordWrap, caption_);
+
+    if (focused) {
+        QPen dotted(Qt::black, 1, Qt::DotLine);
+        painter.setPen(dotted);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r.adjusted(4, 4, -5, -5));
+    }
+}
+
+void PaintedButton::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the focused button, as Space does, outside dialogs too.
+    if (!event->isAutoRepeat() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+} // namespace ordavia::ui

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+#include <QString>
+
+namespace ordavia::ui {
+
+// A large board button whose face is painted in its own colour.
+class PaintedButton : public QPushButton {
+    Q_OBJECT
+public:
+    PaintedButton(QColor face, QWidget* parent);
+
+    // Shown as it stands: an "&" in an answer is a character, not a mnemonic.
+    void SetCaption(const QString& caption);
+    QString Caption() const { return caption_; }
+    QColor Face() const { return face_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QColor face_;
+    QString caption_;
+};
+
+} // namespace ordavia::ui

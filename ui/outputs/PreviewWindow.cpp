@@ -1,0 +1,165 @@
+#include "PreviewWindow.h"
+
+#include "BoardFonts.h"
+#include "LoadedWindows.h"
+#include "ProgramIcon.h"
+#include "QtText.h"
+#include "ScreenDpi.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QWindow>
+
+namespace ordavia::ui {
+
+namespace {
+
+// Places, in twips.
+constexpr TwipRect SheetPlace{240, 120, 4215, 2535};
+constexpr TwipRect BackButtonPlace{1800, 2760, 975, 375};
+// By preview line. The gap between the handle name and the score stands for
+// the sheet's empty line.
+constexpr std::array<TwipRect, 5> LinePlaces{{
+    {360, 240, 3375, 270},
+    {360, 480, 3375, 270},
+    {360, 840, 3375, 270},
+    {360, 1080, 3375, 270},
+    {360, 1320, 3375, 270},
+}};
+constexpr std::array<const char*, 5> LineNames{"dataNameLine", "handleNameLine", "scoreLine", "levelLine",
+                                               "resultCodeLine"};
+
+// The boxes from back to front: the handle name's lies over the others.
+constexpr std::array<std::size_t, 5> LinesBackToFront{PreviewLine::Score, PreviewLine::Level,
+                                                      PreviewLine::ResultCode, PreviewLine::DataName,
+                                                      PreviewLine::HandleName};
+
+// Black on white whatever the desktop's colours: this is the paper.
+void MakePaper(QLineEdit* box)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    box->setPalette(palette);
+}
+
+} // namespace
+
+PreviewWindow::PreviewWindow(const GameState& state, DialogsInterface& dialogs, LoadedWindows& windows, QWidget* parent)
+    : QWidget(parent, Qt::Window), state_(state), dialogs_(dialogs), windows_(windows)
+{
+    setObjectName(QStringLiteral("PreviewWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(FromUtf8(preview::Caption));
+    setAccessibleName(windowTitle());
+    setWindowIcon(ProgramIcon());
+    setFont(DefaultFont());
+
+    // Made back to front: a later sibling is drawn over an earlier one.
+    sheet_ = new QLineEdit(this);
+    sheet_->setObjectName(QStringLiteral("sheet"));
+    sheet_->setReadOnly(true);
+    // Only the sheet behind the lines: nothing to read or type there.
+    sheet_->setFocusPolicy(Qt::NoFocus);
+    sheet_->setAccessibleName(windowTitle());
+    MakePaper(sheet_);
+
+    backButton_ = new QPushButton(FromUtf8(preview::Back), this);
+    backButton_->setObjectName(QStringLiteral("backButton"));
+    backButton_->setAccessibleName(backButton_->text());
+    backButton_->setAutoDefault(true); // Enter presses it, as Space does
+    connect(backButton_, &QPushButton::clicked, this, &PreviewWindow::PutAway);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, backButton_, &QPushButton::click);
+
+    for (std::size_t line : LinesBackToFront) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QLatin1String(LineNames[line]));
+        box->setFrame(false);
+        MakePaper(box);
+        // A screen reader names each box by the line it holds.
+        connect(box, &QLineEdit::textChanged, box, &QLineEdit::setAccessibleName);
+        lines_[line] = box;
+    }
+    // Tab goes down the sheet, then to the button.
+    for (std::size_t line = 0; line + 1 < lines_.size(); ++line)
+        setTabOrder(lines_[line], lines_[line + 1]);
+    setTabOrder(lines_.back(), backButton_);
+
+    ApplyScreenDpi();
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::ApplyDpi(double dpiX, double dpiY)
+{
+    const auto place = [dpiX, dpiY](QWidget* widget, const TwipRect& twips) {
+        widget->setGeometry(twips.ToPixels(dpiX, dpiY));
+    };
+    setFixedSize(PreviewClientArea.ToPixels(dpiX, dpiY).size());
+    place(sheet_, SheetPlace);
+    place(backButton_, BackButtonPlace);
+    for (std::size_t line = 0; line < lines_.size(); ++line)
+        place(lines_[line], LinePlaces[line]);
+}
+
+bool PreviewWindow::Load()
+{
+    if (loaded_)
+        return true;
+    if (!FillTexts())
+        return false;
+    loaded_ = true;
+    windows_.Load(this);
+    return true;
+}
+
+bool PreviewWindow::FillTexts()
+{
+    std::optional<std::string> name = AskHandleName(dialogs_);
+    if (!name)
+        return false;
+    handleName_ = std::move(*name);
+    made_ = MakePreviewLines(state_, handleName_);
+    for (std::size_t line = 0; line < lines_.size(); ++line) {
+        lines_[line]->setText(FromUtf8(made_[line]));
+        // A line a little wider than its box shows its start, not its end.
+        lines_[line]->setCursorPosition(0);
+    }
+    return true;
+}
+
+bool PreviewWindow::DescribesResult() const
+{
+    return MakePreviewLines(state_, handleName_) == made_;
+}
+
+void PreviewWindow::ApplyScreenDpi()
+{
+    ApplyDpi(logicalDpiX(), logicalDpiY());
+}
+
+void PreviewWindow::PutAway()
+{
+    hide();
+}
+
+void PreviewWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FollowScreenDpi(*this, &PreviewWindow::ApplyScreenDpi);
+    backButton_->setFocus();
+}
+
+void PreviewWindow::closeEvent(QCloseEvent* event)
+{
+    // Unloaded: the texts go with the window, and the next preview loads a
+    // new one.
+    loaded_ = false;
+    event->accept();
+}
+
+} // namespace ordavia::ui
