@@ -1,6 +1,7 @@
 #include "DatCommands.h"
 
 #include "AtomicFile.h"
+#include "BoardMeasureInterface.h"
 #include "Cell.h"
 #include "CodePage932.h"
 #include "FieldReader.h"
@@ -115,8 +116,33 @@ void ReportMismatches(std::string_view path, const QuestionFileReport& report, C
                     << report.fileLength << "バイトです。\n";
 }
 
+// The texts of a quiz that will not show on the board as their author wrote
+// them: smaller than the element's size, or cut.
+void ReportBoardFit(std::string_view path, const QuestionTable& table, BoardMeasureInterface& board,
+                    Console& console)
+{
+    for (int record = 1; record <= QuestionRecords; ++record) {
+        for (int column = QuestionColumn; column < FirstPointsColumn; ++column) {
+            const BoardElement element = column == QuestionColumn
+                                             ? BoardElement::Question
+                                             : ElementOf(BoardButtons[static_cast<std::size_t>(column - FirstAnswerColumn)]);
+            const BoardShowing shown = board.Show(element, DisplayText(table(record, column)));
+            const std::string where = "問" + std::to_string(record) + "の" + FieldDescription(record, column) +
+                                      "は、" + (column == QuestionColumn ? "盤面" : "ボタン");
+            if (shown.cut)
+                console.err << path << ": 警告: " << where << "に収まらず、いちばん小さい"
+                            << FormatNumber(shown.shownPoints) << "ポイントにしても入りきらないため、途中で切れて"
+                            << "「…」で終わります。\n";
+            else if (shown.shownPoints < shown.askedPoints)
+                console.err << path << ": 警告: " << where << "に収まらないため、文字を"
+                            << FormatNumber(shown.askedPoints) << "ポイントから" << FormatNumber(shown.shownPoints)
+                            << "ポイントに小さくして表示されます。\n";
+        }
+    }
+}
+
 // One file of check; the exit status it earns.
-int CheckOne(const std::string& path, PosixInputFiles& files, Console& console)
+int CheckOne(const std::string& path, PosixInputFiles& files, Console& console, BoardMeasureInterface* board)
 {
     OpenError error;
     const std::unique_ptr<InputFile> file = files.Open(path, error);
@@ -143,6 +169,8 @@ int CheckOne(const std::string& path, PosixInputFiles& files, Console& console)
         ReportMismatches(path, report, console);
     }
     ReportTotals(path, report.table, console);
+    if (board != nullptr)
+        ReportBoardFit(path, report.table, *board, console);
     return report.Accepted() ? ExitAccepted : ExitRefused;
 }
 
@@ -238,12 +266,12 @@ int Make(const std::string& source, const std::string& output, Console& console)
     return ExitAccepted;
 }
 
-int Check(const std::vector<std::string>& paths, Console& console)
+int Check(const std::vector<std::string>& paths, Console& console, BoardMeasureInterface* board)
 {
     PosixInputFiles files;
     int status = ExitAccepted;
     for (const std::string& path : paths)
-        status = std::max(status, CheckOne(path, files, console));
+        status = std::max(status, CheckOne(path, files, console, board));
     return status;
 }
 
@@ -330,7 +358,7 @@ std::string VersionText()
     return std::string(ProgramName) + " " + ORDAVIA_VERSION + "\n";
 }
 
-int RunCommandLine(const std::vector<std::string>& arguments, Console& console)
+int RunCommandLine(const std::vector<std::string>& arguments, Console& console, BoardMeasureInterface* board)
 {
     for (const std::string& argument : arguments) {
         if (argument == "--")
@@ -386,7 +414,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, Console& console)
     if (command == "check") {
         if (operands.empty())
             return UsageError(console, "check には問題ファイルを1つ以上指定して下さい。");
-        return Check(operands, console);
+        return Check(operands, console, board);
     }
     if (command == "dump") {
         if (operands.size() != 1)

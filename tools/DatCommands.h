@@ -23,9 +23,12 @@ struct Console {
 // make: the source (or "-" for standard input) into a question file.
 int Make(const std::string& source, const std::string& output, Console& console);
 
+class BoardMeasureInterface;
+
 // check: for each file, whether the game accepts it and why not, the
-// lowest and highest total and the levels that can be reached.
-int Check(const std::vector<std::string>& paths, Console& console);
+// lowest and highest total, the levels that can be reached, and, given a
+// measure, the texts that the board will shrink or cut.
+int Check(const std::vector<std::string>& paths, Console& console, BoardMeasureInterface* board = nullptr);
 
 // dump: the question file as source.
 int Dump(const std::string& path, Console& console);
@@ -40,7 +43,8 @@ int Code(const std::string& name, const std::string& score, bool raw, Console& c
 std::string EscapedCode(std::string_view code);
 
 // The whole command line, less the program's name.
-int RunCommandLine(const std::vector<std::string>& arguments, Console& console);
+int RunCommandLine(const std::vector<std::string>& arguments, Console& console,
+                   BoardMeasureInterface* board = nullptr);
 
 std::string HelpText();
 std::string VersionText();

@@ -1,5 +1,9 @@
 #include "DatCommands.h"
 
+#ifdef ORDAVIA_DAT_BOARD
+#include "QtBoardMeasure.h"
+#endif
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,7 +13,13 @@ int main(int argc, char** argv)
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     ordavia::dat::Console console{std::cin, std::cout, std::cerr};
-    const int status = ordavia::dat::RunCommandLine(arguments, console);
+#ifdef ORDAVIA_DAT_BOARD
+    ordavia::dat::QtBoardMeasure measure;
+    ordavia::dat::BoardMeasureInterface* board = &measure;
+#else
+    ordavia::dat::BoardMeasureInterface* board = nullptr;
+#endif
+    const int status = ordavia::dat::RunCommandLine(arguments, console, board);
     std::cout.flush();
     // A full disk or a closed pipe must not pass for a finished command.
     if (!std::cout) {

@@ -7,12 +7,12 @@
 #include "GameFlow.h"
 #include "GameState.h"
 #include "Guarded.h"
-#include "JapaneseUi.h"
+#include "BoardFonts.h"
 #include "LoadedWindows.h"
 #include "MainWindow.h"
 #include "PosixInputFiles.h"
 #include "Printers.h"
-#include "ProgramIcon.h"
+#include "ProgramLook.h"
 #include "QtDialogs.h"
 #include "QtFileDialog.h"
 #include "QtProgram.h"
@@ -37,8 +37,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(FromUtf8(ApplicationTitle));
     QApplication::setDesktopFileName(QStringLiteral("ordavia"));
-    QApplication::setWindowIcon(ProgramIcon());
-    if (!UseJapanese(application))
+    if (!SetUpProgramLook(application))
         std::fputs("ordavia: Qt の日本語訳 (qtbase_ja.qm) が見つからないため、"
                    "ダイアログのボタンは英語で表示されます。\n",
                    stderr);

@@ -7,11 +7,11 @@
 #include "DialogProvider.h"
 #include "GameFlow.h"
 #include "GameState.h"
-#include "JapaneseUi.h"
+#include "BoardFonts.h"
 #include "LoadedWindows.h"
 #include "MainWindow.h"
 #include "PosixInputFiles.h"
-#include "ProgramIcon.h"
+#include "ProgramLook.h"
 #include "QtDialogs.h"
 #include "QtFileDialog.h"
 #include "QtProgram.h"
@@ -88,8 +88,7 @@ int Game(int argc, char** argv)
     using namespace ordavia::ui;
     PreferJapaneseFallbackFonts();
     QApplication application(argc, argv);
-    QApplication::setWindowIcon(ProgramIcon());
-    UseJapanese(application);
+    SetUpProgramLook(application);
     ModalDialogProvider provider;
     QtDialogs dialogs(provider);
     QtFileDialog fileDialog(provider, SampleFolder());

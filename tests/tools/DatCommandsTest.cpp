@@ -1,3 +1,4 @@
+#include "BoardMeasureInterface.h"
 #include "DatCommands.h"
 #include "QuizSource.h"
 #include "ToolTestSupport.h"
@@ -227,6 +228,59 @@ TEST_F(DatCommands, CheckReportsTheTotalsAndWarnsAboutLevelsNoAnswerSheetReaches
                 listed = Contains(line, level >= 5 ? "到達できません" : "到達できます");
         EXPECT_TRUE(listed) << run.out;
     }
+}
+
+// Shrinks every text holding "長" to 8 points and cuts every one holding
+// "切"; the rest fit.
+class MarkedTextsBoard : public BoardMeasureInterface {
+public:
+    std::vector<BoardElement> asked;
+
+    BoardShowing Show(BoardElement element, std::string_view utf8) override
+    {
+        asked.push_back(element);
+        const std::string text(utf8);
+        if (Contains(text, "切"))
+            return {9, 7, true};
+        if (Contains(text, "長"))
+            return {9.75, 8, false};
+        return {9, 9, false};
+    }
+};
+
+TEST_F(DatCommands, CheckWarnsOfEveryTextTheBoardShrinksOrCuts)
+{
+    auto questions = UniformQuiz();
+    questions[2].text = "長い問題";
+    questions[6].answers[1] = "切れる答え";
+    questions[19].answers[2] = "長い答え";
+    const std::string quiz = folder / "quiz.dat";
+    WriteFile(quiz, QuizBytes(questions));
+
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    Console console{in, out, err};
+    MarkedTextsBoard board;
+    EXPECT_EQ(Check({quiz}, console, &board), ExitAccepted);
+
+    // The question on the board and the answers on their buttons, for every
+    // question in turn.
+    ASSERT_EQ(board.asked.size(), 80u);
+    EXPECT_EQ(board.asked[0], BoardElement::Question);
+    EXPECT_EQ(board.asked[1], BoardElement::LeftButton);
+    EXPECT_EQ(board.asked[3], BoardElement::RightButton);
+    std::vector<std::string> warnings;
+    for (const std::string& line : Lines(err.str()))
+        if (Contains(line, "ポイント"))
+            warnings.push_back(line);
+    ASSERT_EQ(warnings.size(), 3u) << err.str();
+    EXPECT_TRUE(Contains(warnings[0], quiz + ": 警告: 問3の問題文は、盤面に収まらないため、文字を9.75ポイントから8ポイントに"))
+        << warnings[0];
+    EXPECT_TRUE(Contains(warnings[1], "問7の答え2は、ボタンに収まらず、いちばん小さい7ポイントにしても") &&
+                Contains(warnings[1], "「…」"))
+        << warnings[1];
+    EXPECT_TRUE(Contains(warnings[2], "問20の答え3は、ボタンに収まらないため")) << warnings[2];
 }
 
 TEST_F(DatCommands, CheckEndsWithTheWorstStatusOfItsFiles)

@@ -35,6 +35,35 @@ TEST(DatProgram, MakeCheckDumpMakeGivesTheSameBytes)
     EXPECT_EQ(ReadFile(folder / "again.dat"), ReadFile(folder / "quiz.dat"));
 }
 
+// With the game's own fonts and board.
+TEST(DatProgram, CheckWarnsOfTextsTheBoardShrinksOrCuts)
+{
+#ifndef ORDAVIA_DAT_BOARD
+    GTEST_SKIP() << "built without the desktop program, so ordavia-dat has no board to measure on";
+#endif
+    TempFolder folder;
+    auto quiz = UniformQuiz();
+    std::string question;
+    for (int i = 0; i < 40; ++i)
+        question += "この問題文は盤面に収まらないほど長く書かれています。";
+    quiz[0].text = question;
+    quiz[1].answers[2] = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ";
+    quiz[2].answers[0] = "選ぶ";
+    WriteFile(folder / "quiz.txt", SourceText(quiz));
+    ASSERT_EQ(RunProgram(folder, {"make", folder / "quiz.txt", "-o", folder / "quiz.dat"}).status, 0);
+
+    const ToolRun checked = RunProgram(folder, {"check", folder / "quiz.dat"});
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    EXPECT_NE(checked.err.find("問1の問題文は、盤面に収まらず"), std::string::npos) << checked.err;
+    EXPECT_NE(checked.err.find("問2の答え3は、ボタンに収まらず"), std::string::npos) << checked.err;
+    EXPECT_EQ(checked.err.find("問3の"), std::string::npos) << checked.err;
+    // Nothing but the tool's own words.
+    EXPECT_EQ(checked.err.find("QStandardPaths"), std::string::npos) << checked.err;
+
+    const ToolRun sample = RunProgram(folder, {"check", std::string(ORDAVIA_DATA_DIR) + "/公平な判断.dat"});
+    EXPECT_EQ(sample.err.find("ポイント"), std::string::npos) << sample.err;
+}
+
 TEST(DatProgram, EndsWithZeroOneOrTwo)
 {
     TempFolder folder;

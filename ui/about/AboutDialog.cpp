@@ -3,6 +3,7 @@
 #include "BoardFonts.h"
 #include "CodePage932.h"
 #include "DialogProvider.h"
+#include "FittedLabel.h"
 #include "ProgramIcon.h"
 #include "ProgramTexts.h"
 #include "QtDialogs.h"
@@ -68,9 +69,8 @@ QString AsSeen(const QString& caption)
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font, QColor colour,
                   Qt::Alignment horizontal)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new ui::FittedLabel(parent);
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(horizontal | Qt::AlignTop);
     label->setFont(font);
@@ -78,8 +78,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, con
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-    label->setText(text);
-    label->setAccessibleName(text);
+    label->SetCaption(text);
     return label;
 }
 

@@ -24,9 +24,4 @@ bool UseJapanese(QApplication& application)
     return true;
 }
 
-void PreferJapaneseFallbackFonts()
-{
-    qputenv("FC_LANG", "ja");
-}
-
 } // namespace ordavia::ui

@@ -9,9 +9,4 @@ namespace ordavia::ui {
 // False when the toolkit's Japanese texts could not be found.
 bool UseJapanese(QApplication& application);
 
-// Japanese as the language by which the font system picks a face for a
-// character that the board's faces lack, so that kanji never fall back to
-// Chinese forms. Before the application object is made: it is read once.
-void PreferJapaneseFallbackFonts();
-
 } // namespace ordavia::ui

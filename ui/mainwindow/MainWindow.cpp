@@ -2,8 +2,10 @@
 
 #include "ApplicationTitle.h"
 #include "BoardFonts.h"
+#include "BoardLayout.h"
 #include "BoardShape.h"
 #include "Cell.h"
+#include "FittedLabel.h"
 #include "GameFlow.h"
 #include "Guarded.h"
 #include "LoadedWindows.h"
@@ -48,36 +50,15 @@ constexpr std::string_view OpenTip = "問題ファイルを開きます";
 constexpr std::string_view SaveTip = "上書き保存（準備中です）";
 constexpr std::string_view PrintTip = "結果を印刷します";
 
-// Board places, in twips.
-constexpr TwipRect BoardPlace{360, 480, 3855, 2295};
-constexpr TwipRect StripPlace{240, 2520, 4095, 255};
-constexpr std::array<std::pair<BoardElement, TwipRect>, 9> LabelPlaces{{
-    {BoardElement::Question, {480, 600, 3615, 1815}},
-    {BoardElement::ResultHeading, {1560, 600, 1815, 495}},
-    {BoardElement::Level, {720, 1440, 3135, 255}},
-    {BoardElement::Score, {1800, 1080, 615, 375}},
-    {BoardElement::PointsMark, {2400, 1080, 495, 375}},
-    {BoardElement::Comment, {480, 1800, 3615, 615}},
-    {BoardElement::Credits, {600, 1920, 3255, 495}},
-    {BoardElement::Version, {1680, 1320, 1215, 255}},
-    {BoardElement::Title, {600, 720, 3285, 360}},
-}};
-constexpr std::array<TwipRect, 3> ButtonPlaces{{
-    {240, 2880, 1335, 495},
-    {1680, 2880, 1335, 495},
-    {3120, 2880, 1215, 495},
-}};
-
-// A board label. Text starts at the top and wraps at the label's width.
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QFont& font, QColor text,
-                  const QColor* back, Qt::Alignment horizontal)
+// A board label in its element's font. Text starts at the top.
+FittedLabel* MakeLabel(QWidget* parent, BoardElement element, const QString& name, QColor text, const QColor* back)
 {
-    auto* label = new QLabel(parent);
+    const ElementLook look = LookOf(element);
+    auto* label = new FittedLabel(parent);
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText); // a question may hold "<"
-    label->setWordWrap(true);
-    label->setAlignment(horizontal | Qt::AlignTop);
-    label->setFont(font);
+    label->setWordWrap(look.lines == TextLines::Many);
+    label->setAlignment(look.alignment | Qt::AlignTop);
+    label->setFont(FontOf(element));
     label->setFocusPolicy(Qt::NoFocus);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, text);
@@ -87,12 +68,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QFont& font, QColo
     }
     label->setPalette(palette);
     return label;
-}
-
-void SetLabelCaption(QLabel* label, const QString& caption)
-{
-    label->setText(caption);
-    label->setAccessibleName(caption);
 }
 
 // An operation that was never handed over does nothing.
@@ -131,21 +106,18 @@ MainWindow::MainWindow(MainWindowPlatform platform, QWidget* parent)
     boardShape_->setObjectName(QStringLiteral("board"));
     stripShape_ = new BoardShape(QColor(0x80, 0x40, 0x00), QColor(0x80, 0x40, 0x40), client_);
     stripShape_->setObjectName(QStringLiteral("strip"));
-    const auto label = [this](BoardElement element, const char* name, const QFont& font, QColor text,
-                              const QColor* back, Qt::Alignment horizontal) {
-        labels_[static_cast<std::size_t>(element)] =
-            MakeLabel(client_, QLatin1String(name), font, text, back, horizontal);
+    const auto label = [this](BoardElement element, const char* name, QColor text, const QColor* back) {
+        labels_[static_cast<std::size_t>(element)] = MakeLabel(client_, element, QLatin1String(name), text, back);
     };
-    label(BoardElement::Question, "question", BoardFont(9.75), white, &BoardGreen, Qt::AlignLeft);
-    label(BoardElement::ResultHeading, "resultHeading", BoardFont(20.25, true), cyan, nullptr, Qt::AlignLeft);
-    label(BoardElement::Level, "level", BoardFont(12, true), yellow, nullptr, Qt::AlignHCenter);
-    label(BoardElement::Score, "score", BoardFont(15.75, true), red, nullptr, Qt::AlignRight);
-    label(BoardElement::PointsMark, "pointsMark", BoardFont(15.75, true), red, nullptr, Qt::AlignLeft);
-    label(BoardElement::Comment, "comment", BoardFont(9.75, true), white, nullptr, Qt::AlignLeft);
-    label(BoardElement::Credits, "credits", DefaultFont(), white, &BoardGreen, Qt::AlignHCenter);
-    label(BoardElement::Version, "version", BoardFont(9, true), yellow, &BoardGreen, Qt::AlignHCenter);
-    label(BoardElement::Title, "title", BoardFont(18, true, true), cyan, &BoardGreen, Qt::AlignLeft);
-    Label(BoardElement::Title)->setWordWrap(false); // it takes the size of its text instead
+    label(BoardElement::Question, "question", white, &BoardGreen);
+    label(BoardElement::ResultHeading, "resultHeading", cyan, nullptr);
+    label(BoardElement::Level, "level", yellow, nullptr);
+    label(BoardElement::Score, "score", red, nullptr);
+    label(BoardElement::PointsMark, "pointsMark", red, nullptr);
+    label(BoardElement::Comment, "comment", white, nullptr);
+    label(BoardElement::Credits, "credits", white, &BoardGreen);
+    label(BoardElement::Version, "version", yellow, &BoardGreen);
+    label(BoardElement::Title, "title", cyan, &BoardGreen);
 
     const std::array<QColor, 3> faces{QColor(0xFF, 0xC0, 0xC0), QColor(0xC0, 0xC0, 0xFF), QColor(0xFF, 0xFF, 0xC0)};
     const std::array<QString, 3> buttonNames{QStringLiteral("leftButton"), QStringLiteral("middleButton"),
@@ -161,11 +133,13 @@ MainWindow::MainWindow(MainWindowPlatform platform, QWidget* parent)
     buttons_[0]->setFocus();
 
     // The keys 1, 2 and 3 press the buttons left to right, the keypad's
-    // included.
+    // included. A key held down presses once: its repeats would answer the
+    // rest of the quiz.
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const auto key = static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i));
         for (const QKeySequence& sequence : {QKeySequence(key), QKeySequence(Qt::KeypadModifier | key)}) {
             auto* shortcut = new QShortcut(sequence, this);
+            shortcut->setAutoRepeat(false);
             connect(shortcut, &QShortcut::activated, buttons_[i], &QAbstractButton::click);
         }
     }
@@ -290,6 +264,8 @@ void MainWindow::ApplyDpi(double dpiX, double dpiY)
     const auto place = [dpiX, dpiY](QWidget* widget, const TwipRect& twips) {
         widget->setGeometry(twips.ToPixels(dpiX, dpiY));
     };
+    dpiX_ = dpiX;
+    dpiY_ = dpiY;
     client_->setFixedSize(ClientArea.ToPixels(dpiX, dpiY).size());
     place(toolBar_, ToolBarPlace);
     toolBar_->ApplyDpi(dpiX, dpiY);
@@ -297,11 +273,8 @@ void MainWindow::ApplyDpi(double dpiX, double dpiY)
     statusBar_->ApplyDpi(dpiX, dpiY);
     place(boardShape_, BoardPlace);
     place(stripShape_, StripPlace);
-    for (const auto& [element, twips] : LabelPlaces)
-        place(Label(element), twips);
-    for (std::size_t i = 0; i < buttons_.size(); ++i)
-        place(buttons_[i], ButtonPlaces[i]);
-    Label(BoardElement::Title)->adjustSize();
+    for (BoardElement element : BoardElements)
+        PlaceElement(element);
 }
 
 void MainWindow::Load()
@@ -330,7 +303,7 @@ PaintedButton* MainWindow::Button(BoardElement element) const
     }
 }
 
-QLabel* MainWindow::Label(BoardElement element) const
+FittedLabel* MainWindow::Label(BoardElement element) const
 {
     return labels_.at(static_cast<std::size_t>(element));
 }
@@ -356,10 +329,16 @@ void MainWindow::SetCaption(BoardElement element, std::string_view caption)
         button->SetCaption(text);
         return;
     }
-    QLabel* label = Label(element);
-    SetLabelCaption(label, text);
-    if (element == BoardElement::Title)
-        label->adjustSize();
+    Label(element)->SetCaption(text);
+    PlaceElement(element);
+}
+
+void MainWindow::PlaceElement(BoardElement element)
+{
+    const PlacedText placed = PlaceText(element, Caption(element), dpiX_, dpiY_, this);
+    Widget(element)->setGeometry(placed.geometry);
+    if (FittedLabel* label = Label(element))
+        label->SetTextBox(placed.box);
 }
 
 void MainWindow::SetVisible(BoardElement element, bool visible)

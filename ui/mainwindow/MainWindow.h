@@ -3,6 +3,7 @@
 #include "BoardInterface.h"
 #include "DialogsInterface.h"
 #include "Failures.h"
+#include "BoardLayout.h"
 #include "ImageList.h"
 #include "ProgramInterface.h"
 #include "QuestionTable.h"
@@ -17,12 +18,12 @@
 #include <string_view>
 
 class QAction;
-class QLabel;
 class QMenu;
 
 namespace ordavia::ui {
 
 class BoardShape;
+class FittedLabel;
 class LoadedWindows;
 class PaintedButton;
 class SettingsStore;
@@ -60,8 +61,6 @@ inline constexpr std::string_view Print = menu::Print;
 inline constexpr std::string_view SaveMessage = " '上書き保存' ﾎﾞﾀﾝのｺｰﾄﾞを追加します。";
 } // namespace toolbar
 
-// The client area, from which every board place is measured.
-inline constexpr TwipRect ClientArea{0, 0, 4575, 3735};
 // The bars, over the board.
 inline constexpr TwipRect ToolBarPlace{0, 0, 4575, 420};
 inline constexpr TwipRect StatusBarPlace{0, 3465, 4575, 270};
@@ -143,13 +142,17 @@ private:
     void ToolBarButtonPressed(const QString& key);
     void UnloadOthersAndStorePlacement();
     void Rescale();
-    QLabel* Label(BoardElement element) const;
+    FittedLabel* Label(BoardElement element) const;
+    // Places an element for its text on the window's screen.
+    void PlaceElement(BoardElement element);
     PaintedButton* Button(BoardElement element) const;
 
     MainWindowPlatform platform_;
     MenuOperations operations_;
     QuestionTable questions_;
     bool loaded_ = false;
+    double dpiX_ = 96; // of the screen the places are for
+    double dpiY_ = 96;
 
     QWidget* client_ = nullptr;
     QMenu* fileMenu_ = nullptr;
@@ -169,7 +172,7 @@ private:
     BoardShape* boardShape_ = nullptr;
     BoardShape* stripShape_ = nullptr;
     // By board element; the buttons' entries stay empty.
-    std::array<QLabel*, BoardElements.size()> labels_{};
+    std::array<FittedLabel*, BoardElements.size()> labels_{};
     std::array<PaintedButton*, 3> buttons_{}; // left to right
 };
 

@@ -1,5 +1,7 @@
 #include "PaintedButton.h"
 
+#include "BoardLayout.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPen>
@@ -21,7 +23,19 @@ void PaintedButton::SetCaption(const QString& caption)
     escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
     setText(escaped);
     setAccessibleName(caption);
+    ShowCutCaptionAsTip();
     update();
+}
+
+void PaintedButton::ShowCutCaptionAsTip()
+{
+    setToolTip(ShownCaption().cut ? caption_ : QString());
+}
+
+void PaintedButton::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    ShowCutCaptionAsTip();
 }
 
 void PaintedButton::paintEvent(QPaintEvent*)
@@ -59,12 +73,11 @@ void PaintedButton::paintEvent(QPaintEvent*)
         strips(bevel.adjusted(1, 1, -1, -1), face_.lighter(110), shadow);
     }
 
-    QRect textArea = r.adjusted(4, 3, -4, -3);
+    TextBox box = CaptionBox();
     if (down)
-        textArea.translate(1, 1);
-    painter.setFont(font());
+        box.rect.translate(1, 1);
     painter.setPen(Qt::black);
-    painter.drawText(textArea, Qt::AlignCenter | Qt::TextWordWrap, caption_);
+    DrawFitted(painter, FitText(caption_, font(), CaptionBox(), this), font(), box);
 
     if (focused) {
         QPen dotted(Qt::black, 1, Qt::DotLine);
@@ -72,6 +85,16 @@ void PaintedButton::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(r.adjusted(4, 4, -5, -5));
     }
+}
+
+TextBox PaintedButton::CaptionBox() const
+{
+    return {QRectF(rect().marginsRemoved(ButtonTextMargins)), Qt::AlignCenter, true};
+}
+
+FittedText PaintedButton::ShownCaption() const
+{
+    return FitText(caption_, font(), CaptionBox(), this);
 }
 
 void PaintedButton::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextFit.h"
+
 #include <QColor>
 #include <QPushButton>
 #include <QString>
@@ -16,12 +18,19 @@ public:
     void SetCaption(const QString& caption);
     QString Caption() const { return caption_; }
     QColor Face() const { return face_; }
+    // Where the caption is laid out, and how it shows there.
+    TextBox CaptionBox() const;
+    FittedText ShownCaption() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A caption cut for want of room reads whole in the tooltip.
+    void ShowCutCaptionAsTip();
+
     QColor face_;
     QString caption_;
 };

@@ -7,11 +7,15 @@
 #include "ScreenDpi.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QAccessibleWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace ordavia::ui {
 
@@ -46,12 +50,24 @@ void MakePaper(QLineEdit* box)
     box->setPalette(palette);
 }
 
+// A window of its own reads to a screen reader as a window named by its
+// caption, not as a part of some other window.
+QAccessibleInterface* AccessibleAsWindow(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(PreviewWindow::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 PreviewWindow::PreviewWindow(const GameState& state, DialogsInterface& dialogs, LoadedWindows& windows, QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state), dialogs_(dialogs), windows_(windows)
 {
     setObjectName(QStringLiteral("PreviewWindow"));
+    // Before anything asks for the window's interface, which is then kept.
+    static const bool accessible = (QAccessible::installFactory(AccessibleAsWindow), true);
+    Q_UNUSED(accessible);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(FromUtf8(preview::Caption));
     setAccessibleName(windowTitle());
@@ -96,14 +112,37 @@ PreviewWindow::~PreviewWindow() = default;
 
 void PreviewWindow::ApplyDpi(double dpiX, double dpiY)
 {
-    const auto place = [dpiX, dpiY](QWidget* widget, const TwipRect& twips) {
-        widget->setGeometry(twips.ToPixels(dpiX, dpiY));
-    };
-    setFixedSize(PreviewClientArea.ToPixels(dpiX, dpiY).size());
-    place(sheet_, SheetPlace);
-    place(backButton_, BackButtonPlace);
+    dpiX_ = dpiX;
+    dpiY_ = dpiY;
+    Place();
+}
+
+int PreviewWindow::WidthNeeded(const QLineEdit& box)
+{
+    // A box without a frame keeps a margin of two pixels each side of its
+    // text, and a pixel for the cursor.
+    const QMargins margins = box.textMargins() + box.contentsMargins();
+    return QFontMetrics(box.font()).horizontalAdvance(box.text()) + margins.left() + margins.right() + 5;
+}
+
+void PreviewWindow::Place()
+{
+    const auto at = [this](const TwipRect& twips) { return twips.ToPixels(dpiX_, dpiY_); };
+    // The sheet, its lines and the window widen alike when a line needs
+    // more than its box, so that every line shows whole; the button stays
+    // in the middle. Never wider than the screen: past that a line scrolls.
+    int wider = 0;
     for (std::size_t line = 0; line < lines_.size(); ++line)
-        place(lines_[line], LinePlaces[line]);
+        wider = std::max(wider, WidthNeeded(*lines_[line]) - at(LinePlaces[line]).width());
+    if (const QScreen* shown = screen())
+        wider = std::min(wider, shown->availableGeometry().width() - at(PreviewClientArea).width());
+    wider = std::max(wider, 0);
+
+    setFixedSize(at(PreviewClientArea).size() + QSize(wider, 0));
+    sheet_->setGeometry(at(SheetPlace).adjusted(0, 0, wider, 0));
+    backButton_->setGeometry(at(BackButtonPlace).translated(wider / 2, 0));
+    for (std::size_t line = 0; line < lines_.size(); ++line)
+        lines_[line]->setGeometry(at(LinePlaces[line]).adjusted(0, 0, wider, 0));
 }
 
 bool PreviewWindow::Load()
@@ -126,9 +165,10 @@ bool PreviewWindow::FillTexts()
     made_ = MakePreviewLines(state_, handleName_);
     for (std::size_t line = 0; line < lines_.size(); ++line) {
         lines_[line]->setText(FromUtf8(made_[line]));
-        // A line a little wider than its box shows its start, not its end.
+        // A line wider than even a widened box shows its start.
         lines_[line]->setCursorPosition(0);
     }
+    Place();
     return true;
 }
 

@@ -65,11 +65,15 @@ protected:
 private:
     void PutAway();
     void ApplyScreenDpi();
+    void Place();
+    static int WidthNeeded(const QLineEdit& box);
 
     const GameState& state_;
     DialogsInterface& dialogs_;
     LoadedWindows& windows_;
     bool loaded_ = false;
+    double dpiX_ = 96;
+    double dpiY_ = 96;
 
     // What the texts were made from.
     std::string handleName_;

@@ -2,6 +2,8 @@
 
 #include "ApplicationTitle.h"
 #include "BoardFonts.h"
+#include "Cell.h"
+#include "CodePage932.h"
 #include "FileWriter.h"
 #include "GameFlow.h"
 #include "PosixInputFiles.h"
@@ -69,6 +71,20 @@ std::string PrintFailed(const QPrinter* printer, const std::string& cause)
     return message + "\n原因：" + cause;
 }
 
+// The sheet is code page 932 text, and its first line is the data name,
+// which the question file's name gives: a name with a character that the
+// code page lacks stops every output before anything is asked.
+std::optional<std::string> DataNameFault(const GameState& state)
+{
+    const cp932::EncodeResult encoded = cp932::Encode(DisplayText(state.dataName));
+    if (encoded.bytes)
+        return std::nullopt;
+    return "問題ファイルの名前「" + DisplayText(state.dataName) + "」に、シフトJISで書き表せない文字「" +
+           encoded.badCharacter + "」があります。問題ファイルの名前を変えてから、読み込み直して下さい。";
+}
+
+constexpr std::string_view PreviewFailed = "印刷プレビューを表示できません。";
+
 constexpr std::string_view NoPrinterCause =
     "既定のプリンターがありません。プリンターを設定してから、もう一度印刷して下さい。";
 constexpr std::string_view NotStartedCause = "プリンターが印刷を受け付けませんでした。";
@@ -114,6 +130,11 @@ ResultOutputs::Outcome ResultOutputs::Save()
     if (!state_.ResultShown()) {
         dialogs.MsgBox(SaveRefusal, MessageButtons::OK, MessageIcon::None);
         return Outcome::Refused;
+    }
+
+    if (const std::optional<std::string> fault = DataNameFault(state_)) {
+        Warn("結果を保存できません。\n原因：" + *fault);
+        return Outcome::Failed;
     }
 
     FileDialogInterface& dialog = platform_.fileDialog;
@@ -163,6 +184,12 @@ ResultOutputs::Outcome ResultOutputs::Print(Failures failures)
         return Outcome::Refused;
     }
 
+    if (const std::optional<std::string> fault = DataNameFault(state_)) {
+        if (failures == Failures::Report)
+            Warn(PrintFailed(nullptr, *fault));
+        return Outcome::Failed;
+    }
+
     // Looked for first, so that nobody types a name for a print that cannot
     // happen.
     const std::unique_ptr<QPrinter> printer = platform_.printers.DefaultPrinter();
@@ -196,6 +223,13 @@ ResultOutputs::Outcome ResultOutputs::ShowPreview()
     // A window the player closed is on its way out; a new one loads.
     if (preview_ && !preview_->IsLoaded())
         preview_.clear();
+    if (const std::optional<std::string> fault = DataNameFault(state_)) {
+        Warn(std::string(PreviewFailed) + "\n原因：" + *fault);
+        // What it may hold is another result's.
+        if (preview_)
+            preview_->hide();
+        return Outcome::Failed;
+    }
     if (!preview_) {
         auto window = std::make_unique<PreviewWindow>(state_, platform_.dialogs, platform_.windows);
         if (!window->Load())

@@ -6,9 +6,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QTreeView>
 
 namespace ordavia::ui {
 
@@ -34,27 +36,57 @@ QString DefaultSuffix(const QString& nameFilter)
     return {};
 }
 
-// The dialog's own model writes sizes and dates the system's way, which
-// need not be Japanese; these follow the program's locale.
+// The dialog's own model writes sizes, types and dates the system's way and
+// partly in English; these columns follow the program's Japanese.
 class FileColumns : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
+    // The columns of the toolkit's file model.
+    static constexpr int NameColumn = 0;
+    static constexpr int SizeColumn = 1;
+    static constexpr int TypeColumn = 2;
+    static constexpr int DateColumn = 3;
+
     QVariant data(const QModelIndex& index, int role) const override
     {
-        constexpr int SizeColumn = 1;
-        constexpr int DateColumn = 3;
         auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
-        if (role != Qt::DisplayRole || files == nullptr || (index.column() != SizeColumn && index.column() != DateColumn))
+        if (files == nullptr || index.column() == NameColumn || role != Qt::DisplayRole)
             return QIdentityProxyModel::data(index, role);
         const QModelIndex source = mapToSource(index);
-        if (index.column() == DateColumn)
-            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
-        if (files->isDir(source))
-            return QIdentityProxyModel::data(index, role);
-        return QLocale().formattedDataSize(files->size(source));
+        const QLocale locale;
+        switch (index.column()) {
+        case SizeColumn:
+            if (files->isDir(source))
+                return QString();
+            return locale.formattedDataSize(files->size(source), 1, QLocale::DataSizeTraditionalFormat);
+        case TypeColumn:
+            if (files->isDir(source))
+                return QStringLiteral("フォルダー");
+            break;
+        case DateColumn:
+            return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
     }
 };
+
+// Room for every column's contents. The dialog brings back the columns of
+// its last showing, so each one's sizing is set anew.
+void MakeColumnsRoomy(QFileDialog& dialog)
+{
+    dialog.setViewMode(QFileDialog::Detail);
+    const QSize roomy(720, 440);
+    dialog.resize(roomy.expandedTo(dialog.sizeHint()));
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr)
+        return;
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(FileColumns::NameColumn, QHeaderView::Stretch);
+    for (int column : {FileColumns::SizeColumn, FileColumns::TypeColumn, FileColumns::DateColumn})
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
 
 } // namespace
 
@@ -106,6 +138,7 @@ void QtFileDialog::Show(bool save)
 {
     QFileDialog dialog(owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // First: it gives the view a new model and header.
     dialog.setProxyModel(new FileColumns(&dialog));
     // Left empty, the toolkit's own title ("開く" or its save title) shows.
     if (!title.empty())
@@ -131,6 +164,7 @@ void QtFileDialog::Show(bool save)
         dialog.setDirectory(OpenFolder());
     }
 
+    MakeColumnsRoomy(dialog);
     fileName.clear();
     const bool accepted = provider_.Run(dialog) == QDialog::Accepted;
     const QStringList chosen = accepted ? dialog.selectedFiles() : QStringList();

@@ -1,21 +1,21 @@
 // Plays one quiz on a real board, from a quiz kept in memory, and saves each
 // screen, each open menu, and each box and window the board opens as a PNG:
 // a look at what the player sees without playing by hand. Output folder:
-// the first argument, else ./screenshots. Pictures of a scaled screen carry
-// "@2x" and the like.
+// the first argument, else ./screenshots; the second may name a question file
+// to play instead. Pictures of a scaled screen carry "@2x" and the like.
 
 #include "AboutDialog.h"
 #include "DialogProvider.h"
 #include "FileWriter.h"
 #include "GameFlow.h"
 #include "GameState.h"
-#include "JapaneseUi.h"
+#include "BoardFonts.h"
 #include "LoadedWindows.h"
 #include "MainWindow.h"
 #include "PosixInputFiles.h"
 #include "PreviewWindow.h"
 #include "Printers.h"
-#include "ProgramIcon.h"
+#include "ProgramLook.h"
 #include "QtDialogs.h"
 #include "QtFileDialog.h"
 #include "QtProgramStarter.h"
@@ -174,9 +174,10 @@ int main(int argc, char** argv)
 {
     PreferJapaneseFallbackFonts();
     QApplication application(argc, argv);
-    QApplication::setWindowIcon(ProgramIcon());
-    UseJapanese(application);
+    SetUpProgramLook(application);
     outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    // A question file of one's own, else a quiz in memory.
+    const std::string quiz = argc > 2 ? std::string(argv[2]) : std::string();
     if (!QDir().mkpath(outputFolder)) {
         std::fprintf(stderr, "フォルダを作れませんでした: %s\n", qPrintable(outputFolder));
         return 1;
@@ -240,13 +241,22 @@ int main(int argc, char** argv)
     window.ToolBarControl()->Button(QString::fromUtf8(toolbar::Save.data(), toolbar::Save.size()))->click();
     photographer.next = QStringLiteral("no-data");
     press(BoardButton::Left);
-    FillQuiz(window.Questions());
-    state.dataName = Cell(std::string("公平な判断"));
-    state.quizLoaded = true;
+    // The first three questions, then the left answer to the end.
+    if (quiz.empty()) {
+        FillQuiz(window.Questions());
+        state.dataName = Cell(std::string("公平な判断"));
+        state.quizLoaded = true;
+    } else if (loader.LoadPath(quiz) != QuestionLoader::Outcome::Loaded) {
+        std::fprintf(stderr, "問題ファイルを読み込めませんでした: %s\n", quiz.c_str());
+        return 1;
+    }
     press(BoardButton::Left);
     ok = Save(window, QStringLiteral("question")) && ok;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 1; i <= 20; ++i) {
         press(BoardButton::Left);
+        if (i < 3)
+            ok = Save(window, QStringLiteral("question-%1").arg(i + 1)) && ok;
+    }
     ok = Save(window, QStringLiteral("result")) && ok;
     photographer.next = QStringLiteral("handle-name");
     photographer.typed.push_back(QStringLiteral("ゲスト"));

@@ -2,14 +2,11 @@
 // pictures, sharp at any pixel density; the two panels, the date and time
 // forms, and how the bar keeps them current by itself.
 
+#include "LoneWindow.h"
 #include "UiTestSupport.h"
 
-#include "FakeDialogs.h"
-#include "FakeProgram.h"
 #include "ImageList.h"
-#include "LoadedWindows.h"
 #include "MainWindow.h"
-#include "SettingsStore.h"
 #include "StatusBar.h"
 #include "ToolBar.h"
 #include "ToolbarIcons.h"
@@ -23,19 +20,6 @@ using namespace ordavia;
 using namespace ordavia::uitest;
 
 namespace {
-
-struct Board {
-    explicit Board(std::function<QDateTime()> clock = &QDateTime::currentDateTime)
-        : window({dialogs, program, settings, windows, std::move(clock)})
-    {
-    }
-
-    testing::FakeDialogs dialogs;
-    testing::FakeProgram program;
-    ui::SettingsStore settings;
-    ui::LoadedWindows windows;
-    ui::MainWindow window;
-};
 
 // A clock the test sets, counting how often the bar reads it.
 struct TestClock {

@@ -1,18 +1,16 @@
 // The main window as a board: where each element sits, how it looks, what
 // lies over what, and how keyboard and screen reader reach it.
 
+#include "LoneWindow.h"
 #include "UiTestSupport.h"
 
 #include "BoardFonts.h"
 #include "BoardShape.h"
-#include "FakeDialogs.h"
-#include "FakeProgram.h"
-#include "LoadedWindows.h"
+#include "FittedLabel.h"
 #include "MainWindow.h"
 #include "PaintedButton.h"
 #include "ProgramIcon.h"
 #include "ProgramTexts.h"
-#include "SettingsStore.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -26,14 +24,6 @@ Q_DECLARE_METATYPE(ordavia::BoardElement)
 Q_DECLARE_METATYPE(ordavia::BoardButton)
 
 namespace {
-
-struct Board {
-    testing::FakeDialogs dialogs;
-    testing::FakeProgram program;
-    ui::SettingsStore settings;
-    ui::LoadedWindows windows;
-    ui::MainWindow window{{dialogs, program, settings, windows}};
-};
 
 QColor Colour(const char* hex)
 {
@@ -118,9 +108,15 @@ private slots:
         QVERIFY(title->width() <= textWidth + metrics.height() / 2);
         QVERIFY(title->height() >= metrics.height());
 
-        board.window.SetCaption(BoardElement::Title, "オルダヴィア・オルダヴィア");
+        board.window.SetCaption(BoardElement::Title, "オルダヴィア２");
         QCOMPARE(title->pos(), QPoint(40, 48));
         QVERIFY(title->width() >= metrics.horizontalAdvance(title->text()));
+
+        // Never past the board: there the text is drawn smaller instead.
+        board.window.SetCaption(BoardElement::Title, "オルダヴィア・オルダヴィア・オルダヴィア");
+        QCOMPARE(title->pos(), QPoint(40, 48));
+        QCOMPARE(title->geometry().right(), board.window.BoardBackground()->geometry().right());
+        QVERIFY(static_cast<ui::FittedLabel*>(title)->Shown().shrunk);
     }
 
     void placesFollowTheDpi_data()
@@ -346,6 +342,24 @@ private slots:
         QTest::keyClick(button, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
         QCOMPARE(clicks.size(), 1);
         QCOMPARE(clicks.front().front().value<BoardButton>(), pressed);
+    }
+
+    // Holding a key sends its repeats: the button is pressed once, or the
+    // held key would answer the rest of the quiz.
+    void aHeldKeyPressesOnce()
+    {
+        Board board;
+        board.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&board.window));
+        QSignalSpy clicks(&board.window, &ui::MainWindow::ButtonPressed);
+        for (bool repeat : {false, true, true, true}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"), repeat);
+            QApplication::sendEvent(&board.window, &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+        QApplication::sendEvent(&board.window, &release);
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(clicks.front().front().value<BoardButton>(), BoardButton::Left);
     }
 
     void otherKeysPressNothing()

@@ -420,7 +420,7 @@ int QuitYesChild(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    ui::UseJapanese(application);
+    ui::SetUpProgramLook(application);
     ui::ModalDialogProvider modal;
     ui::QtProgram end;
     GameHarness game({}, &modal, &end);

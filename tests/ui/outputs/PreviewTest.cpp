@@ -10,6 +10,8 @@
 #include "PreviewWindow.h"
 #include "SettingsStore.h"
 
+#include <QAccessible>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -58,6 +60,9 @@ private slots:
     void placesInTwips();
     void elements();
     void fiveTextsInAWindowBesideTheBoard();
+    void everyLineShowsWhole_data();
+    void everyLineShowsWhole();
+    void readsAsAWindow();
     void cancelledLoadShowsNoWindow();
     void backHidesAndKeepsTheTexts_data();
     void backHidesAndKeepsTheTexts();
@@ -171,6 +176,69 @@ void PreviewTest::fiveTextsInAWindowBesideTheBoard()
         QCOMPARE(preview->Line(line)->cursorPosition(), 0);
     }
     QVERIFY(rig.dialogs.messages.empty());
+}
+
+void PreviewTest::everyLineShowsWhole_data()
+{
+    QTest::addColumn<QString>("dataName");
+    QTest::addColumn<double>("score");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("handleName");
+    QTest::addColumn<bool>("wider"); // than the window was drawn
+    QTest::newRow("short lines") << QStringLiteral("問題") << 5.0 << QStringLiteral("小学生") << QStringLiteral("A")
+                                 << false;
+    QTest::newRow("the longest level") << QStringLiteral("公平な判断") << 95.0 << QStringLiteral("最高裁判所裁判官")
+                                       << QStringLiteral("Tanuki") << true;
+    QTest::newRow("a long data name") << QStringLiteral("とても長い名前の問題ファイルです") << 0.333333333333333
+                                      << QStringLiteral("小学生") << QStringLiteral("A") << true;
+    QTest::newRow("a long handle name") << QStringLiteral("問題") << 5.0 << QStringLiteral("小学生")
+                                        << QStringLiteral("とても長いハンドル名を付けました") << true;
+}
+
+void PreviewTest::everyLineShowsWhole()
+{
+    QFETCH(QString, dataName);
+    QFETCH(double, score);
+    QFETCH(QString, level);
+    QFETCH(QString, handleName);
+    QFETCH(bool, wider);
+    OutputsRig rig(Finished(dataName.toStdString(), score, level.toStdString()));
+    rig.dialogs.inputs.push_back(handleName.toStdString());
+    QCOMPARE(rig.outputs.ShowPreview(), Outcome::Done);
+    PreviewWindow* preview = rig.outputs.LoadedPreview();
+    QVERIFY(preview != nullptr);
+
+    const int dpi = preview->logicalDpiX();
+    const QRect drawn = PreviewClientArea.ToPixels(dpi, dpi);
+    for (std::size_t line = 0; line < 5; ++line) {
+        QLineEdit* box = preview->Line(line);
+        // Two pixels each side of the text and one for the cursor.
+        const int text = QFontMetrics(box->font()).horizontalAdvance(box->text());
+        QVERIFY2(text + 5 <= box->width(), qPrintable(box->text()));
+        QVERIFY(preview->Sheet()->geometry().contains(box->geometry()));
+    }
+    QCOMPARE(preview->height(), drawn.height());
+    QCOMPARE(preview->width() > drawn.width(), wider);
+    // The sheet and the button keep their places against the window's edges
+    // and middle.
+    const int grown = preview->width() - drawn.width();
+    const TwipRect sheet{240, 120, 4215, 2535};
+    const TwipRect back{1800, 2760, 975, 375};
+    QCOMPARE(preview->Sheet()->width(), sheet.ToPixels(dpi, dpi).width() + grown);
+    QCOMPARE(preview->BackButton()->x(), back.ToPixels(dpi, dpi).x() + grown / 2);
+}
+
+// A screen reader announces the preview as a window of its own, by its
+// caption.
+void PreviewTest::readsAsAWindow()
+{
+    OutputsRig rig(Kept());
+    rig.dialogs.inputs.push_back("Tanuki");
+    QCOMPARE(rig.outputs.ShowPreview(), Outcome::Done);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(rig.outputs.LoadedPreview());
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("印刷プレビュー"));
 }
 
 void PreviewTest::cancelledLoadShowsNoWindow()

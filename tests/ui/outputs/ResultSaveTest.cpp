@@ -93,6 +93,16 @@ private:
 };
 
 enum class Output { Save, Print, Preview };
+
+Outcome Run(OutputsRig& rig, Output output)
+{
+    switch (output) {
+    case Output::Save: return rig.outputs.Save();
+    case Output::Print: return rig.outputs.Print();
+    case Output::Preview: return rig.outputs.ShowPreview();
+    }
+    return Outcome::Done;
+}
 enum class Trouble {
     ReadOnlyFolder,
     ReadOnlyFileSystem,
@@ -169,6 +179,7 @@ private slots:
     void failedSaveLeavesTheFolderAsItWas();
     void eachFailureIsExplained_data();
     void eachFailureIsExplained();
+    void dataNameWithoutShiftJisForm_data();
     void dataNameWithoutShiftJisForm();
     void throughTheRealDialogs();
 
@@ -212,12 +223,7 @@ void ResultSaveTest::refusesBeforeAResult()
     rig.dialogs.inputs.push_back("Tanuki");
     rig.printers.path = Path("result.pdf");
 
-    Outcome outcome = Outcome::Done;
-    switch (output) {
-    case Output::Save: outcome = rig.outputs.Save(); break;
-    case Output::Print: outcome = rig.outputs.Print(); break;
-    case Output::Preview: outcome = rig.outputs.ShowPreview(); break;
-    }
+    const Outcome outcome = Run(rig, output);
     QCOMPARE(outcome, Outcome::Refused);
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
     QCOMPARE(Q(rig.dialogs.messages[0].text), refusal);
@@ -515,19 +521,38 @@ void ResultSaveTest::eachFailureIsExplained()
     QVERIFY2(message.contains(cause), qPrintable(message));
 }
 
+void ResultSaveTest::dataNameWithoutShiftJisForm_data()
+{
+    QTest::addColumn<Output>("output");
+    QTest::newRow("save") << Output::Save;
+    QTest::newRow("print") << Output::Print;
+    QTest::newRow("preview") << Output::Preview;
+}
+
+// A question file's name can hold what the sheet's code page cannot: each
+// output says so, naming the name, before anything is asked or written.
 void ResultSaveTest::dataNameWithoutShiftJisForm()
 {
+    QFETCH(Output, output);
     const QString path = Path("result.txt");
     const QByteArray old("an older result\r\n");
     QVERIFY(WriteBytes(path, old));
     OutputsRig rig(Finished("クイズ😀", 85, "高等裁判所裁判官"));
     rig.dialog.choices.push_back(Str(path));
     rig.dialogs.inputs.push_back("Tanuki");
-    QCOMPARE(rig.outputs.Save(), Outcome::Failed);
+    rig.printers.path = Path("result.pdf");
 
+    const Outcome outcome = Run(rig, output);
+    QCOMPARE(outcome, Outcome::Failed);
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
     const QString message = Q(rig.dialogs.messages[0].text);
-    QVERIFY2(message.contains(path) && message.contains(QStringLiteral("「😀」")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("問題ファイルの名前「クイズ😀」")) && message.contains(QStringLiteral("「😀」")),
+             qPrintable(message));
+    QCOMPARE(rig.dialogs.messages[0].icon, MessageIcon::Warning);
+    QVERIFY(rig.dialogs.prompts.empty());
+    QVERIFY(rig.dialog.shown.empty());
+    QCOMPARE(rig.printers.asked, 0);
+    QVERIFY(rig.outputs.LoadedPreview() == nullptr);
     QCOMPARE(ReadBytes(path), old);
     QCOMPARE(Entries(folder_->path()), QStringList{QStringLiteral("result.txt")});
 }

@@ -7,6 +7,7 @@
 #include "FakeDialogs.h"
 #include "Guarded.h"
 #include "LoadedWindows.h"
+#include "PlainDialogButtons.h"
 #include "QtDialogs.h"
 #include "QtFileDialog.h"
 #include "SampleFolder.h"
@@ -14,7 +15,15 @@
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
+#include <QAbstractProxyModel>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProxyStyle>
 #include <QSettings>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QTreeView>
 
 #include <stdexcept>
 
@@ -48,6 +57,51 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override { refuse ? event->ignore() : event->accept(); }
 };
+
+// A style that asks for pictures on dialog buttons, as some desktops' do; the
+// offscreen platform's asks for none.
+class ButtonsWithIcons : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// The pictures on every button of a dialog's button boxes.
+int ButtonIcons(QDialog& dialog)
+{
+    int icons = 0;
+    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+        for (QAbstractButton* button : box->buttons())
+            icons += button->icon().isNull() ? 0 : 1;
+    return icons;
+}
+
+// Shows a message box, an input box and a file dialog; the pictures on their
+// buttons, box by box.
+QList<int> IconsOnDialogButtons()
+{
+    ScriptedProvider provider;
+    QList<int> icons;
+    const auto count = [&icons](QDialog& dialog) {
+        icons.append(ButtonIcons(dialog));
+        dialog.reject();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    provider.answers = {count, count, count};
+    ui::QtDialogs dialogs(provider);
+    dialogs.MsgBox("本当に終了しますか？", MessageButtons::YesNo, MessageIcon::None, "終了");
+    dialogs.InputBox("ハンドル名を入力して下さい", "ハンドル名の入力");
+    ui::QtFileDialog files(provider, QDir::tempPath());
+    files.ShowOpen();
+    return icons;
+}
 
 } // namespace
 
@@ -159,6 +213,95 @@ private slots:
         QCOMPARE(shown.accessibleName, title);
         buttonTexts.sort();
         QCOMPARE(buttonTexts, (QStringList{QStringLiteral("OK"), QStringLiteral("キャンセル")}));
+    }
+
+    // Dialog buttons carry their text only, as the desktop's own boxes do.
+    void dialogButtonsAreText()
+    {
+        ui::UsePlainDialogButtons(new ButtonsWithIcons(QStyleFactory::create(QStringLiteral("Fusion"))));
+        const QList<int> plain = IconsOnDialogButtons();
+        QApplication::setStyle(new ButtonsWithIcons(QStyleFactory::create(QStringLiteral("Fusion"))));
+        const QList<int> pictured = IconsOnDialogButtons();
+        ui::UsePlainDialogButtons();
+        QCOMPARE(plain, (QList<int>{0, 0, 0}));
+        // The style above does put pictures on them.
+        QVERIFY(pictured[0] > 0 && pictured[1] > 0 && pictured[2] > 0);
+    }
+
+    // Sizes, types and dates in Japanese, each in a column wide enough.
+    void fileDialogColumnsInJapanese()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("問題集")));
+        QFile quiz(QDir(folder.path()).filePath(QStringLiteral("クイズ.dat")));
+        QVERIFY(quiz.open(QIODevice::WriteOnly));
+        quiz.write(QByteArray(1469, 'x'));
+        quiz.close();
+
+        ScriptedProvider provider;
+        QStringList folderRow;
+        QStringList fileRow;
+        QList<QHeaderView::ResizeMode> modes;
+        QSize size;
+        provider.answers.push_back([&](QDialog& dialog) {
+            auto& files = static_cast<QFileDialog&>(dialog);
+            QAbstractItemModel* shown = files.proxyModel();
+            auto* model = qobject_cast<QFileSystemModel*>(files.proxyModel()->sourceModel());
+            const QModelIndex root = files.proxyModel()->mapFromSource(model->index(folder.path()));
+            QTest::qWaitFor([&] { return shown->rowCount(root) == 2; });
+            for (int row = 0; row < shown->rowCount(root); ++row) {
+                QStringList columns;
+                for (int column = 0; column < 4; ++column)
+                    columns.append(shown->index(row, column, root).data().toString());
+                (columns[0] == QStringLiteral("問題集") ? folderRow : fileRow) = columns;
+            }
+            QHeaderView* header = files.findChild<QTreeView*>(QStringLiteral("treeView"))->header();
+            for (int column = 0; column < 4; ++column)
+                modes.append(header->sectionResizeMode(column));
+            size = dialog.size();
+            dialog.reject();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        ui::QtFileDialog dialog(provider, folder.path());
+        dialog.ShowOpen();
+
+        const QDateTime modified = QFileInfo(quiz).lastModified();
+        QCOMPARE(fileRow, (QStringList{QStringLiteral("クイズ.dat"), QStringLiteral("1.4 KB"), fileRow.value(2),
+                                       QLocale().toString(modified, QLocale::ShortFormat)}));
+        QCOMPARE(folderRow.value(1), QString());
+        QCOMPARE(folderRow.value(2), QStringLiteral("フォルダー"));
+        QCOMPARE(modes, (QList<QHeaderView::ResizeMode>{QHeaderView::Stretch, QHeaderView::ResizeToContents,
+                                                         QHeaderView::ResizeToContents,
+                                                         QHeaderView::ResizeToContents}));
+        QVERIFY(size.width() >= 720);
+    }
+
+    // A key held down since before a box opened reaches the box neither by
+    // its repeats nor by its release; the player's own typing does.
+    void aHeldKeyStaysOutOfTheBoxItOpened()
+    {
+        ui::ModalDialogProvider provider;
+        QInputDialog dialog;
+        QString typed;
+        QTimer::singleShot(0, &dialog, [&] {
+            QLineEdit* edit = dialog.findChild<QLineEdit*>();
+            const auto send = [edit](QEvent::Type type, Qt::Key key, const char* text, bool repeat) {
+                QKeyEvent event(type, key, Qt::NoModifier, QString::fromLatin1(text), repeat);
+                QApplication::sendEvent(edit, &event);
+            };
+            for (int i = 0; i < 3; ++i) {
+                send(QEvent::KeyRelease, Qt::Key_3, "3", true);
+                send(QEvent::KeyPress, Qt::Key_3, "3", true);
+            }
+            send(QEvent::KeyRelease, Qt::Key_3, "3", false);
+            send(QEvent::KeyPress, Qt::Key_A, "a", false);
+            send(QEvent::KeyPress, Qt::Key_A, "a", true);
+            send(QEvent::KeyRelease, Qt::Key_A, "a", false);
+            typed = dialog.textValue();
+            dialog.reject();
+        });
+        provider.Run(dialog);
+        QCOMPARE(typed, QStringLiteral("aa"));
     }
 
     void nameFilters_data()

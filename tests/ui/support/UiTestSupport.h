@@ -6,7 +6,7 @@
 
 #include "DialogProvider.h"
 #include "DialogsInterface.h"
-#include "JapaneseUi.h"
+#include "ProgramLook.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,7 +43,7 @@ inline QString PrepareUiTests()
         qFatal("no temporary folder for the settings");
     qputenv("HOME", home.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
-    if (!ui::UseJapanese(*qApp))
+    if (!ui::SetUpProgramLook(*qApp))
         qFatal("qtbase_ja.qm not found");
     return home.path();
 }

@@ -1,5 +1,7 @@
 #include "BoardFonts.h"
 
+#include <QtGlobal>
+
 namespace ordavia::ui {
 
 QStringList BoardFamilies()
@@ -27,6 +29,11 @@ QFont BoardFont(double pointSize, bool bold, bool italic)
 QFont DefaultFont()
 {
     return BoardFont(9);
+}
+
+void PreferJapaneseFallbackFonts()
+{
+    qputenv("FC_LANG", "ja");
 }
 
 } // namespace ordavia::ui

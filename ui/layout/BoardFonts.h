@@ -16,4 +16,9 @@ QFont BoardFont(double pointSize, bool bold = false, bool italic = false);
 // The window's default font, for everything that names no font of its own.
 QFont DefaultFont();
 
+// Japanese as the language by which the font system picks a face for a
+// character that the board's faces lack, so that kanji never fall back to
+// Chinese forms. Before the application object is made: it is read once.
+void PreferJapaneseFallbackFonts();
+
 } // namespace ordavia::ui

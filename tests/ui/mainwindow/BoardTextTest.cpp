@@ -1,0 +1,218 @@
+// Every text the board can show reads whole where it fits, smaller where it
+// does not, and visibly cut only past the smallest size; bold stays bold.
+// Run at normal and at double pixel density.
+
+#include "LoneWindow.h"
+#include "UiTestSupport.h"
+
+#include "BoardFonts.h"
+#include "BoardLayout.h"
+#include "BoardShape.h"
+#include "Cell.h"
+#include "FittedLabel.h"
+#include "MainWindow.h"
+#include "PaintedButton.h"
+#include "ProgramTexts.h"
+#include "Rating.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+using namespace ordavia;
+using namespace ordavia::uitest;
+
+Q_DECLARE_METATYPE(ordavia::BoardElement)
+
+namespace {
+
+enum class Shows { AsDrawn, Smaller, Cut };
+
+const QString Ellipsis = QStringLiteral("…");
+
+// What an element shows, and where.
+struct Shown {
+    ui::FittedText fitted;
+    ui::TextBox box;
+    QFont font;
+};
+
+Shown ShownOn(const ui::MainWindow& window, BoardElement element)
+{
+    QWidget* widget = window.Widget(element);
+    if (auto* label = qobject_cast<ui::FittedLabel*>(widget))
+        return {label->Shown(), label->Box(), label->font()};
+    auto* button = static_cast<ui::PaintedButton*>(widget);
+    return {button->ShownCaption(), button->CaptionBox(), button->font()};
+}
+
+QString Repeated(const QString& text, int times)
+{
+    QString repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
+long Ink(const QImage& image)
+{
+    long ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += 255 - qGray(image.pixel(x, y));
+    return ink;
+}
+
+// Black on white, through the drawing every board and About label uses.
+QImage Drawn(const QString& text, double points, bool bold)
+{
+    ui::FittedLabel label(nullptr);
+    label.setFont(ui::BoardFont(points, bold));
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label.setPalette(palette);
+    label.setAutoFillBackground(true);
+    label.setWordWrap(false);
+    label.resize(700, 60);
+    label.SetCaption(text);
+    return label.grab().toImage();
+}
+
+} // namespace
+
+class BoardTextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PrepareUiTests(); }
+
+    void everyTextShowsWithinItsElement_data()
+    {
+        QTest::addColumn<BoardElement>("element");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Shows>("shows");
+
+        const QString question = QStringLiteral("電車の中で、お年寄りが立っています。あなたならどうしますか？");
+        QTest::newRow("question") << BoardElement::Question << question << Shows::AsDrawn;
+        QTest::newRow("question, eight times") << BoardElement::Question << Repeated(question, 8) << Shows::Smaller;
+        QTest::newRow("question, forty times") << BoardElement::Question << Repeated(question, 40) << Shows::Cut;
+        QTest::newRow("question in ASCII") << BoardElement::Question
+                                           << Repeated(QStringLiteral("A question written in plain ASCII. "), 6)
+                                           << Shows::AsDrawn;
+        QTest::newRow("question without a space")
+            << BoardElement::Question << Repeated(QStringLiteral("0123456789"), 30) << Shows::Smaller;
+        QTest::newRow("empty question") << BoardElement::Question << QString() << Shows::AsDrawn;
+
+        QTest::newRow("answer of 1") << BoardElement::LeftButton << QStringLiteral("は") << Shows::AsDrawn;
+        QTest::newRow("answer of 12") << BoardElement::MiddleButton << QStringLiteral("あいうえおかきくけこさし")
+                                      << Shows::AsDrawn;
+        QTest::newRow("answer of 30 kana")
+            << BoardElement::RightButton << Repeated(QStringLiteral("あいうえおかきくけこ"), 3) << Shows::Cut;
+        QTest::newRow("answer of 12 ASCII") << BoardElement::LeftButton << QStringLiteral("ABCDEFGHIJKL")
+                                            << Shows::AsDrawn;
+        QTest::newRow("answer of 30 ASCII")
+            << BoardElement::MiddleButton << QStringLiteral("abcdefghijklmnopqrstuvwxyz0123") << Shows::Smaller;
+        QTest::newRow("address as an answer")
+            << BoardElement::RightButton
+            << QStringLiteral("https://example.invalid/quizzes/averyveryverylongfilenamewithoutspaces.dat")
+            << Shows::Cut;
+
+        for (double score : {100.0, 97.25, 69.5, 5.125, -12.5, 0.333333333333333, -123456789012345.0, 1.5e20}) {
+            const QString text = QString::fromStdString(FormatNumber(score));
+            QTest::addRow("score %s", qPrintable(text)) << BoardElement::Score << text
+                                                        << (text.size() > 12 ? Shows::Smaller : Shows::AsDrawn);
+        }
+        for (std::size_t level = 0; level < LevelCount; ++level) {
+            QTest::addRow("level %zu", level) << BoardElement::Level << QString::fromUtf8(LevelTitleTable[level].data())
+                                              << Shows::AsDrawn;
+            QTest::addRow("comment %zu", level)
+                << BoardElement::Comment << QString::fromUtf8(LevelCommentTable[level].data()) << Shows::AsDrawn;
+        }
+        QTest::newRow("title") << BoardElement::Title << Q(ui::program::Name) << Shows::AsDrawn;
+        QTest::newRow("version") << BoardElement::Version << Q(ui::program::Version) << Shows::AsDrawn;
+        QTest::newRow("credits") << BoardElement::Credits << Q(ui::program::Credits) << Shows::AsDrawn;
+        QTest::newRow("result heading") << BoardElement::ResultHeading << Q(ui::startup::ResultHeading)
+                                        << Shows::AsDrawn;
+        QTest::newRow("points mark") << BoardElement::PointsMark << Q(ui::startup::Points) << Shows::AsDrawn;
+    }
+
+    void everyTextShowsWithinItsElement()
+    {
+        QFETCH(BoardElement, element);
+        QFETCH(QString, text);
+        QFETCH(Shows, shows);
+        Board board;
+        board.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board.window));
+        board.window.SetCaption(element, text.toStdString());
+
+        const Shown shown = ShownOn(board.window, element);
+        const ui::ElementLook look = ui::LookOf(element);
+        QWidget* widget = board.window.Widget(element);
+        QFont drawn = shown.font;
+        drawn.setPointSizeF(shown.fitted.pointSize);
+        const QFontMetricsF metrics(drawn, widget);
+
+        // Each line within the box, the lines' block within its height, and
+        // the box within the element.
+        QVERIFY(QRectF(widget->rect()).contains(shown.box.rect));
+        qreal bottom = 0;
+        for (const QString& line : shown.fitted.lines) {
+            QVERIFY2(metrics.horizontalAdvance(line) <= shown.box.rect.width() + 0.01, qPrintable(line));
+            bottom += metrics.lineSpacing();
+        }
+        if (look.lines == ui::TextLines::Many)
+            QVERIFY(bottom - metrics.leading() <= shown.box.rect.height() + 1);
+        else
+            QCOMPARE(shown.fitted.lines.size(), 1); // a number never wraps
+
+        // The size and the cut are what the text needs, and a cut shows.
+        const double asked = ui::FontOf(element).pointSizeF();
+        switch (shows) {
+        case Shows::AsDrawn: QCOMPARE(shown.fitted.pointSize, asked); break;
+        case Shows::Smaller:
+            QVERIFY(shown.fitted.pointSize < asked);
+            QVERIFY(shown.fitted.pointSize >= ui::FloorPoints);
+            break;
+        case Shows::Cut: QCOMPARE(shown.fitted.pointSize, ui::FloorPoints); break;
+        }
+        const bool cut = shows == Shows::Cut;
+        QCOMPARE(shown.fitted.cut, cut);
+        QCOMPARE(!shown.fitted.lines.isEmpty() && shown.fitted.lines.back().endsWith(Ellipsis), cut);
+        if (!cut)
+            QCOMPARE(shown.fitted.lines.join(QString()), QString(text).remove(QLatin1Char('\n')));
+        QCOMPARE(widget->toolTip(), cut ? text : QString());
+        QCOMPARE(widget->accessibleName(), text); // read whole, even when cut
+
+        // Texts stay on the board; the score keeps its right edge at "点".
+        if (qobject_cast<ui::FittedLabel*>(widget) != nullptr)
+            QVERIFY(board.window.BoardBackground()->geometry().contains(widget->geometry()));
+        if (element == BoardElement::Score) {
+            const QRect design = look.place.ToPixels(widget->logicalDpiX(), widget->logicalDpiY());
+            QCOMPARE(widget->geometry().right(), design.right());
+            QVERIFY(widget->geometry().left() <= design.left());
+        }
+    }
+
+    // The faces have no bold of their own; the synthetic one must show at
+    // every pixel density, where the toolkit's glyph cache would thin it to
+    // about 1.3 times the regular ink at twice the density.
+    void boldRendersHeavier_data()
+    {
+        QTest::addColumn<double>("points");
+        for (double points : {9.0, 9.75, 12.0, 15.75, 18.0, 20.25})
+            QTest::addRow("%g pt", points) << points;
+    }
+
+    void boldRendersHeavier()
+    {
+        QFETCH(double, points);
+        const QString text = QStringLiteral("結果発表　あなたの点数は97.25点　最高裁判所長官");
+        const double ratio = double(Ink(Drawn(text, points, true))) / double(Ink(Drawn(text, points, false)));
+        QVERIFY2(ratio > 1.45, qPrintable(QString::number(ratio)));
+    }
+};
+
+QTEST_MAIN(BoardTextTest)
+#include "BoardTextTest.moc"

@@ -1,0 +1,66 @@
+#include "FittedLabel.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace ordavia::ui {
+
+FittedLabel::FittedLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText); // a question may hold "<"
+}
+
+void FittedLabel::SetCaption(const QString& caption)
+{
+    setText(caption);
+    setAccessibleName(caption);
+    Refit();
+}
+
+void FittedLabel::SetTextBox(const TextBox& box)
+{
+    box_ = box;
+    Refit();
+}
+
+TextBox FittedLabel::Box() const
+{
+    if (box_)
+        return *box_;
+    return {QRectF(contentsRect()), alignment(), wordWrap()};
+}
+
+FittedText FittedLabel::Shown() const
+{
+    return shown_;
+}
+
+void FittedLabel::Refit()
+{
+    shown_ = FitText(text(), font(), Box(), this);
+    setToolTip(shown_.cut ? text() : QString());
+    update();
+}
+
+void FittedLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    Refit();
+}
+
+void FittedLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        Refit();
+}
+
+void FittedLabel::paintEvent(QPaintEvent*)
+{
+    // The background is filled before this, when the label fills it.
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    DrawFitted(painter, shown_, font(), Box());
+}
+
+} // namespace ordavia::ui

@@ -1,0 +1,115 @@
+#include "BoardLayout.h"
+
+#include "BoardFonts.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ordavia::ui {
+
+namespace {
+
+bool IsButton(BoardElement element)
+{
+    return element == BoardElement::LeftButton || element == BoardElement::MiddleButton ||
+           element == BoardElement::RightButton;
+}
+
+// The widest a one-line element can grow, and where it then starts, keeping
+// the edge its text is aligned to (both edges alike when centred) and
+// staying on the board.
+struct Span {
+    int left;
+    int width;
+};
+
+Span Grow(const QRect& design, const QRect& bounds, Qt::Alignment alignment, int wanted)
+{
+    const int designLeft = design.x();
+    const int designRight = design.x() + design.width();
+    const int boundsLeft = bounds.x();
+    const int boundsRight = bounds.x() + bounds.width();
+    if (alignment & Qt::AlignRight) {
+        const int width = std::clamp(wanted, 0, designRight - boundsLeft);
+        return {designRight - width, width};
+    }
+    if (alignment & Qt::AlignHCenter) {
+        const int doubleCentre = designLeft + designRight;
+        const int width = std::clamp(wanted, 0, std::min(doubleCentre - 2 * boundsLeft, 2 * boundsRight - doubleCentre));
+        return {(doubleCentre - width) / 2, width};
+    }
+    return {designLeft, std::clamp(wanted, 0, boundsRight - designLeft)};
+}
+
+} // namespace
+
+ElementLook LookOf(BoardElement element)
+{
+    const Qt::Alignment left = Qt::AlignLeft;
+    const Qt::Alignment centre = Qt::AlignHCenter;
+    switch (element) {
+    case BoardElement::LeftButton: return {{240, 2880, 1335, 495}, 0, false, false, Qt::AlignCenter, TextLines::Many};
+    case BoardElement::MiddleButton: return {{1680, 2880, 1335, 495}, 0, false, false, Qt::AlignCenter, TextLines::Many};
+    case BoardElement::RightButton: return {{3120, 2880, 1215, 495}, 0, false, false, Qt::AlignCenter, TextLines::Many};
+    case BoardElement::Title: return {{600, 720, 3285, 360}, 18, true, true, left, TextLines::SizedToText};
+    case BoardElement::Version: return {{1680, 1320, 1215, 255}, 9, true, false, centre, TextLines::One};
+    case BoardElement::Credits: return {{600, 1920, 3255, 495}, 0, false, false, centre, TextLines::Many};
+    case BoardElement::Question: return {{480, 600, 3615, 1815}, 9.75, false, false, left, TextLines::Many};
+    case BoardElement::ResultHeading: return {{1560, 600, 1815, 495}, 20.25, true, false, left, TextLines::One};
+    case BoardElement::Score: return {{1800, 1080, 615, 375}, 15.75, true, false, Qt::AlignRight, TextLines::One};
+    case BoardElement::PointsMark: return {{2400, 1080, 495, 375}, 15.75, true, false, left, TextLines::One};
+    case BoardElement::Level: return {{720, 1440, 3135, 255}, 12, true, false, centre, TextLines::One};
+    case BoardElement::Comment: return {{480, 1800, 3615, 615}, 9.75, true, false, left, TextLines::Many};
+    }
+    return {};
+}
+
+QFont FontOf(BoardElement element)
+{
+    const ElementLook look = LookOf(element);
+    return look.points > 0 ? BoardFont(look.points, look.bold, look.italic) : DefaultFont();
+}
+
+PlacedText PlaceText(BoardElement element, const QString& text, double dpiX, double dpiY, const QPaintDevice* device)
+{
+    const ElementLook look = LookOf(element);
+    const QFont font = FontOf(element);
+    const QRect design = look.place.ToPixels(dpiX, dpiY);
+    PlacedText placed;
+    placed.geometry = design;
+    const QRectF whole(QPointF(0, 0), QSizeF(design.size()));
+
+    if (IsButton(element)) {
+        placed.box = {QRectF(QRect(QPoint(0, 0), design.size()).marginsRemoved(ButtonTextMargins)), look.alignment,
+                      true};
+    } else if (look.lines == TextLines::Many) {
+        // Lines the design's place leaves a pixel short of room take the
+        // board below, down to the strip, before anything is made smaller.
+        const QRect strip = StripPlace.ToPixels(dpiX, dpiY);
+        const FittedText natural = LayOut(text, font, {whole, look.alignment, true}, device);
+        const int needed = static_cast<int>(std::ceil(natural.size.height()));
+        if (needed > design.height())
+            placed.geometry.setHeight(std::min(needed, strip.y() - design.y()));
+        placed.box = {QRectF(QPointF(0, 0), QSizeF(placed.geometry.size())), look.alignment | Qt::AlignTop, true};
+    } else {
+        // One line, as wide as the text needs: at least the design's width
+        // unless sized to the text, at most what the board leaves it.
+        const FittedText natural = LayOut(text, font, {QRectF(0, 0, 1e6, 1e6), look.alignment, false}, device);
+        // A slanted last glyph reaches past its advance.
+        const qreal ink = text.isEmpty() ? 0 : QFontMetricsF(font, device).tightBoundingRect(text).right();
+        int wanted = static_cast<int>(std::ceil(std::max(natural.size.width(), ink)));
+        if (look.lines == TextLines::One)
+            wanted = std::max(wanted, design.width());
+        const Span span = Grow(design, BoardPlace.ToPixels(dpiX, dpiY), look.alignment, wanted);
+        placed.geometry = QRect(span.left, design.y(), span.width, design.height());
+        if (look.lines == TextLines::SizedToText)
+            placed.geometry.setHeight(std::max(design.height(), static_cast<int>(std::ceil(natural.size.height()))));
+        placed.box = {QRectF(QPointF(0, 0), QSizeF(placed.geometry.size())), look.alignment | Qt::AlignTop, false};
+    }
+    placed.fitted = FitText(text, font, placed.box, device);
+    return placed;
+}
+
+} // namespace ordavia::ui

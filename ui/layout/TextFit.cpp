@@ -1,0 +1,193 @@
+#include "TextFit.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QtMath>
+
+#include <cmath>
+
+namespace ordavia::ui {
+
+namespace {
+
+struct Lines {
+    QStringList texts;
+    QList<qreal> tops;
+    qreal width = 0;
+    qreal height = 0;
+};
+
+QTextOption::WrapMode WrapOf(const TextBox& box)
+{
+    return box.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap;
+}
+
+// As drawText does it: "\n" separates lines, each line starts on a whole
+// pixel, and the font's leading stands between lines.
+Lines Break(const QString& source, const QFont& font, const TextBox& box, const QPaintDevice* device)
+{
+    QString text = source;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font, const_cast<QPaintDevice*>(device));
+    QTextOption option;
+    option.setWrapMode(WrapOf(box));
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(font, device).leading();
+    Lines lines;
+    qreal height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.rect.width());
+        height = std::ceil(height + leading);
+        lines.tops.append(height);
+        lines.texts.append(text.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator));
+        // Not QTextLine::height(), which rounds up where drawText does not.
+        height += line.ascent() + line.descent();
+        lines.width = qMax(lines.width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    lines.height = qMax<qreal>(height, 0);
+    return lines;
+}
+
+QFont Sized(QFont font, double pointSize)
+{
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+// One line needs only the width: a line a little taller than its box loses
+// nothing but the empty foot of its descent.
+bool Fits(const Lines& lines, const TextBox& box)
+{
+    return lines.width <= box.rect.width() && (!box.wrap || lines.height <= box.rect.height());
+}
+
+} // namespace
+
+FittedText LayOut(const QString& text, const QFont& font, const TextBox& box, const QPaintDevice* device)
+{
+    const Lines lines = Break(text, font, box, device);
+    FittedText fitted;
+    fitted.pointSize = font.pointSizeF();
+    fitted.lines = lines.texts;
+    fitted.size = QSizeF(lines.width, lines.height);
+    return fitted;
+}
+
+FittedText FitText(const QString& text, const QFont& font, const TextBox& box, const QPaintDevice* device)
+{
+    const double asked = font.pointSizeF();
+    // Whole steps down from the asked size, so 9.75 tries 9.25, 8.75 and on.
+    for (int step = 0;; ++step) {
+        const double size = asked - step * StepPoints;
+        if (size < FloorPoints - 1e-9)
+            break;
+        const QFont sized = Sized(font, size);
+        const Lines lines = Break(text, sized, box, device);
+        if (Fits(lines, box)) {
+            FittedText fitted;
+            fitted.pointSize = size;
+            fitted.lines = lines.texts;
+            fitted.size = QSizeF(lines.width, lines.height);
+            fitted.shrunk = step > 0;
+            return fitted;
+        }
+    }
+
+    // Even the floor is too large: the lines that fit, the last one cut.
+    const double floor = qMin(asked, FloorPoints);
+    const QFont smallest = Sized(font, floor);
+    const QFontMetricsF metrics(smallest, device);
+    const Lines lines = Break(text, smallest, box, device);
+    qsizetype shown = 0;
+    while (shown < lines.texts.size() && lines.tops[shown] + metrics.height() <= box.rect.height())
+        ++shown;
+    shown = qMax<qsizetype>(shown, 1);
+    FittedText cut;
+    cut.pointSize = floor;
+    cut.shrunk = floor < asked;
+    cut.cut = true;
+    cut.lines = lines.texts.mid(0, shown);
+    if (shown < lines.texts.size())
+        cut.lines.back() = lines.texts.mid(shown - 1).join(QString());
+    const QString mark = QStringLiteral("…");
+    qreal width = 0;
+    for (qsizetype i = 0; i < cut.lines.size(); ++i) {
+        QString& line = cut.lines[i];
+        const bool last = i + 1 == cut.lines.size();
+        if (last && shown < lines.texts.size()) {
+            // Lines are missing below: the last line says so even when what
+            // is left of it would fit.
+            line = metrics.elidedText(line, Qt::ElideRight, box.rect.width() - metrics.horizontalAdvance(mark));
+            if (!line.endsWith(mark))
+                line += mark;
+        } else {
+            line = metrics.elidedText(line, Qt::ElideRight, box.rect.width());
+        }
+        width = qMax(width, metrics.horizontalAdvance(line));
+    }
+    cut.size = QSizeF(width, lines.tops[shown - 1] + metrics.height());
+    return cut;
+}
+
+bool IsSyntheticBold(const QFont& font)
+{
+    return font.bold() && QFontInfo(font).styleName().compare(QLatin1String("Regular"), Qt::CaseInsensitive) == 0;
+}
+
+void DrawFitted(QPainter& painter, const FittedText& fitted, const QFont& font, const TextBox& box)
+{
+    const QFont sized = Sized(font, fitted.pointSize);
+    QPaintDevice* device = painter.device();
+    const QFontMetricsF metrics(sized, device);
+    const bool outlines = IsSyntheticBold(sized) && device != nullptr && device->devicePixelRatioF() > 1;
+    const QRectF area = box.rect;
+    qreal yOffset = 0;
+    if (box.alignment & Qt::AlignVCenter)
+        yOffset = (area.height() - fitted.size.height()) / 2;
+    else if (box.alignment & Qt::AlignBottom)
+        yOffset = area.height() - fitted.size.height();
+
+    painter.save();
+    painter.setFont(sized);
+    qreal top = -metrics.leading();
+    for (const QString& text : fitted.lines) {
+        top = std::ceil(top + metrics.leading());
+        QTextLayout layout(text, sized, device);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e6);
+        layout.endLayout();
+        const qreal advance = line.horizontalAdvance();
+        qreal xOffset = 0;
+        if (box.alignment & Qt::AlignRight)
+            xOffset = area.width() - advance;
+        else if (box.alignment & Qt::AlignHCenter)
+            xOffset = (area.width() - advance) / 2;
+        const QPointF origin(area.x() + xOffset, area.y() + yOffset + top);
+        if (!outlines) {
+            line.draw(&painter, origin);
+        } else {
+            QPainterPath path;
+            for (const QGlyphRun& run : line.glyphRuns()) {
+                const QRawFont raw = run.rawFont();
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> places = run.positions();
+                for (qsizetype i = 0; i < glyphs.size(); ++i)
+                    path.addPath(raw.pathForGlyph(glyphs[i]).translated(origin + places[i]));
+            }
+            painter.fillPath(path, painter.pen().color());
+        }
+        top += line.ascent() + line.descent();
+    }
+    painter.restore();
+}
+
+} // namespace ordavia::ui
