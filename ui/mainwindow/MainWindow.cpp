@@ -2,10 +2,7 @@
 
 #include "ApplicationTitle.h"
 #include "BoardFonts.h"
-#include "BoardLayout.h"
-#include "BoardShape.h"
 #include "Cell.h"
-#include "FittedLabel.h"
 #include "GameFlow.h"
 #include "Guarded.h"
 #include "LoadedWindows.h"
@@ -21,7 +18,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,32 +39,10 @@ constexpr std::string_view PlacementNotStored = "ウィンドウの位置を保�
 // Where the four placement values are kept.
 constexpr std::string_view SettingsSection = "Settings";
 
-const QColor BoardGreen(0x00, 0x40, 0x00);
-
 // What the toolbar's buttons say when the pointer rests on them.
 constexpr std::string_view OpenTip = "問題ファイルを開きます";
 constexpr std::string_view SaveTip = "上書き保存（準備中です）";
 constexpr std::string_view PrintTip = "結果を印刷します";
-
-// A board label in its element's font. Text starts at the top.
-FittedLabel* MakeLabel(QWidget* parent, BoardElement element, const QString& name, QColor text, const QColor* back)
-{
-    const ElementLook look = LookOf(element);
-    auto* label = new FittedLabel(parent);
-    label->setObjectName(name);
-    label->setWordWrap(look.lines == TextLines::Many);
-    label->setAlignment(look.alignment | Qt::AlignTop);
-    label->setFont(FontOf(element));
-    label->setFocusPolicy(Qt::NoFocus);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, text);
-    if (back != nullptr) {
-        palette.setColor(QPalette::Window, *back);
-        label->setAutoFillBackground(true);
-    }
-    label->setPalette(palette);
-    return label;
-}
 
 // An operation that was never handed over does nothing.
 template <typename... Args>
@@ -92,69 +66,22 @@ MainWindow::MainWindow(MainWindowPlatform platform, QWidget* parent)
 
     MakeMenus();
 
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client_);
-
-    const QColor white(0xFF, 0xFF, 0xFF);
-    const QColor cyan(0x00, 0xFF, 0xFF);
-    const QColor yellow(0xFF, 0xFF, 0x00);
-    const QColor red(0xFF, 0x00, 0x00);
-
-    // Made back to front: a later sibling is drawn over an earlier one.
-    boardShape_ = new BoardShape(BoardGreen, BoardGreen, client_);
-    boardShape_->setObjectName(QStringLiteral("board"));
-    stripShape_ = new BoardShape(QColor(0x80, 0x40, 0x00), QColor(0x80, 0x40, 0x40), client_);
-    stripShape_->setObjectName(QStringLiteral("strip"));
-    const auto label = [this](BoardElement element, const char* name, QColor text, const QColor* back) {
-        labels_[static_cast<std::size_t>(element)] = MakeLabel(client_, element, QLatin1String(name), text, back);
-    };
-    label(BoardElement::Question, "question", white, &BoardGreen);
-    label(BoardElement::ResultHeading, "resultHeading", cyan, nullptr);
-    label(BoardElement::Level, "level", yellow, nullptr);
-    label(BoardElement::Score, "score", red, nullptr);
-    label(BoardElement::PointsMark, "pointsMark", red, nullptr);
-    label(BoardElement::Comment, "comment", white, nullptr);
-    label(BoardElement::Credits, "credits", white, &BoardGreen);
-    label(BoardElement::Version, "version", yellow, &BoardGreen);
-    label(BoardElement::Title, "title", cyan, &BoardGreen);
-
-    const std::array<QColor, 3> faces{QColor(0xFF, 0xC0, 0xC0), QColor(0xC0, 0xC0, 0xFF), QColor(0xFF, 0xFF, 0xC0)};
-    const std::array<QString, 3> buttonNames{QStringLiteral("leftButton"), QStringLiteral("middleButton"),
-                                             QStringLiteral("rightButton")};
-    for (BoardButton button : BoardButtons) {
-        const auto position = static_cast<std::size_t>(PositionOf(button));
-        buttons_[position] = new PaintedButton(faces[position], client_);
-        buttons_[position]->setObjectName(buttonNames[position]);
-        connect(buttons_[position], &QAbstractButton::clicked, this, [this, button] { emit ButtonPressed(button); });
-    }
-    setTabOrder(buttons_[0], buttons_[1]);
-    setTabOrder(buttons_[1], buttons_[2]);
-    buttons_[0]->setFocus();
+    board_ = new BoardView(this);
+    board_->setObjectName(QStringLiteral("client"));
+    setCentralWidget(board_);
+    connect(board_, &BoardView::ButtonPressed, this, &MainWindow::ButtonPressed);
 
     // The keys 1, 2 and 3 press the buttons left to right, the keypad's
     // included. A key held down presses once: its repeats would answer the
     // rest of the quiz.
-    for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        const auto key = static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i));
+    for (BoardButton button : BoardButtons) {
+        const auto key = static_cast<Qt::Key>(Qt::Key_1 + PositionOf(button));
         for (const QKeySequence& sequence : {QKeySequence(key), QKeySequence(Qt::KeypadModifier | key)}) {
             auto* shortcut = new QShortcut(sequence, this);
             shortcut->setAutoRepeat(false);
-            connect(shortcut, &QShortcut::activated, buttons_[i], &QAbstractButton::click);
+            connect(shortcut, &QShortcut::activated, board_->Button(button), &QAbstractButton::click);
         }
     }
-
-    SetCaption(BoardElement::ResultHeading, startup::ResultHeading);
-    SetCaption(BoardElement::PointsMark, startup::Points);
-    SetCaption(BoardElement::Title, program::Name);
-    SetCaption(BoardElement::Version, program::Version);
-    SetCaption(BoardElement::Credits, program::Credits);
-    SetCaption(BoardElement::LeftButton, captions::Start);
-    SetCaption(BoardElement::MiddleButton, startup::Open);
-    SetCaption(BoardElement::RightButton, captions::Quit);
-    for (BoardElement hidden : {BoardElement::Question, BoardElement::ResultHeading, BoardElement::PointsMark,
-                                BoardElement::Comment, BoardElement::Score, BoardElement::Level})
-        Label(hidden)->setVisible(false);
 
     // Over the board: made last, they lie above every element.
     MakeBars();
@@ -221,7 +148,7 @@ void MainWindow::MakeMenus()
 void MainWindow::MakeBars()
 {
     AddToolbarPictures(toolbarPictures_);
-    toolBar_ = new ToolBar(client_);
+    toolBar_ = new ToolBar(board_);
     toolBar_->setObjectName(QStringLiteral("toolBar"));
     toolBar_->setAccessibleName(FromUtf8(menu::ToolBar));
     toolBar_->AddButton(FromUtf8(toolbar::Open), toolbarPictures_.Icon(FromUtf8(pictures::Open)), FromUtf8(OpenTip));
@@ -231,7 +158,7 @@ void MainWindow::MakeBars()
                         FromUtf8(PrintTip));
     connect(toolBar_, &ToolBar::ButtonPressed, this, &MainWindow::ToolBarButtonPressed);
 
-    statusBar_ = new StatusBar(platform_.clock, ShortClockFormats(), client_);
+    statusBar_ = new StatusBar(platform_.clock, ShortClockFormats(), board_);
     statusBar_->setObjectName(QStringLiteral("statusBar"));
     statusBar_->setAccessibleName(FromUtf8(menu::StatusBar));
 }
@@ -261,20 +188,11 @@ void MainWindow::ToolBarButtonPressed(const QString& key)
 
 void MainWindow::ApplyDpi(double dpiX, double dpiY)
 {
-    const auto place = [dpiX, dpiY](QWidget* widget, const TwipRect& twips) {
-        widget->setGeometry(twips.ToPixels(dpiX, dpiY));
-    };
-    dpiX_ = dpiX;
-    dpiY_ = dpiY;
-    client_->setFixedSize(ClientArea.ToPixels(dpiX, dpiY).size());
-    place(toolBar_, ToolBarPlace);
+    board_->ApplyDpi(dpiX, dpiY);
+    toolBar_->setGeometry(ToolBarPlace.ToPixels(dpiX, dpiY));
     toolBar_->ApplyDpi(dpiX, dpiY);
-    place(statusBar_, StatusBarPlace);
+    statusBar_->setGeometry(StatusBarPlace.ToPixels(dpiX, dpiY));
     statusBar_->ApplyDpi(dpiX, dpiY);
-    place(boardShape_, BoardPlace);
-    place(stripShape_, StripPlace);
-    for (BoardElement element : BoardElements)
-        PlaceElement(element);
 }
 
 void MainWindow::Load()
@@ -293,57 +211,14 @@ void MainWindow::ConfirmQuit()
         platform_.program.End();
 }
 
-PaintedButton* MainWindow::Button(BoardElement element) const
-{
-    switch (element) {
-    case BoardElement::LeftButton: return buttons_[0];
-    case BoardElement::MiddleButton: return buttons_[1];
-    case BoardElement::RightButton: return buttons_[2];
-    default: return nullptr;
-    }
-}
-
-FittedLabel* MainWindow::Label(BoardElement element) const
-{
-    return labels_.at(static_cast<std::size_t>(element));
-}
-
-QWidget* MainWindow::Widget(BoardElement element) const
-{
-    if (PaintedButton* button = Button(element))
-        return button;
-    return Label(element);
-}
-
-QString MainWindow::Caption(BoardElement element) const
-{
-    if (PaintedButton* button = Button(element))
-        return button->Caption();
-    return Label(element)->text();
-}
-
 void MainWindow::SetCaption(BoardElement element, std::string_view caption)
 {
-    const QString text = FromUtf8(caption);
-    if (PaintedButton* button = Button(element)) {
-        button->SetCaption(text);
-        return;
-    }
-    Label(element)->SetCaption(text);
-    PlaceElement(element);
-}
-
-void MainWindow::PlaceElement(BoardElement element)
-{
-    const PlacedText placed = PlaceText(element, Caption(element), dpiX_, dpiY_, this);
-    Widget(element)->setGeometry(placed.geometry);
-    if (FittedLabel* label = Label(element))
-        label->SetTextBox(placed.box);
+    board_->SetCaption(element, caption);
 }
 
 void MainWindow::SetVisible(BoardElement element, bool visible)
 {
-    Widget(element)->setVisible(visible);
+    board_->SetVisible(element, visible);
 }
 
 void MainWindow::showEvent(QShowEvent* event)

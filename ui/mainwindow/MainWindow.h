@@ -4,6 +4,7 @@
 #include "DialogsInterface.h"
 #include "Failures.h"
 #include "BoardLayout.h"
+#include "BoardView.h"
 #include "ImageList.h"
 #include "ProgramInterface.h"
 #include "QuestionTable.h"
@@ -23,20 +24,10 @@ class QMenu;
 namespace ordavia::ui {
 
 class BoardShape;
-class FittedLabel;
 class LoadedWindows;
-class PaintedButton;
 class SettingsStore;
 class StatusBar;
 class ToolBar;
-
-// What the board shows before the game flow changes anything, beside the
-// program's name, version and credits.
-namespace startup {
-inline constexpr std::string_view Open = "問題を開く";
-inline constexpr std::string_view ResultHeading = "結果発表";
-inline constexpr std::string_view Points = "点";
-} // namespace startup
 
 // The menu bar's captions.
 namespace menu {
@@ -111,12 +102,13 @@ public:
     void SetVisible(BoardElement element, bool visible) override;
 
     // The widget that shows an element.
-    QWidget* Widget(BoardElement element) const;
-    QString Caption(BoardElement element) const;
+    QWidget* Widget(BoardElement element) const { return board_->Widget(element); }
+    QString Caption(BoardElement element) const { return board_->Caption(element); }
     // The dark green board behind the texts, and the strip under it.
-    BoardShape* BoardBackground() const { return boardShape_; }
-    BoardShape* Strip() const { return stripShape_; }
-    QWidget* Client() const { return client_; }
+    BoardShape* BoardBackground() const { return board_->BoardBackground(); }
+    BoardShape* Strip() const { return board_->Strip(); }
+    // The client area: the board, with the bars over it.
+    QWidget* Client() const { return board_; }
     ToolBar* ToolBarControl() const { return toolBar_; }
     StatusBar* StatusBarControl() const { return statusBar_; }
     const ImageList& ToolbarPictures() const { return toolbarPictures_; }
@@ -142,19 +134,13 @@ private:
     void ToolBarButtonPressed(const QString& key);
     void UnloadOthersAndStorePlacement();
     void Rescale();
-    FittedLabel* Label(BoardElement element) const;
-    // Places an element for its text on the window's screen.
-    void PlaceElement(BoardElement element);
-    PaintedButton* Button(BoardElement element) const;
 
     MainWindowPlatform platform_;
     MenuOperations operations_;
     QuestionTable questions_;
     bool loaded_ = false;
-    double dpiX_ = 96; // of the screen the places are for
-    double dpiY_ = 96;
 
-    QWidget* client_ = nullptr;
+    BoardView* board_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
@@ -169,11 +155,6 @@ private:
     ImageList toolbarPictures_;
     ToolBar* toolBar_ = nullptr;
     StatusBar* statusBar_ = nullptr;
-    BoardShape* boardShape_ = nullptr;
-    BoardShape* stripShape_ = nullptr;
-    // By board element; the buttons' entries stay empty.
-    std::array<FittedLabel*, BoardElements.size()> labels_{};
-    std::array<PaintedButton*, 3> buttons_{}; // left to right
 };
 
 } // namespace ordavia::ui
