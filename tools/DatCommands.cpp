@@ -34,10 +34,11 @@ constexpr std::string_view ProgramName = "ordavia-dat";
 constexpr std::string_view StandardInput = "-";
 constexpr std::string_view StandardInputName = "（標準入力）";
 
+// A note on the source; it may quote the source's own bytes.
 std::string Located(std::string_view path, const SourceNote& note, std::string_view kind = {})
 {
     return std::string(path) + ":" + std::to_string(note.line) + ":" + std::to_string(note.column) + ": " +
-           std::string(kind) + note.message;
+           std::string(kind) + Printable(note.message);
 }
 
 // A name or a text from outside, as the terminal may show it.

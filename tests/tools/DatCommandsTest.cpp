@@ -392,12 +392,18 @@ TEST_F(DatCommands, CheckAndDumpShowNoRawControlCharacters)
          "5問目の答え1に制御文字（\\x1B）があり、ソースに書けません"},
         {"dump, a hostile name of a tampered file", {"dump"}, QuizBytes() + " ", ExitRefused,
          "name" + shownTitle + ".dat: ゲームはこのファイルを受け付けず"},
+        // make quotes a source's bad point back, escaped the same way.
+        {"make, a point that is an escape sequence", {"make"},
+         "問題\t答え1\t答え2\t答え3\t" + title + "\t0\t0\n" + SourceText(UniformQuiz()), ExitRefused,
+         ".dat:1:16: 1問目の答え1の点数「" + shownTitle + "」は数値ではありません"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile(named, c.bytes);
         std::vector<std::string> arguments = c.command;
         arguments.push_back(named);
+        if (c.command.front() == "make")
+            arguments.insert(arguments.end(), {"-o", folder / "made.dat"});
         const testing::ToolRun run = RunInProcess(arguments);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_TRUE(Contains(run.out + run.err, c.said)) << run.out << run.err;
