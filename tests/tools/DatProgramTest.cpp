@@ -141,16 +141,14 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
                 names.push_back(longest);
             std::sort(names.begin(), names.end());
             EXPECT_EQ(folder.Names(), names);
-            if (c.setting == Setting::Link)
-                EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.dat"));
+            EXPECT_EQ(std::filesystem::is_symlink(folder / "link.dat"), c.setting == Setting::Link);
             continue;
         }
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
         EXPECT_EQ(folder.Names(), before);
-        if (c.setting == Setting::Device)
-            EXPECT_TRUE(std::filesystem::is_character_file(folder / "null.dat"));
-        if (c.setting == Setting::Pipe)
-            EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe.dat"));
+        // Still the node and the pipe they were.
+        EXPECT_EQ(std::filesystem::is_character_file(folder / "null.dat"), c.setting == Setting::Device);
+        EXPECT_EQ(std::filesystem::is_fifo(folder / "pipe.dat"), c.setting == Setting::Pipe);
     }
 }
 
