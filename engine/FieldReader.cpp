@@ -2,6 +2,7 @@
 
 #include "CodePage932.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int End = -1;
 constexpr int Failed = -2;
+constexpr int AtLimit = -3;
 
 bool IsSeparator(int c)
 {
@@ -27,9 +29,15 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Why a field stops short: a failed read, or the limit.
+FieldReader::Status Stopped(int c)
+{
+    return c == AtLimit ? FieldReader::Status::LimitReached : FieldReader::Status::ReadError;
+}
+
 } // namespace
 
-FieldReader::FieldReader(InputFile& file) : file_(file), buffer_(BlockBytes) {}
+FieldReader::FieldReader(InputFile& file, std::uint64_t limit) : file_(file), limit_(limit), buffer_(BlockBytes) {}
 
 int FieldReader::Peek()
 {
@@ -38,7 +46,12 @@ int FieldReader::Peek()
             return Failed;
         if (atEnd_)
             return End;
-        const std::ptrdiff_t got = file_.Read(buffer_.data(), buffer_.size());
+        if (read_ == limit_)
+            return AtLimit;
+        // Never asked for more than the limit leaves, so that the bytes read
+        // stay within it too.
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), limit_ - read_));
+        const std::ptrdiff_t got = file_.Read(buffer_.data(), want);
         if (got < 0) {
             failed_ = true; // stays failed: the stream cannot be trusted past this
             return Failed;
@@ -49,6 +62,7 @@ int FieldReader::Peek()
         }
         position_ = 0;
         filled_ = static_cast<std::size_t>(got);
+        read_ += filled_;
     }
     return static_cast<unsigned char>(buffer_[position_]);
 }
@@ -68,8 +82,8 @@ FieldReader::Status FieldReader::Next(Field& field)
         Skip();
         c = Peek();
     }
-    if (c == Failed)
-        return Status::ReadError;
+    if (c < End)
+        return Stopped(c);
     if (c == End)
         return Status::EndOfFile;
 
@@ -77,8 +91,8 @@ FieldReader::Status FieldReader::Next(Field& field)
         Skip();
         field.quoted = true;
         for (c = Peek(); c != '"'; c = Peek()) {
-            if (c == Failed)
-                return Status::ReadError;
+            if (c < End)
+                return Stopped(c);
             if (c == End)
                 return Status::Ok; // an unclosed quote runs to the end
             if (field.bytes.size() == MaxFieldBytes)
@@ -89,8 +103,8 @@ FieldReader::Status FieldReader::Next(Field& field)
         Skip();
         // Whatever follows the closing quote up to the separator is dropped.
         for (c = Peek(); !IsSeparator(c); c = Peek()) {
-            if (c == Failed)
-                return Status::ReadError;
+            if (c < End)
+                return Stopped(c);
             if (c == End)
                 return Status::Ok;
             Skip();
@@ -101,8 +115,8 @@ FieldReader::Status FieldReader::Next(Field& field)
         std::string blanks;
         bool tooManyBlanks = false;
         for (; !IsSeparator(c); c = Peek()) {
-            if (c == Failed)
-                return Status::ReadError;
+            if (c < End)
+                return Stopped(c);
             if (c == End)
                 return Status::Ok;
             if (IsBlank(c)) {

@@ -2,8 +2,10 @@
 
 #include "Cell.h"
 #include "InputFilesInterface.h"
+#include "QuestionTable.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,24 +28,38 @@ struct Field {
 // separators in a row give an empty field. A quoted field without its
 // closing quote runs to the end of the file. A separator at the very end of
 // the file starts no further field.
+//
+// Every byte read counts toward one limit, blanks before a field and bytes
+// after a closing quote included, so that no file keeps the reader busy for
+// longer than the largest valid file would.
 class FieldReader {
 public:
     static constexpr std::size_t MaxFieldBytes = 64 * 1024;
     // The file is read in blocks of this size, so at most the block holding
     // the byte after a field's separator is read beyond it.
     static constexpr std::size_t BlockBytes = 4 * 1024;
+    // The most that the 147 fields of a valid question file can take: each
+    // at most MaxFieldBytes, in quotes, followed by CR LF.
+    static constexpr std::uint64_t MaxReadBytes =
+        std::uint64_t{CheckRecord * QuestionTable::Columns} * (MaxFieldBytes + 4);
 
-    enum class Status { Ok, EndOfFile, TooLong, ReadError };
+    // LimitReached: the field needs a byte beyond the limit.
+    enum class Status { Ok, EndOfFile, TooLong, ReadError, LimitReached };
 
-    explicit FieldReader(InputFile& file);
+    explicit FieldReader(InputFile& file, std::uint64_t limit = MaxReadBytes);
+
+    // Bytes read from the file so far; never more than the limit.
+    std::uint64_t BytesRead() const { return read_; }
 
     Status Next(Field& field);
 
 private:
-    int Peek();  // next byte, -1 at the end, -2 on a read error
+    int Peek();  // next byte, -1 at the end, -2 on a read error, -3 at the limit
     void Skip();
 
     InputFile& file_;
+    std::uint64_t limit_;
+    std::uint64_t read_ = 0;
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t filled_ = 0;

@@ -114,6 +114,10 @@ std::string ProblemDetail(const QuestionFileReport& report)
                "バイトまでです）。";
     case ReadProblem::NotANumber:
         return NotANumberDetail(report);
+    case ReadProblem::LimitReached:
+        return where + "を読んでいる途中で、読み込みの上限（" + std::to_string(FieldReader::MaxReadBytes) +
+               "バイト）に達しました。正しい問題ファイルなら、" + std::to_string(FieldCount) +
+               "項目すべてがこの中に収まります。";
     case ReadProblem::PointSumTooLarge:
         return where + "まで足したところで、点数の合計が扱える範囲（" +
                std::to_string(std::numeric_limits<std::int32_t>::min()) + "から" +
@@ -153,6 +157,8 @@ QuestionFileReport ReadQuestionFile(InputFile& file)
             return refuse(ReadProblem::FieldTooLong, record, column);
         case FieldReader::Status::ReadError:
             return refuse(ReadProblem::ReadFailed, record, column);
+        case FieldReader::Status::LimitReached:
+            return refuse(ReadProblem::LimitReached, record, column);
         }
         Cell cell = FieldToCell(field);
         if (MustBeNumber(record, column) && !cell.isNumber()) {

@@ -18,6 +18,7 @@ enum class ReadProblem {
     FieldTooLong,     // a field longer than FieldReader::MaxFieldBytes
     NotANumber,       // a point field or one of the two check fields
     PointSumTooLarge, // the running sum left the 32-bit range
+    LimitReached,     // FieldReader::MaxReadBytes read before the 147th field
 };
 
 // Everything that reading one question file finds out. The reader never

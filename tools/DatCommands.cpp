@@ -1,23 +1,25 @@
 #include "DatCommands.h"
 
-#include "AtomicFile.h"
 #include "BoardMeasureInterface.h"
 #include "Cell.h"
 #include "CodePage932.h"
 #include "FieldReader.h"
+#include "FileReplacer.h"
+#include "Names.h"
 #include "PosixInputFiles.h"
+#include "Printable.h"
 #include "QuestionFile.h"
 #include "QuizSource.h"
 #include "Rating.h"
 #include "ResultSheet.h"
+#include "SystemErrors.h"
 #include "Totals.h"
 #include "Utf8.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <istream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 
@@ -33,34 +35,71 @@ constexpr std::string_view ProgramName = "ordavia-dat";
 constexpr std::string_view StandardInput = "-";
 constexpr std::string_view StandardInputName = "（標準入力）";
 
+// A note on the source; it may quote the source's own bytes.
 std::string Located(std::string_view path, const SourceNote& note, std::string_view kind = {})
 {
     return std::string(path) + ":" + std::to_string(note.line) + ":" + std::to_string(note.column) + ": " +
-           std::string(kind) + note.message;
+           std::string(kind) + Printable(note.message);
 }
 
+// A name or a text from outside, as the terminal may show it.
 std::string Quoted(std::string_view path)
 {
-    return "「" + std::string(path) + "」";
+    return "「" + Printable(path) + "」";
 }
 
-// The whole of an open file; false on a read error.
-bool ReadAll(InputFile& file, std::string& bytes)
+enum class ReadOutcome { Read, Failed, TooLarge };
+
+// The whole of an open file, but never more than `limit` bytes: the error
+// number of a failed read in `error`.
+ReadOutcome ReadAll(InputFile& file, std::string& bytes, std::size_t limit, int& error)
 {
     char block[64 * 1024];
     for (;;) {
         const std::ptrdiff_t got = file.Read(block, sizeof block);
-        if (got < 0)
-            return false;
+        if (got < 0) {
+            error = errno;
+            return ReadOutcome::Failed;
+        }
         if (got == 0)
-            return true;
+            return ReadOutcome::Read;
+        if (bytes.size() + static_cast<std::size_t>(got) > limit)
+            return ReadOutcome::TooLarge;
         bytes.append(block, static_cast<std::size_t>(got));
     }
 }
 
-std::string ReadFailedMessage(std::string_view path)
+std::string ReadFailedMessage(std::string_view path, int error)
 {
-    return Quoted(path) + "を読んでいる途中で、ファイルの読み込みに失敗しました。";
+    return std::string(path) + "を読んでいる途中で、ファイルの読み込みに失敗しました（" + ErrorPhrase(error) + "）。";
+}
+
+// What the check and the dump print of a refused file: its own bytes (a
+// field that is not a number) made safe for the terminal.
+std::string ShownProblem(QuestionFileReport report, std::string_view path)
+{
+    report.fieldText = Printable(report.fieldText);
+    return ProblemMessage(report, Printable(path));
+}
+
+// Why the output cannot be written, for any failure of the writer.
+std::string WriteRefusal(const std::string& output, const ReplaceResult& result)
+{
+    const std::string target = "出力先" + Quoted(output);
+    switch (result.failure) {
+    case ReplaceFailure::Held:
+        return target + "はソースと同じファイルです。ソースを上書きしないよう、別の名前を指定して下さい。";
+    case ReplaceFailure::HeldElsewhere:
+        return target + "は、ほかのプログラム（起動中のゲームなど）が開いているファイルです。"
+                        "上書きしないので、別の名前を指定するか、そのプログラムを終えてから実行し直して下さい。";
+    case ReplaceFailure::Changed:
+        return target + "が、書き込んでいる間に別のファイルに変わりました。もう一度実行して下さい。";
+    case ReplaceFailure::NotRegularFile:
+        return target + "は通常のファイルではありません（" + FileKindPhrase(result.kind) +
+               "）。デバイス、名前付きパイプ、ソケットは置き換えません。";
+    default:
+        return Quoted(output) + "を書き込めません（" + ErrorPhrase(result.error) + "）。";
+    }
 }
 
 // A score as the game displays it, and the value it holds when the
@@ -147,30 +186,31 @@ int CheckOne(const std::string& path, PosixInputFiles& files, Console& console, 
     OpenError error;
     const std::unique_ptr<InputFile> file = files.Open(path, error);
     if (!file) {
-        console.err << OpenErrorMessage(error, path) << "\n";
+        console.err << OpenErrorMessage(error, Printable(path)) << "\n";
         return ExitFailed;
     }
     const QuestionFileReport report = ReadQuestionFile(*file);
     if (report.problem == ReadProblem::ReadFailed) {
-        console.err << ProblemMessage(report, path) << "\n";
+        console.err << ShownProblem(report, path) << "\n";
         return ExitFailed;
     }
+    const std::string shown = Printable(path);
     if (report.problem != ReadProblem::None) {
-        console.out << path << ": 受け付けません。ゲームはこのファイルを読み込まず、理由を表示します。\n";
-        console.err << ProblemMessage(report, path) << "\n";
+        console.out << shown << ": 受け付けません。ゲームはこのファイルを読み込まず、理由を表示します。\n";
+        console.err << ShownProblem(report, path) << "\n";
         return ExitRefused;
     }
 
     if (report.Accepted()) {
-        console.out << path << ": 受け付けます（" << FieldDescription(CheckRecord, 0) << " " << report.pointSum
+        console.out << shown << ": 受け付けます（" << FieldDescription(CheckRecord, 0) << " " << report.pointSum
                     << "、" << FieldDescription(CheckRecord, 1) << " " << report.fileLength << "バイト）。\n";
     } else {
-        console.out << path << ": 受け付けません。ゲームは「" << TamperMessage << "」と表示して終了します。\n";
-        ReportMismatches(path, report, console);
+        console.out << shown << ": 受け付けません。ゲームは「" << TamperMessage << "」と表示して終了します。\n";
+        ReportMismatches(shown, report, console);
     }
-    ReportTotals(path, report.table, console);
+    ReportTotals(shown, report.table, console);
     if (board != nullptr)
-        ReportBoardFit(path, report.table, *board, console);
+        ReportBoardFit(shown, report.table, *board, console);
     return report.Accepted() ? ExitAccepted : ExitRefused;
 }
 
@@ -180,6 +220,7 @@ std::string Usage()
            "        ordavia-dat check 問題ファイル.dat...\n"
            "        ordavia-dat dump 問題ファイル.dat\n"
            "        ordavia-dat code [--raw] ハンドル名 点数\n"
+           "        ordavia-dat names [--apply] フォルダー\n"
            "詳しくは「ordavia-dat --help」を見て下さい。\n";
 }
 
@@ -199,43 +240,54 @@ bool IsOption(const std::string& argument)
 int Make(const std::string& source, const std::string& output, Console& console)
 {
     PosixInputFiles files;
+    FileReplacer writer(FileReplacer::Signals::CleanUp);
     const bool fromInput = source == StandardInput;
-    const std::string sourceName = fromInput ? std::string(StandardInputName) : source;
+    const std::string sourceName = fromInput ? std::string(StandardInputName) : Quoted(source);
 
     // The source stays held until the output is in place, so that a path
-    // reaching it by any name is refused as the output.
-    std::unique_ptr<InputFile> held;
-    std::string text;
-    if (fromInput) {
-        text.assign(std::istreambuf_iterator<char>(console.in), std::istreambuf_iterator<char>());
-        if (console.in.bad()) {
-            console.err << ReadFailedMessage(sourceName) << "\n";
-            return ExitFailed;
-        }
-    } else {
-        OpenError error;
-        held = files.Open(source, error);
-        if (!held) {
-            console.err << OpenErrorMessage(error, source) << "\n";
-            return ExitFailed;
-        }
-        if (!ReadAll(*held, text)) {
-            console.err << ReadFailedMessage(source) << "\n";
-            return ExitFailed;
-        }
-        if (files.IsHeld(output)) {
-            console.err << ProgramName << ": 出力先" << Quoted(output)
-                        << "はソースと同じファイルです。ソースを上書きしないよう、別の名前を指定して下さい。\n";
-            return ExitFailed;
-        }
+    // reaching it by any name is refused as the output; standard input is
+    // held by what it is.
+    OpenError error;
+    const std::unique_ptr<InputFile> held = fromInput ? files.Adopt(console.in, error) : files.Open(source, error);
+    if (!held) {
+        if (!fromInput)
+            console.err << OpenErrorMessage(error, Printable(source)) << "\n";
+        else if (error.kind == OpenFailure::NotRegularFile)
+            console.err << ProgramName << ": 標準入力がフォルダーです。ソースのファイルを標準入力につないで下さい。\n";
+        else
+            console.err << ProgramName << ": 標準入力を読めません（" << error.detail
+                        << "）。ソースのファイルを標準入力につないで下さい。\n";
+        return ExitFailed;
+    }
+    // Refused before anything is read: the source itself, a game's file,
+    // a device.
+    if (const ReplaceResult allowed = writer.Check(output, files); !allowed) {
+        console.err << ProgramName << ": " << WriteRefusal(output, allowed) << "\n";
+        return ExitFailed;
     }
 
+    const std::string tooLarge = std::string(ProgramName) + ": ソース" + sourceName + "が大きすぎます（" +
+                                 std::to_string(MaxSourceBytes) + "バイトまでです）。" + Quoted(output) +
+                                 "は作りませんでした。";
+    if (held->Length() > MaxSourceBytes) {
+        console.err << tooLarge << "\n";
+        return ExitRefused;
+    }
+    std::string text;
+    int readError = 0;
+    switch (ReadAll(*held, text, MaxSourceBytes, readError)) {
+    case ReadOutcome::Read: break;
+    case ReadOutcome::TooLarge: console.err << tooLarge << "\n"; return ExitRefused;
+    case ReadOutcome::Failed: console.err << ReadFailedMessage(sourceName, readError) << "\n"; return ExitFailed;
+    }
+
+    const std::string located = fromInput ? sourceName : Printable(source);
     const ParsedSource parsed = ParseSource(text);
     for (const SourceNote& warning : parsed.warnings)
-        console.err << Located(sourceName, warning, "警告: ") << "\n";
+        console.err << Located(located, warning, "警告: ") << "\n";
     if (!parsed.Ok()) {
         for (const SourceNote& problem : parsed.problems)
-            console.err << Located(sourceName, problem) << "\n";
+            console.err << Located(located, problem) << "\n";
         console.err << ProgramName << ": " << Quoted(output) << "は作りませんでした。\n";
         return ExitRefused;
     }
@@ -257,10 +309,8 @@ int Make(const std::string& source, const std::string& output, Console& console)
         return ExitFailed;
     }
 
-    std::string error;
-    if (!WriteFileAtomically(output, *bytes, error)) {
-        console.err << ProgramName << ": " << Quoted(output) << "を書き込めません。システムからの報告：" << error
-                    << "\n";
+    if (const ReplaceResult written = writer.Replace(output, *bytes, files); !written) {
+        console.err << ProgramName << ": " << WriteRefusal(output, written) << "\n";
         return ExitFailed;
     }
     return ExitAccepted;
@@ -280,30 +330,31 @@ int Dump(const std::string& path, Console& console)
     PosixInputFiles files;
     OpenError error;
     const std::unique_ptr<InputFile> file = files.Open(path, error);
+    const std::string shown = Printable(path);
     if (!file) {
-        console.err << OpenErrorMessage(error, path) << "\n";
+        console.err << OpenErrorMessage(error, shown) << "\n";
         return ExitFailed;
     }
     const QuestionFileReport report = ReadQuestionFile(*file);
     if (report.problem != ReadProblem::None) {
-        console.err << ProblemMessage(report, path) << "\n";
+        console.err << ShownProblem(report, path) << "\n";
         return report.problem == ReadProblem::ReadFailed ? ExitFailed : ExitRefused;
     }
 
     const DumpedSource dumped = DumpSource(report.table);
     if (!dumped.problems.empty()) {
         for (const SourceNote& problem : dumped.problems)
-            console.err << path << ": 第" << problem.line << "レコードの第" << problem.column << "項目: "
-                        << problem.message << "\n";
+            console.err << shown << ": 第" << problem.line << "レコードの第" << problem.column << "項目: "
+                        << Printable(problem.message) << "\n";
         return ExitRefused;
     }
     console.out << dumped.text;
     if (!report.Accepted()) {
         // The quiz itself is readable, so the source is still written out:
         // making it again gives a file with a correct check record.
-        console.err << path << ": ゲームはこのファイルを受け付けず、「" << TamperMessage
+        console.err << shown << ": ゲームはこのファイルを受け付けず、「" << TamperMessage
                     << "」と表示して終了します。\n";
-        ReportMismatches(path, report, console);
+        ReportMismatches(shown, report, console);
         return ExitRefused;
     }
     return ExitAccepted;
@@ -380,6 +431,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, Console& console, 
     std::string output;
     bool haveOutput = false;
     bool raw = false;
+    bool apply = false;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -396,6 +448,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, Console& console, 
             haveOutput = true;
         } else if (command == "code" && argument == "--raw") {
             raw = true;
+        } else if (command == "names" && argument == "--apply") {
+            apply = true;
         } else if (IsOption(argument) && command != "code") {
             // A code's name or score may well begin with "-".
             return UsageError(console, "不明なオプション" + Quoted(argument) + "です。");
@@ -409,6 +463,10 @@ int RunCommandLine(const std::vector<std::string>& arguments, Console& console, 
             return UsageError(console, "make にはソースを1つと、-o で出力する問題ファイルを指定して下さい。");
         if (output.empty())
             return UsageError(console, "出力する問題ファイルの名前が空です。");
+        // A question file is written in one step, which standard output
+        // cannot be; nor is a file called "-" ever made.
+        if (output == StandardInput)
+            return UsageError(console, "-o - は使えません。問題ファイルは標準出力には書かないので、ファイルの名前を指定して下さい。");
         return Make(operands.front(), output, console);
     }
     if (command == "check") {
@@ -420,6 +478,11 @@ int RunCommandLine(const std::vector<std::string>& arguments, Console& console, 
         if (operands.size() != 1)
             return UsageError(console, "dump には問題ファイルを1つだけ指定して下さい。");
         return Dump(operands.front(), console);
+    }
+    if (command == "names") {
+        if (operands.size() != 1)
+            return UsageError(console, "names にはフォルダーを1つだけ指定して下さい。");
+        return Names(operands.front(), apply, console);
     }
     if (command == "code") {
         if (operands.size() != 2)

@@ -12,15 +12,20 @@ inline constexpr int ExitAccepted = 0;
 inline constexpr int ExitRefused = 1;
 inline constexpr int ExitFailed = 2; // usage, or a file that cannot be read or written
 
-// Where a command reads standard input and writes its output (stdout) and
-// its messages (stderr).
+// Where a command reads standard input (a descriptor, so that the source
+// read through it is held like any other) and writes its output (stdout)
+// and its messages (stderr).
 struct Console {
-    std::istream& in;
+    int in;
     std::ostream& out;
     std::ostream& err;
 };
 
-// make: the source (or "-" for standard input) into a question file.
+// make: the source (or "-" for standard input) into a question file. The
+// output is never the source (by any name, standard input included), never
+// a file that another process holds locked (a running game's question
+// file), and never anything but a regular file; a symbolic link is written
+// through to its target.
 int Make(const std::string& source, const std::string& output, Console& console);
 
 class BoardMeasureInterface;

@@ -3,6 +3,7 @@
 #include "Cell.h"
 #include "CodePage932.h"
 #include "FieldReader.h"
+#include "Printable.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -17,6 +18,25 @@ namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // what a broken byte decodes to
 constexpr int FirstPointColumn = 4;
+
+static_assert(MaxSourceBytes > std::size_t{QuestionRecords} * 4 * 3 * FieldReader::MaxFieldBytes,
+              "the texts of twenty questions at their longest fit in a source");
+
+// Where the first control character (C0 or DEL) of a text stands, if any.
+std::size_t FirstControl(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x20 || byte == 0x7F)
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+std::string ControlShown(std::string_view text, std::size_t at)
+{
+    return EscapedByte(static_cast<unsigned char>(text[at]));
+}
 
 // A question file held in memory, for asking the game's reader how it
 // would read bytes before they are written anywhere.
@@ -127,6 +147,13 @@ std::string Join(const std::vector<std::string>& parts, std::string_view separat
 
 std::optional<TextFault> CheckText(std::string_view utf8, std::string_view field)
 {
+    // A control character would reach the board, the printout and the
+    // terminal of whoever checks the file.
+    const std::size_t control = FirstControl(utf8);
+    if (control != std::string_view::npos)
+        return TextFault{Characters(utf8.substr(0, control)),
+                         std::string(field) + "に制御文字（" + ControlShown(utf8, control) +
+                             "）があります。問題ファイルのテキストには制御文字を書けません。"};
     const std::size_t quote = utf8.find('"');
     if (quote != std::string_view::npos)
         return TextFault{Characters(utf8.substr(0, quote)),
@@ -352,8 +379,12 @@ DumpedSource DumpSource(const QuestionTable& table)
             }
             // What the game shows is what the source keeps.
             const std::string text = DisplayText(cell);
+            const std::size_t control = FirstControl(text);
             if (text.find_first_of("\t\r\n") != std::string::npos)
                 refuse(name + "にタブか改行があり、ソースの1行に書けません。");
+            else if (control != std::string::npos)
+                refuse(name + "に制御文字（" + ControlShown(text, control) +
+                       "）があり、ソースに書けません（make は制御文字を受け付けません）。");
             else if (column == 0 && !text.empty() && text.front() == '#')
                 refuse(name + "が「#」で始まるため、ソースではコメントの行になってしまいます。");
             else if (text.find(Replacement) != std::string::npos)

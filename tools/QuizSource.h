@@ -37,6 +37,12 @@ struct ParsedSource {
 
 ParsedSource ParseSource(std::string_view source);
 
+// The largest source taken. The texts of twenty questions at their longest
+// take 15 MiB (one code page 932 byte can be three bytes of UTF-8); the
+// rest is room for points, tabs and comments. A larger source is refused
+// before it is read.
+inline constexpr std::size_t MaxSourceBytes = std::size_t{16} << 20;
+
 // Why a text cannot stand in a question file, with the offset in characters
 // of the character at fault (0 when the whole text is too long for a field);
 // nothing when it can. `field` names the field in the message.

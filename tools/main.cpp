@@ -4,15 +4,20 @@
 #include "QtBoardMeasure.h"
 #endif
 
+#include <csignal>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
+    // A file-size limit (ulimit -f) then fails the write, which cleans up
+    // and says so, instead of ending the program in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    ordavia::dat::Console console{std::cin, std::cout, std::cerr};
+    ordavia::dat::Console console{STDIN_FILENO, std::cout, std::cerr};
 #ifdef ORDAVIA_DAT_BOARD
     ordavia::dat::QtBoardMeasure measure;
     ordavia::dat::BoardMeasureInterface* board = &measure;

@@ -1,8 +1,9 @@
 #include "PosixInputFiles.h"
 
+#include "SystemErrors.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,10 +21,11 @@ namespace {
 class PosixInputFile : public InputFile {
 public:
     // The registry is shared so that a file outliving its PosixInputFiles
-    // still unregisters safely.
-    PosixInputFile(int fd, const struct stat& status, std::shared_ptr<PosixInputFiles::Registry> registry)
-        : fd_(fd), identity_(status.st_dev, status.st_ino), openLength_(static_cast<std::uint64_t>(status.st_size)),
-          registry_(std::move(registry))
+    // still unregisters safely. An adopted descriptor stays open.
+    PosixInputFile(int fd, const struct stat& status, std::shared_ptr<PosixInputFiles::Registry> registry,
+                   bool owned = true)
+        : fd_(fd), owned_(owned), identity_(status.st_dev, status.st_ino),
+          openLength_(static_cast<std::uint64_t>(status.st_size)), registry_(std::move(registry))
     {
         registry_->held.push_back(identity_);
     }
@@ -32,7 +34,8 @@ public:
     {
         auto& held = registry_->held;
         held.erase(std::find(held.begin(), held.end(), identity_));
-        ::close(fd_);
+        if (owned_)
+            ::close(fd_);
     }
 
     PosixInputFile(const PosixInputFile&) = delete;
@@ -59,6 +62,7 @@ public:
 
 private:
     int fd_;
+    bool owned_;
     std::pair<dev_t, ino_t> identity_;
     std::uint64_t openLength_;
     std::shared_ptr<PosixInputFiles::Registry> registry_;
@@ -69,15 +73,31 @@ OpenError ErrorFromErrno(int number)
     switch (number) {
     case ENOENT:
     case ENOTDIR:
-        return {OpenFailure::NotFound, std::strerror(number)};
+        return {OpenFailure::NotFound, ErrorPhrase(number)};
     case EACCES:
     case EPERM:
-        return {OpenFailure::AccessDenied, std::strerror(number)};
+        return {OpenFailure::AccessDenied, ErrorPhrase(number)};
     case ENXIO: // a socket, or a device with nothing behind it
-        return {OpenFailure::NotRegularFile, std::strerror(number)};
+        return {OpenFailure::NotRegularFile, ErrorPhrase(number)};
     default:
-        return {OpenFailure::Other, std::strerror(number)};
+        return {OpenFailure::Other, ErrorPhrase(number)};
     }
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A read lock on the whole file for as long as the descriptor is open, so
+// that another process (a second game, ordavia-dat) can tell that the file
+// is in play. Advisory only: a file system without locks still loads.
+void LockForReading(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(fd, F_OFD_SETLK, &lock);
 }
 
 } // namespace
@@ -88,8 +108,20 @@ PosixInputFiles::~PosixInputFiles() = default;
 
 std::unique_ptr<InputFile> PosixInputFiles::Open(const std::string& path, OpenError& error)
 {
-    // O_NONBLOCK: opening a named pipe would otherwise wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Looked at first: opening a device or a pipe can do something of its
+    // own (rewind a tape, wake a writer), so only a regular file is opened.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0) {
+        error = ErrorFromErrno(errno);
+        return nullptr;
+    }
+    if (!S_ISREG(named.st_mode)) {
+        error = {OpenFailure::NotRegularFile, {}};
+        return nullptr;
+    }
+    // O_NONBLOCK: should a named pipe take the file's place in between, the
+    // open does not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = ErrorFromErrno(errno);
         return nullptr;
@@ -100,7 +132,7 @@ std::unique_ptr<InputFile> PosixInputFiles::Open(const std::string& path, OpenEr
         ::close(fd);
         return nullptr;
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (!S_ISREG(status.st_mode) || !SameFile(status, named)) {
         error = {OpenFailure::NotRegularFile, {}};
         ::close(fd);
         return nullptr;
@@ -111,7 +143,22 @@ std::unique_ptr<InputFile> PosixInputFiles::Open(const std::string& path, OpenEr
         ::close(fd);
         return nullptr;
     }
+    LockForReading(fd);
     return std::make_unique<PosixInputFile>(fd, status, registry_);
+}
+
+std::unique_ptr<InputFile> PosixInputFiles::Adopt(int fd, OpenError& error)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        error = ErrorFromErrno(errno);
+        return nullptr;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        error = {OpenFailure::NotRegularFile, {}};
+        return nullptr;
+    }
+    return std::make_unique<PosixInputFile>(fd, status, registry_, false);
 }
 
 std::string PosixInputFiles::BareName(const std::string& path) const

@@ -8,10 +8,13 @@
 
 namespace ordavia {
 
-// Question files over POSIX. Only regular files open; a named pipe, a
-// device or a folder is refused without waiting for a writer. It also tells
-// whether a path names a file it holds, however that path reaches it
-// (symbolic or hard link), so that the save can refuse to write over it.
+// Question files over POSIX. Only regular files open: the path is looked at
+// before it is opened, so a named pipe, a device, a socket or a folder is
+// refused without being opened at all. Each file it holds carries a read
+// lock (an open file description lock) for as long as it is held, so that
+// other processes can tell it is in play. It also tells whether a path names
+// a file it holds, however that path reaches it (symbolic or hard link), so
+// that the save can refuse to write over it.
 class PosixInputFiles : public InputFilesInterface {
 public:
     PosixInputFiles();
@@ -22,8 +25,13 @@ public:
     std::unique_ptr<InputFile> Open(const std::string& path, OpenError& error) override;
     std::string BareName(const std::string& path) const override;
 
-    // True when `path` (symbolic links followed) is a file held by one of
-    // the InputFiles handed out and not yet destroyed.
+    // An open descriptor, such as standard input, held like an opened file
+    // (read through it, never written over) but left open when the file
+    // goes. Anything but a folder: a pipe or a terminal reads too.
+    std::unique_ptr<InputFile> Adopt(int fd, OpenError& error);
+
+    // True when `path`, resolved as the kernel resolves it, is a file held
+    // by one of the InputFiles handed out and not yet destroyed.
     bool IsHeld(const std::string& path) const;
     bool IsHeldIdentity(dev_t device, ino_t inode) const;
 

@@ -166,6 +166,59 @@ TEST_F(FileFixture, StopsReadingAtAnOverlongField)
     EXPECT_LE(files.bytesRead["/f.dat"], FieldReader::MaxFieldBytes + FieldReader::BlockBytes);
 }
 
+// Every byte read counts toward the reader's limit, whatever part of a field
+// it belongs to; a field that needs one byte more stops there.
+TEST_F(FileFixture, CountsEveryByteTowardOneLimit)
+{
+    constexpr std::uint64_t limit = 100;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::size_t fieldsRead; // before the status below
+        Status status;
+    } cases[] = {
+        {"fields within the limit", "a," + std::string(95, 'b') + ",c", 3, Status::EndOfFile},
+        {"the last byte at the limit", "a," + std::string(97, 'b'), 2, Status::EndOfFile},
+        {"blanks before a field", "a," + std::string(200, ' ') + "b", 1, Status::LimitReached},
+        {"bytes after a closing quote", "\"a\"" + std::string(200, 'x') + ",b", 0, Status::LimitReached},
+        {"blanks after an unquoted field", "a" + std::string(200, ' ') + ",b", 0, Status::LimitReached},
+        {"an unclosed quote", "\"" + std::string(200, 'a'), 0, Status::LimitReached},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto file = OpenBytes(c.bytes);
+        FieldReader reader(*file, limit);
+        Field field;
+        std::size_t fields = 0;
+        Status status;
+        while ((status = reader.Next(field)) == Status::Ok)
+            ++fields;
+        EXPECT_EQ(fields, c.fieldsRead);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(reader.Next(field), c.status); // and stays there
+        EXPECT_LE(files.bytesRead["/f.dat"], limit);
+        EXPECT_EQ(reader.BytesRead(), files.bytesRead["/f.dat"]);
+    }
+}
+
+TEST_F(FileFixture, TheDefaultLimitHolds147FieldsOfTheLongestKind)
+{
+    EXPECT_EQ(FieldReader::MaxReadBytes, 147u * (FieldReader::MaxFieldBytes + 4));
+    // Each field as long as it can be, quoted, with CR LF: all of them fit.
+    const std::string longest = "\"" + std::string(FieldReader::MaxFieldBytes, 'a') + "\"\r\n";
+    std::string bytes;
+    for (int n = 0; n < 147; ++n)
+        bytes += longest;
+    ASSERT_EQ(bytes.size(), FieldReader::MaxReadBytes);
+    auto file = OpenBytes(bytes + "more");
+    FieldReader reader(*file);
+    Field field;
+    for (int n = 0; n < 147; ++n)
+        ASSERT_EQ(reader.Next(field), Status::Ok) << "field " << n;
+    EXPECT_EQ(field.bytes.size(), FieldReader::MaxFieldBytes);
+    EXPECT_EQ(reader.Next(field), Status::LimitReached);
+}
+
 TEST_F(FileFixture, ReportsReadFailuresInsteadOfEnds)
 {
     constexpr std::size_t block = FieldReader::BlockBytes;

@@ -349,6 +349,36 @@ TEST_F(QuestionFileFixture, ExplainsEveryRefusedFile)
     }
 }
 
+// Blanks before fields are legal and cost nothing to keep, so a file made of
+// them is refused only once the reader needs a byte beyond what the largest
+// valid file holds.
+TEST_F(QuestionFileFixture, RefusesAFileThatNeedsMoreThanTheReadLimit)
+{
+    const std::string records = QuestionRecordsBytes(UniformQuiz());
+    // The check record's fields after `blanks` blanks, the length (of seven
+    // digits here) stating the whole file.
+    constexpr std::size_t tailBytes = 23;
+    const auto padded = [&](std::size_t blanks) {
+        const std::string tail = "160," + std::to_string(records.size() + blanks + tailBytes) + ",0,0,0,0,0\r\n";
+        return records + std::string(blanks, ' ') + tail;
+    };
+    const std::size_t blanks = FieldReader::MaxReadBytes - records.size() - tailBytes;
+    const std::string atTheLimit = padded(blanks);
+    ASSERT_EQ(atTheLimit.size(), FieldReader::MaxReadBytes);
+    const QuestionFileReport accepted = Read(atTheLimit);
+    EXPECT_TRUE(accepted.Accepted()) << ProblemMessage(accepted, path);
+
+    // Two blanks more push the last field's line break past the limit.
+    const QuestionFileReport refused = Read(padded(blanks + 2));
+    EXPECT_EQ(refused.problem, ReadProblem::LimitReached);
+    EXPECT_EQ(refused.record, 21);
+    EXPECT_EQ(refused.column, 6);
+    EXPECT_EQ(files.bytesRead[path], FieldReader::MaxReadBytes);
+    EXPECT_EQ(ProblemMessage(refused, path),
+              "問題ファイル「/問題/quiz.dat」を読み込めません。\n第21レコードの第7項目（予備）を読んでいる途中で、"
+              "読み込みの上限（9634380バイト）に達しました。正しい問題ファイルなら、147項目すべてがこの中に収まります。");
+}
+
 TEST(OpenErrorMessage, NamesTheFileAndTheReason)
 {
     const struct {

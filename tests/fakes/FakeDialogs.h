@@ -3,6 +3,7 @@
 #include "DialogsInterface.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ public:
     std::vector<Prompt> prompts;
     std::deque<MessageAnswer> answers;               // for YesNo boxes; Yes when empty
     std::deque<std::optional<std::string>> inputs;   // nothing (Cancel) when empty
+    std::function<void()> whileAsking;               // runs while an input box is open
 
     MessageAnswer MsgBox(std::string_view text, MessageButtons buttons, MessageIcon icon,
                          std::string_view caption) override
@@ -44,6 +46,8 @@ public:
     std::optional<std::string> InputBox(std::string_view prompt, std::string_view caption) override
     {
         prompts.push_back({std::string(prompt), std::string(caption)});
+        if (whileAsking)
+            whileAsking();
         if (inputs.empty())
             return std::nullopt;
         auto input = inputs.front();

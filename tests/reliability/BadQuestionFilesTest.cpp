@@ -105,12 +105,12 @@ protected:
         return path.string();
     }
 
-    // `prefix`, then nothing but a hole up to one GiB: the file system
+    // `prefix`, then nothing but a hole up to `size` bytes: the file system
     // stores the prefix alone. Empty when it cannot make one.
-    std::string WriteSparse(const std::string& name, const std::string& prefix)
+    std::string WriteSparse(const std::string& name, const std::string& prefix, std::uint64_t size = OneGiB)
     {
         const std::string path = Write(name, prefix);
-        if (::truncate(path.c_str(), static_cast<off_t>(OneGiB)) != 0)
+        if (::truncate(path.c_str(), static_cast<off_t>(size)) != 0)
             return {};
         return path;
     }
@@ -230,6 +230,60 @@ TEST_F(BadFileFixture, AGigabyteFileIsJudgedByItsFirstFieldsAlone)
             ExpectNothingChanged();
             break;
         default:
+            EXPECT_EQ(Refusal(), "問題ファイル「" + path + "」を読み込めません。\n" + c.detail);
+            ExpectNothingChanged();
+        }
+        fs::remove(path);
+    }
+}
+
+// What the reader skips over counts as much as what it keeps: a file that
+// goes on and on where a field may hold blanks or dropped bytes is refused
+// once it has taken as much as the largest valid file could, never read to
+// its end.
+TEST_F(BadFileFixture, NoFileIsReadBeyondTheLimit)
+{
+    const std::string records = QuestionRecordsBytes(UniformQuiz());
+    const std::size_t past = FieldReader::MaxReadBytes + 1;
+    const std::string limitReached = "を読んでいる途中で、読み込みの上限（" + std::to_string(FieldReader::MaxReadBytes) +
+                                     "バイト）に達しました。正しい問題ファイルなら、147項目すべてがこの中に収まります。";
+    const std::string firstField = "第1レコードの第1項目（問題文）";
+    // A thousand bytes dropped after the first closing quote cost a
+    // thousand bytes of the limit: the quiz still loads.
+    std::string dropped = records;
+    dropped.insert(dropped.find("\",\"") + 1, std::string(1000, 'y'));
+    dropped += CheckRecordLine(dropped.size(), "160");
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::uint64_t size; // a hole after the bytes up to here, if not 0
+        std::string detail; // the refusal's second line; empty when loaded
+    } cases[] = {
+        {"a closing quote, then 20 GiB", "\"x\"", 20 * OneGiB, firstField + limitReached},
+        {"a closing quote, then real bytes past the limit", "\"x\"" + std::string(past, 'y'), 0,
+         firstField + limitReached},
+        {"blanks past the limit", std::string(past, ' '), 0, firstField + limitReached},
+        {"a quiz, then blanks past the limit", records + std::string(past, ' '), 0,
+         "第21レコードの第1項目（点数の合計）" + limitReached},
+        {"an unquoted field, then blanks past the limit", "x" + std::string(past, '\t'), 0, firstField + limitReached},
+        {"a closing quote, then a thousand bytes", dropped, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            c.size > 0 ? WriteSparse("果てしない.dat", c.bytes, c.size) : Write("果てしない.dat", c.bytes);
+        if (path.empty())
+            GTEST_SKIP() << "no sparse file of 20 GiB can be made in " << folder;
+        files.bytesRead = 0;
+        const Outcome outcome = Load(path);
+        EXPECT_LE(files.bytesRead, FieldReader::MaxReadBytes);
+        if (c.detail.empty()) {
+            EXPECT_EQ(outcome, Outcome::Loaded) << (dialogs.messages.empty() ? "" : dialogs.messages[0].text);
+            EXPECT_EQ(table(1, 0), Cell("問題1"));
+            ASSERT_EQ(loader.LoadPath(inPlay), Outcome::Loaded);
+        } else {
+            EXPECT_EQ(outcome, Outcome::Refused);
             EXPECT_EQ(Refusal(), "問題ファイル「" + path + "」を読み込めません。\n" + c.detail);
             ExpectNothingChanged();
         }

@@ -9,12 +9,13 @@
 #include "FakeProgram.h"
 #include "QuestionLoader.h"
 #include "QuestionTable.h"
+#include "SecondGame.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,61 +46,49 @@ const QString DiskFullCause = QStringLiteral("ディスクの空き容量が足�
 const QString HeldCause =
     QStringLiteral("出題中の問題ファイルです。問題ファイルは上書きできないので、別のファイル名を選んで下さい。");
 
-// Every entry of a folder with what it holds (a link: where it points), so
-// that a changed byte, a left-over temporary file or a replaced link shows.
+// Every entry under a folder with what it holds (a link: where it points;
+// a pipe: its kind, unopened), so that a changed byte, a left-over
+// temporary file or a replaced link shows.
 QMap<QString, QByteArray> Snapshot(const QString& folder)
 {
     QMap<QString, QByteArray> entries;
-    for (const QString& name : Entries(folder)) {
-        const QFileInfo info(QDir(folder).filePath(name));
-        entries[name] = info.isSymLink() ? "-> " + QFile::encodeName(info.symLinkTarget())
-                                         : ReadBytes(info.filePath());
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            entries[name] = "(gone)";
+        else if (S_ISLNK(status.st_mode))
+            entries[name] = "-> " + QFile::encodeName(QFileInfo(path).symLinkTarget());
+        else if (S_ISREG(status.st_mode))
+            entries[name] = ReadBytes(path);
+        else
+            entries[name] = "(mode " + QByteArray::number(status.st_mode & S_IFMT, 8) + ")";
     }
     return entries;
 }
 
-// A real save file whose descriptor is swapped for /dev/full once the
-// temporary file exists, so that the kernel itself answers every write
-// with ENOSPC and the toolkit reports it its own way.
-class FullDiskSaveFile : public QSaveFile {
-public:
-    FullDiskSaveFile(const QString& path, bool& swapped, int& writes)
-        : QSaveFile(path), swapped_(swapped), writes_(writes)
-    {
-    }
-
-    bool open(OpenMode mode) override
-    {
-        if (!QSaveFile::open(mode))
-            return false;
-        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-        swapped_ = full >= 0 && ::dup2(full, handle()) >= 0;
-        if (full >= 0)
-            ::close(full);
-        return true;
-    }
-
-protected:
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        ++writes_;
-        return QSaveFile::writeData(data, size);
-    }
-
-private:
-    bool& swapped_;
-    int& writes_;
-};
-
+// The real writer, whose temporary file's descriptor is swapped for
+// /dev/full before the first write, so that the kernel itself answers every
+// write with ENOSPC.
 class FullDiskWriter : public SaveFileWriter {
 public:
     bool swapped = false;
     int writes = 0;
 
 protected:
-    std::unique_ptr<QSaveFile> MakeFile(const QString& path) override
+    ssize_t WriteTemporary(int fd, const char* data, std::size_t size) override
     {
-        return std::make_unique<FullDiskSaveFile>(path, swapped, writes);
+        if (!swapped) {
+            const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+            swapped = full >= 0 && ::dup2(full, fd) >= 0;
+            if (full >= 0)
+                ::close(full);
+        }
+        ++writes;
+        return SaveFileWriter::WriteTemporary(fd, data, size);
     }
 };
 
@@ -188,9 +177,30 @@ std::optional<SaveSeen> SaveAsUnprivileged(OutputsRig& rig, QString& whyNot)
 
 enum class Fault { ReadOnlyFolder, FullDisk, QuizItself, QuizBySymlink, QuizByHardLink, CancelAtHandleName };
 
+// Names that reach a question file in play, or seem to, in ways that a
+// check of the path's text alone gets wrong.
+enum class Trick {
+    FiftyLinks,
+    ClimbingToTheQuiz,
+    ClimbingBesideTheQuiz,
+    LinkMadeWhileAskingTheName,
+    HeldByASecondGame,
+    NamedPipe,
+};
+
+const QString LinkCause = QStringLiteral("シンボリックリンクをたどれません");
+const QString ElsewhereCause = QStringLiteral("別のプログラムが開いているファイルです");
+const QString PipeCause = QStringLiteral("通常のファイルではありません（名前付きパイプ）");
+
+bool Link(const QString& target, const QString& link)
+{
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Trick)
 
 class SaveFaultsTest : public QObject {
     Q_OBJECT
@@ -203,6 +213,8 @@ private slots:
     void leavesEveryFileAsItWas_data();
     void leavesEveryFileAsItWas();
     void protectsOnlyTheQuizInPlay();
+    void resolvesTheNameAsTheSystemDoes_data();
+    void resolvesTheNameAsTheSystemDoes();
 
 private:
     QString Path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
@@ -327,6 +339,108 @@ void SaveFaultsTest::leavesEveryFileAsItWas()
         QVERIFY(fullDisk.swapped);
         QCOMPARE(fullDisk.writes, 1);
     }
+}
+
+void SaveFaultsTest::resolvesTheNameAsTheSystemDoes_data()
+{
+    QTest::addColumn<Trick>("trick");
+    QTest::addColumn<QString>("cause");  // empty: the save goes through
+    QTest::addColumn<int>("prompts");    // handle-name prompts before the end
+    QTest::newRow("a chain of 50 links to the quiz") << Trick::FiftyLinks << LinkCause << 0;
+    QTest::newRow("a link climbing out of a linked folder to the quiz") << Trick::ClimbingToTheQuiz << HeldCause << 0;
+    QTest::newRow("the same link, the quiz where its text seems to lead") << Trick::ClimbingBesideTheQuiz << QString()
+                                                                           << 1;
+    QTest::newRow("a link to the quiz made while the name is asked") << Trick::LinkMadeWhileAskingTheName << HeldCause
+                                                                      << 1;
+    QTest::newRow("a quiz a second game holds") << Trick::HeldByASecondGame << ElsewhereCause << 0;
+    QTest::newRow("a named pipe") << Trick::NamedPipe << PipeCause << 0;
+}
+
+void SaveFaultsTest::resolvesTheNameAsTheSystemDoes()
+{
+    QFETCH(Trick, trick);
+    QFETCH(QString, cause);
+    QFETCH(int, prompts);
+
+    OutputsRig rig(Finished("公平な判断", 85, "高等裁判所裁判官"));
+    Loading loading(rig);
+    QVERIFY(QDir(folder_->path()).mkpath("far/deep") && QDir(folder_->path()).mkpath("q"));
+    // q/trick.txt -> sub/../good.dat, and q/sub -> ../far/deep: the system
+    // takes the ".." from far/deep, so the link leads to far/good.dat.
+    const auto climbing = [&] {
+        return Link("../far/deep", Path("q/sub")) && Link("sub/../good.dat", Path("q/trick.txt"));
+    };
+    QString chosen;
+    std::unique_ptr<testing::SecondGame> secondGame;
+    QString quiz;
+    switch (trick) {
+    case Trick::FiftyLinks:
+        quiz = LoadQuiz(rig, loading.loader, QStringLiteral("quiz.dat"));
+        chosen = quiz;
+        for (int n = 1; n <= 50; ++n) {
+            const QString link = Path(QStringLiteral("link%1").arg(n));
+            QVERIFY(Link(QFileInfo(chosen).fileName(), link));
+            chosen = link;
+        }
+        break;
+    case Trick::ClimbingToTheQuiz:
+        quiz = LoadQuiz(rig, loading.loader, QStringLiteral("far/good.dat"));
+        QVERIFY(climbing());
+        chosen = Path("q/trick.txt");
+        break;
+    case Trick::ClimbingBesideTheQuiz:
+        quiz = LoadQuiz(rig, loading.loader, QStringLiteral("q/good.dat"));
+        QVERIFY(climbing());
+        chosen = Path("q/trick.txt");
+        break;
+    case Trick::LinkMadeWhileAskingTheName:
+        quiz = LoadQuiz(rig, loading.loader, QStringLiteral("quiz.dat"));
+        chosen = Path("link.txt");
+        rig.dialogs.whileAsking = [&] { QVERIFY(Link("quiz.dat", chosen)); };
+        break;
+    case Trick::HeldByASecondGame:
+        quiz = Path("other.dat");
+        QVERIFY(QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/公平な判断.dat"), quiz));
+        secondGame = std::make_unique<testing::SecondGame>(Str(quiz));
+        QVERIFY(secondGame->Holding());
+        chosen = quiz;
+        break;
+    case Trick::NamedPipe:
+        quiz = LoadQuiz(rig, loading.loader, QStringLiteral("quiz.dat"));
+        chosen = Path("pipe.txt");
+        QVERIFY(::mkfifo(QFile::encodeName(chosen).constData(), 0600) == 0);
+        break;
+    }
+    QVERIFY(!quiz.isEmpty());
+    QVERIFY(rig.dialogs.messages.empty());
+    const QByteArray quizBytes = ReadBytes(quiz);
+    QMap<QString, QByteArray> expected = Snapshot(folder_->path());
+    rig.dialog.choices.push_back(Str(chosen));
+    rig.dialogs.inputs.push_back("Tanuki");
+
+    const SaveSeen seen = Save(rig);
+    rig.dialogs.whileAsking = nullptr;
+
+    QCOMPARE(ReadBytes(quiz), quizBytes);
+    QCOMPARE(seen.prompts, std::size_t(prompts));
+    if (trick == Trick::LinkMadeWhileAskingTheName)
+        expected["link.txt"] = "-> " + QFile::encodeName(quiz);
+    if (cause.isEmpty()) {
+        QCOMPARE(seen.outcome, Outcome::Done);
+        QVERIFY(seen.messages.empty());
+        const QByteArray sheet = ReadBytes(Path("far/good.dat"));
+        QVERIFY(sheet.startsWith(QByteArray::fromHex("8366815b835e96bc81468140"))); // データ名：　
+        expected["far/good.dat"] = sheet;
+        QCOMPARE(Snapshot(folder_->path()), expected);
+        return;
+    }
+    QCOMPARE(Snapshot(folder_->path()), expected);
+    QCOMPARE(seen.outcome, Outcome::Failed);
+    QCOMPARE(seen.messages.size(), std::size_t{1});
+    const QString message = Q(seen.messages[0]);
+    QVERIFY2(message.startsWith(QStringLiteral("結果を保存できませんでした。\nファイル：") + chosen + "\n原因："),
+             qPrintable(message));
+    QVERIFY2(message.contains(cause), qPrintable(message));
 }
 
 // The protection moves with the quiz: a refused load keeps it on the quiz

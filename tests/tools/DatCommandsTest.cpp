@@ -10,15 +10,20 @@
 #include "QuestionFile.h"
 #include "QuestionLoader.h"
 #include "Rating.h"
+#include "SecondGame.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace ordavia::dat {
 namespace {
@@ -257,10 +262,9 @@ TEST_F(DatCommands, CheckWarnsOfEveryTextTheBoardShrinksOrCuts)
     const std::string quiz = folder / "quiz.dat";
     WriteFile(quiz, QuizBytes(questions));
 
-    std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
-    Console console{in, out, err};
+    Console console{-1, out, err}; // check reads no standard input
     MarkedTextsBoard board;
     EXPECT_EQ(Check({quiz}, console, &board), ExitAccepted);
 
@@ -416,6 +420,134 @@ TEST_F(DatCommands, DumpWritesTheSourceOfAnyReadableQuiz)
     EXPECT_EQ(RunInProcess({"dump", folder / "missing.dat"}).status, ExitFailed);
 }
 
+// A hostile file's bytes, and its name, reach the terminal escaped: what
+// would set the terminal's title shows as \x1B]0;...\x07 instead.
+TEST_F(DatCommands, CheckAndDumpShowNoRawControlCharacters)
+{
+    const std::string title = "\x1B]0;TITLE\x07";
+    const std::string shownTitle = "\\x1B]0;TITLE\\x07";
+    const std::string named = folder / ("name" + title + ".dat");
+    const auto withText = [&](int record, int column, const std::string& field) {
+        std::string records = FieldsFile({{record, column, field}}, 140);
+        return records + CheckRecordLine(records.size(), "160");
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> command;
+        std::string bytes;
+        int status;
+        std::string said; // in the messages, escaped
+    } cases[] = {
+        {"check, a point that is an escape sequence", {"check"}, withText(3, 4, title), ExitRefused,
+         "が数値ではありません：「" + shownTitle + "」"},
+        {"check, a hostile name", {"check"}, QuizBytes(), ExitAccepted, "name" + shownTitle + ".dat: 受け付けます"},
+        {"dump, a text with an escape sequence", {"dump"}, withText(5, 1, "\"" + title + "\""), ExitRefused,
+         "5問目の答え1に制御文字（\\x1B）があり、ソースに書けません"},
+        {"dump, a hostile name of a tampered file", {"dump"}, QuizBytes() + " ", ExitRefused,
+         "name" + shownTitle + ".dat: ゲームはこのファイルを受け付けず"},
+        // make quotes a source's bad point back, escaped the same way.
+        {"make, a point that is an escape sequence", {"make"},
+         "問題\t答え1\t答え2\t答え3\t" + title + "\t0\t0\n" + SourceText(UniformQuiz()), ExitRefused,
+         ".dat:1:16: 1問目の答え1の点数「" + shownTitle + "」は数値ではありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(named, c.bytes);
+        std::vector<std::string> arguments = c.command;
+        arguments.push_back(named);
+        if (c.command.front() == "make")
+            arguments.insert(arguments.end(), {"-o", folder / "made.dat"});
+        const testing::ToolRun run = RunInProcess(arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_TRUE(Contains(run.out + run.err, c.said)) << run.out << run.err;
+        for (const std::string& text : {run.out, run.err})
+            for (const char byte : text)
+                EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20 || byte == '\n' || byte == '\t')
+                    << "raw control character " << static_cast<int>(byte);
+    }
+}
+
+// A source larger than any quiz is refused before it is read whole, by its
+// length where it has one, else as it arrives.
+TEST_F(DatCommands, MakeRefusesASourceLargerThanAnyQuiz)
+{
+    const std::string sparse = folder / "huge.txt";
+    WriteFile(sparse, SourceText(UniformQuiz()));
+    ASSERT_EQ(::truncate(sparse.c_str(), off_t{1} << 40), 0); // a terabyte, of no real bytes
+    const testing::ToolRun byLength = RunInProcess({"make", sparse, "-o", folder / "quiz.dat"});
+    EXPECT_EQ(byLength.status, ExitRefused);
+    EXPECT_TRUE(Contains(byLength.err, "が大きすぎます（16777216バイトまでです）")) << byLength.err;
+
+    // Through a stream without a length: the reader stops at the limit
+    // while the writer would go on.
+    int stream[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, stream), 0);
+    std::thread writer([fd = stream[1]] {
+        const std::string block(1 << 16, '#');
+        for (std::size_t sent = 0; sent <= 2 * MaxSourceBytes; sent += block.size())
+            if (::send(fd, block.data(), block.size(), MSG_NOSIGNAL) <= 0)
+                break; // the reader gave up
+        ::close(fd);
+    });
+    const testing::ToolRun piped = testing::RunInProcessFrom({"make", "-", "-o", folder / "quiz.dat"}, stream[0]);
+    ::close(stream[0]);
+    writer.join();
+    EXPECT_EQ(piped.status, ExitRefused);
+    EXPECT_TRUE(Contains(piped.err, "ソース（標準入力）が大きすぎます")) << piped.err;
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"huge.txt"});
+}
+
+// A running game holds its question file; make does not write over it.
+TEST_F(DatCommands, MakeLeavesAQuestionFileInPlayAlone)
+{
+    const std::string source = folder / "quiz.txt";
+    WriteFile(source, SourceText(UniformQuiz()));
+    const std::string inPlay = folder / "quiz.dat";
+    WriteFile(inPlay, QuizBytes());
+    testing::SecondGame game(inPlay);
+    ASSERT_TRUE(game.Holding());
+    const testing::ToolRun run = RunInProcess({"make", source, "-o", inPlay});
+    EXPECT_EQ(run.status, ExitFailed);
+    EXPECT_TRUE(Contains(run.err, "ほかのプログラム（起動中のゲームなど）が開いているファイルです")) << run.err;
+    EXPECT_EQ(ReadFile(inPlay), QuizBytes());
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"quiz.dat", "quiz.txt"}));
+}
+
+// Names unzipped from an archive made on Windows: listed in their UTF-8
+// form, renamed with --apply, a taken name never overwritten.
+TEST_F(DatCommands, NamesGivesCodePage932NamesTheirUtf8Form)
+{
+    const std::string quiz = Sjis("問題") + ".dat";  // 96E2 91E8
+    const std::string kana = Sjis("ｸｲｽﾞ") + ".dat";  // half-width kana
+    const std::string taken = Sjis("公平") + ".dat";
+    const std::string broken = "\x81.dat";           // a lead byte alone
+    for (const std::string& name : {quiz, kana, taken, broken, std::string("普通.dat"), std::string("公平.dat")})
+        WriteFile(folder / name, name);
+    const auto names = [&] { return folder.Names(); };
+    const auto before = names();
+
+    const testing::ToolRun listed = RunInProcess({"names", folder.path().string()});
+    EXPECT_EQ(listed.status, ExitRefused); // one name taken, one unreadable
+    EXPECT_EQ(listed.out, "「\\x96\\xE2\\x91\\xE8.dat」 → 「問題.dat」\n"
+                          "「\\xB8\\xB2\\xBD\\xDE.dat」 → 「ｸｲｽﾞ.dat」\n");
+    EXPECT_TRUE(Contains(listed.err, "「\\x8C\\xF6\\x95\\xBD.dat」 → 「公平.dat」: 新しい名前がすでにあるため")) << listed.err;
+    EXPECT_TRUE(Contains(listed.err, "「\\x81.dat」は、UTF-8 としてもコードページ932としても読めない名前です")) << listed.err;
+    EXPECT_EQ(names(), before);
+
+    const testing::ToolRun applied = RunInProcess({"names", "--apply", folder.path().string()});
+    EXPECT_EQ(applied.status, ExitRefused);
+    EXPECT_TRUE(Contains(applied.out, "→ 「問題.dat」: 名前を変えました。")) << applied.out;
+    EXPECT_EQ(ReadFile(folder / "問題.dat"), quiz);
+    EXPECT_EQ(ReadFile(folder / "ｸｲｽﾞ.dat"), kana);
+    EXPECT_EQ(ReadFile(folder / "公平.dat"), "公平.dat"); // not overwritten
+    EXPECT_EQ(ReadFile(folder / taken), taken);
+    auto after = std::vector<std::string>{broken, taken, "ｸｲｽﾞ.dat", "公平.dat", "問題.dat", "普通.dat"};
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(names(), after);
+
+    EXPECT_EQ(RunInProcess({"names", folder / "none"}).status, ExitFailed);
+}
+
 TEST(CodeCommand, PrintsTheGamesCodeWithControlCharactersEscaped)
 {
     // Part one is the first character's code, then the characters of the
@@ -475,6 +607,11 @@ TEST(CommandLine, RefusesWhatItCannotUse)
         {"dump", "a.dat", "b.dat"},
         {"code", "T"},
         {"code", "T", "50", "x"},
+        {"names"},
+        {"names", "a", "b"},
+        {"names", "--raw", "a"},
+        // Never a file called "-", nor a question file on a stream.
+        {"make", "quiz.txt", "-o", "-"},
     };
     for (const auto& arguments : cases) {
         std::string shown;
@@ -492,7 +629,7 @@ TEST(CommandLine, HelpAndVersion)
 {
     const testing::ToolRun help = RunInProcess({"--help"});
     EXPECT_EQ(help.status, ExitAccepted);
-    for (const char* part : {"make", "check", "dump", "code", "--raw", "ソースの形式", "終了ステータス"})
+    for (const char* part : {"make", "check", "dump", "code", "--raw", "names", "--apply", "ソースの形式", "終了ステータス"})
         EXPECT_TRUE(Contains(help.out, part)) << part;
     EXPECT_EQ(RunInProcess({"dump", "--help"}).out, help.out);
 

@@ -95,6 +95,11 @@ TEST(ParseSource, RefusesWithTheLineAndColumn)
         {"a character outside the basic plane counts as one column",
          [&](auto& l) { l[5] = question(5, "\t答えA\t😀😀\t答えC\t0\t3\t5"); }, 6, 9, "5問目の答え2の文字「😀」"},
         {"bytes that are not UTF-8", [&](auto& l) { l[2] = "問題\xFF" "2\t答えA\t答えB\t答えC\t0\t3\t5"; }, 3, 3, "UTF-8"},
+        // What sets a terminal's title, or any control character, stays out.
+        {"an escape sequence", [&](auto& l) { l[3] = question(3, "\t答え\x1B]0;TITLE\a\t答えB\t答えC\t0\t3\t5"); }, 4, 7,
+         "3問目の答え1に制御文字（\\x1B）があります"},
+        {"a carriage return inside a line", [&](auto& l) { l[4] = question(4, "\r?\t答えA\t答えB\t答えC\t0\t3\t5"); },
+         5, 4, "4問目の問題文に制御文字（\\x0D）"},
         {"a point that is a word", [&](auto& l) { l[1] = question(1, "\t答えA\t答えB\t答えC\t五\t3\t5"); }, 2, 17,
          "1問目の答え1の点数「五」は数値ではありません"},
         {"a point with a blank", [&](auto& l) { l[1] = question(1, "\t答えA\t答えB\t答えC\t0\t 3\t5"); }, 2, 19,
@@ -312,6 +317,8 @@ TEST(DumpSource, RefusesCellsThatNoSourceLineCanHold)
         {"a line break inside quotes", 0, "\"a\r\nb\"", "タブか改行"},
         {"a double quote in an unquoted text", 2, "a\"b", "二重引用符"},
         {"a byte that is no code page 932 character", 3, "\x82\x20", "読めないバイト"},
+        {"an escape sequence", 2, "\"a\x1B]0;TITLE\x07\"", "制御文字（\\x1B）があり、ソースに書けません"},
+        {"a delete", 0, "\x7F", "制御文字（\\x7F）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

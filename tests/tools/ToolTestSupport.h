@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -105,10 +107,10 @@ struct ToolRun {
     std::string err;
 };
 
-// The library's command line with its console captured.
-inline ToolRun RunInProcess(const std::vector<std::string>& arguments, const std::string& input = {})
+// The library's command line with its console captured, reading standard
+// input from `in`.
+inline ToolRun RunInProcessFrom(const std::vector<std::string>& arguments, int in)
 {
-    std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
     ordavia::dat::Console console{in, out, err};
@@ -119,8 +121,25 @@ inline ToolRun RunInProcess(const std::vector<std::string>& arguments, const std
     return run;
 }
 
-// The built program itself, its output caught in files of `folder`.
-inline ToolRun RunProgram(const TempFolder& folder, const std::vector<std::string>& arguments)
+// The same, standard input holding `input`.
+inline ToolRun RunInProcess(const std::vector<std::string>& arguments, const std::string& input = {})
+{
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr)
+        throw std::runtime_error("tmpfile failed");
+    std::fwrite(input.data(), 1, input.size(), file);
+    std::fflush(file);
+    std::rewind(file);
+    ToolRun run = RunInProcessFrom(arguments, ::fileno(file));
+    std::fclose(file);
+    return run;
+}
+
+// The built program itself, its output caught in files of `folder`;
+// `prepare` runs in the child before the program starts (to change its
+// standard input, its limits).
+inline ToolRun RunProgram(const TempFolder& folder, const std::vector<std::string>& arguments,
+                          const std::function<void()>& prepare = {})
 {
     const std::string outPath = folder / ".run-out";
     const std::string errPath = folder / ".run-err";
@@ -134,6 +153,8 @@ inline ToolRun RunProgram(const TempFolder& folder, const std::vector<std::strin
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        if (prepare)
+            prepare();
         std::vector<char*> argv;
         std::string program = ORDAVIA_DAT_PROGRAM;
         argv.push_back(program.data());

@@ -263,11 +263,13 @@ void MainWindow::UnloadOthersAndStorePlacement()
         {"MainWidth", PixelsToTwips(frame.width(), dpiX)},
         {"MainHeight", PixelsToTwips(frame.height(), dpiY)},
     }};
-    bool stored = true;
+    std::vector<SettingsStore::Setting> settings;
     for (const auto& [key, twips] : placement)
-        stored = platform_.settings.SaveSetting(ApplicationTitle, SettingsSection, key, FormatNumber(twips)) && stored;
-    if (!stored)
-        platform_.dialogs.MsgBox(PlacementNotStored, MessageButtons::OK, MessageIcon::Warning);
+        settings.emplace_back(key, FormatNumber(twips));
+    const std::string problem = platform_.settings.SaveSettings(ApplicationTitle, SettingsSection, settings);
+    if (!problem.empty())
+        platform_.dialogs.MsgBox(std::string(PlacementNotStored) + "\n" + problem, MessageButtons::OK,
+                                 MessageIcon::Warning);
 }
 
 } // namespace ordavia::ui

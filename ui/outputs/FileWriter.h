@@ -1,50 +1,41 @@
 #pragma once
 
-#include <QByteArray>
-#include <QSaveFile>
-#include <QString>
+#include "FileReplacer.h"
 
-#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ordavia {
+class PosixInputFiles;
+}
 
 namespace ordavia::ui {
 
-// Why a file could not be put in place.
-enum class WriteFailure {
-    None,
-    NoPermission,  // no right to write the file or into its folder
-    ReadOnlyPlace, // the folder lies on a read-only file system
-    MissingFolder, // the folder does not exist
-    IsFolder,      // the name is taken by a folder
-    DiskFull,
-    Other,
-};
-
-struct WriteResult {
-    WriteFailure failure = WriteFailure::None;
-    QString detail; // the system's own wording, for Other
-
-    explicit operator bool() const { return failure == WriteFailure::None; }
-};
+using WriteFailure = ordavia::ReplaceFailure;
+using WriteResult = ordavia::ReplaceResult;
 
 // Puts a whole file in place in one step: afterwards the file holds either
 // all of the new bytes or, after a failure, exactly what it held before, and
-// nothing else is left in its folder.
+// nothing else is left in its folder. A file that `held` holds is never
+// replaced.
 class FileWriter {
 public:
     virtual ~FileWriter() = default;
 
-    virtual WriteResult Replace(const QString& path, const QByteArray& bytes) = 0;
+    // Whether the path may be replaced at all, asked before there is
+    // anything to write; Replace asks again. No objection by default.
+    virtual WriteResult Check(const std::string& path, const PosixInputFiles& held);
+
+    virtual WriteResult Replace(const std::string& path, std::string_view bytes, const PosixInputFiles& held) = 0;
 };
 
-// Writes a temporary file beside the target and renames it over the target
-// only once every byte is on disk.
-class SaveFileWriter : public FileWriter {
+// The platform's atomic replace: a temporary file beside the target,
+// renamed over it only once every byte is on disk. A test reaches the
+// writes to the temporary file through FileReplacer::WriteTemporary.
+class SaveFileWriter : public FileWriter, protected FileReplacer {
 public:
-    WriteResult Replace(const QString& path, const QByteArray& bytes) override;
-
-protected:
-    // The file that the bytes go through; a test hands in one that fails.
-    virtual std::unique_ptr<QSaveFile> MakeFile(const QString& path);
+    WriteResult Check(const std::string& path, const PosixInputFiles& held) override;
+    WriteResult Replace(const std::string& path, std::string_view bytes, const PosixInputFiles& held) override;
 };
 
 } // namespace ordavia::ui

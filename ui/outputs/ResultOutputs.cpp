@@ -11,6 +11,7 @@
 #include "Printers.h"
 #include "QtText.h"
 #include "ResultSheet.h"
+#include "SystemErrors.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -41,6 +42,16 @@ std::string SaveFailed(const std::string& path, const std::string& cause)
 std::string CauseOf(const WriteResult& result)
 {
     switch (result.failure) {
+    case WriteFailure::Held:
+        return "出題中の問題ファイルです。問題ファイルは上書きできないので、別のファイル名を選んで下さい。";
+    case WriteFailure::HeldElsewhere:
+        return "ほかに起動しているオルダヴィアなど、別のプログラムが開いているファイルです。上書きできないので、"
+               "別のファイル名を選んで下さい。";
+    case WriteFailure::Unresolvable:
+        return "シンボリックリンクをたどれません（リンクが多すぎるか、循環しています）。別のファイル名を選んで下さい。";
+    case WriteFailure::Changed: return "保存している間に、保存先が別のファイルに変わりました。もう一度保存して下さい。";
+    case WriteFailure::NotRegularFile:
+        return "保存先は通常のファイルではありません（" + FileKindPhrase(result.kind) + "）。";
     case WriteFailure::NoPermission: return "このファイルまたはフォルダーに書き込む権限がありません。";
     case WriteFailure::ReadOnlyPlace: return "保存先が読み取り専用です。";
     case WriteFailure::MissingFolder: return "保存先のフォルダーがありません。";
@@ -49,14 +60,10 @@ std::string CauseOf(const WriteResult& result)
     case WriteFailure::None:
     case WriteFailure::Other: break;
     }
-    if (result.detail.isEmpty())
+    if (result.error == 0)
         return "ファイルに書き込めませんでした。";
-    // The system's own words, untranslated, but better than none.
-    return "ファイルに書き込めませんでした（" + result.detail.toStdString() + "）。";
+    return "ファイルに書き込めませんでした（" + ErrorPhrase(result.error) + "）。";
 }
-
-constexpr std::string_view HeldCause =
-    "出題中の問題ファイルです。問題ファイルは上書きできないので、別のファイル名を選んで下さい。";
 
 std::string UnwritableCause(const std::string& character)
 {
@@ -150,9 +157,11 @@ ResultOutputs::Outcome ResultOutputs::Save()
     if (path.empty())
         return Outcome::Cancelled;
 
-    // Refused before the name is asked, where creating the file would fail.
-    if (platform_.files.IsHeld(path)) {
-        Warn(SaveFailed(path, std::string(HeldCause)));
+    // Refused before the name is asked when the name itself is out of
+    // bounds (the question file in play, a pipe, a link that leads
+    // nowhere); the write looks again once the name is known.
+    if (const WriteResult allowed = platform_.writer.Check(path, platform_.files); !allowed) {
+        Warn(SaveFailed(path, CauseOf(allowed)));
         return Outcome::Failed;
     }
 
@@ -167,8 +176,7 @@ ResultOutputs::Outcome ResultOutputs::Save()
         Warn(SaveFailed(path, UnwritableCause(sheet.badCharacter)));
         return Outcome::Failed;
     }
-    const QByteArray bytes(sheet.bytes->data(), static_cast<qsizetype>(sheet.bytes->size()));
-    const WriteResult written = platform_.writer.Replace(QString::fromStdString(path), bytes);
+    const WriteResult written = platform_.writer.Replace(path, *sheet.bytes, platform_.files);
     if (!written) {
         Warn(SaveFailed(path, CauseOf(written)));
         return Outcome::Failed;

@@ -11,6 +11,7 @@
 #include <future>
 #include <ostream>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,6 +132,79 @@ INSTANTIATE_TEST_SUITE_P(
                  OpenFailure::NotRegularFile},
         OpenCase{"device", [](const fs::path&) { return std::string("/dev/null"); }, OpenFailure::NotRegularFile}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Opening a pipe or a device can have effects of its own (a writer waiting
+// on a pipe goes on), so what is not a regular file is never opened at all.
+TEST_F(PosixFilesFixture, LooksAtAPathBeforeOpeningIt)
+{
+    const std::string pipe = (folder / "pipe.dat").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string plain = Write("plain.dat", "q");
+    const struct {
+        std::string path;
+        bool opened;
+    } cases[] = {{pipe, false}, {plain, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, c.path.c_str(), IN_OPEN), 0);
+        OpenError error;
+        EXPECT_EQ(files.Open(c.path, error) != nullptr, c.opened);
+        alignas(inotify_event) char events[4096];
+        EXPECT_EQ(::read(watch, events, sizeof events) > 0, c.opened);
+        ::close(watch);
+    }
+}
+
+// A held file carries a read lock that another open of it can see: how a
+// second game, or ordavia-dat, tells a question file in play.
+TEST_F(PosixFilesFixture, LocksAHeldFileForReading)
+{
+    const std::string path = Write("quiz.dat", "q");
+    const auto lockSeen = [&] {
+        const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        EXPECT_EQ(::fcntl(other, F_OFD_GETLK, &lock), 0);
+        ::close(other);
+        return lock.l_type;
+    };
+    EXPECT_EQ(lockSeen(), F_UNLCK);
+    OpenError error;
+    auto file = files.Open(path, error);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(lockSeen(), F_RDLCK);
+    file.reset();
+    EXPECT_EQ(lockSeen(), F_UNLCK);
+}
+
+// Standard input taken as the source: read through, held by its identity,
+// and left open.
+TEST_F(PosixFilesFixture, AdoptsAnOpenDescriptor)
+{
+    const std::string path = Write("source.txt", "abc");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    OpenError error;
+    auto file = files.Adopt(fd, error);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(files.IsHeld(path));
+    EXPECT_EQ(ReadAll(*file), "abc");
+    file.reset();
+    EXPECT_FALSE(files.IsHeld(path));
+    EXPECT_EQ(::fcntl(fd, F_GETFD), FD_CLOEXEC); // still open
+    ::close(fd);
+
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_EQ(files.Adopt(dir, error), nullptr);
+    EXPECT_EQ(error.kind, OpenFailure::NotRegularFile);
+    ::close(dir);
+    EXPECT_EQ(files.Adopt(fd, error), nullptr); // closed now
+    EXPECT_EQ(error.kind, OpenFailure::Other);
+    EXPECT_EQ(error.detail, "閉じています");
+}
 
 TEST_F(PosixFilesFixture, TakesTheLengthFromTheFileSystem)
 {

@@ -116,7 +116,8 @@ private:
              {OpenFailure::NotFound, OpenFailure::AccessDenied, OpenFailure::NotRegularFile, OpenFailure::Other})
             Add(texts, QStringLiteral("open failure"), OpenErrorMessage({failure, {}}, "/問題/文字.dat"), boxFont);
         for (ReadProblem problem : {ReadProblem::ReadFailed, ReadProblem::EndsEarly, ReadProblem::FieldTooLong,
-                                    ReadProblem::NotANumber, ReadProblem::PointSumTooLarge}) {
+                                    ReadProblem::NotANumber, ReadProblem::PointSumTooLarge,
+                                    ReadProblem::LimitReached}) {
             QuestionFileReport report;
             report.problem = problem;
             report.record = 3;

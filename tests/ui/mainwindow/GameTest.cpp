@@ -314,7 +314,11 @@ private slots:
 
         QCOMPARE(game.scripted.shown.size(), std::size_t{1});
         QCOMPARE(game.scripted.shown.front().icon, QMessageBox::Warning);
-        QVERIFY(!game.scripted.shown.front().text.isEmpty());
+        // What was not stored, and that it was the write that failed.
+        const QString text = game.scripted.shown.front().text;
+        QVERIFY2(text.startsWith(QStringLiteral("ウィンドウの位置を保存できませんでした。\n設定ファイル「") + SettingsFile()),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("に書き込めませんでした")), qPrintable(text));
         QCOMPARE(game.scripted.shown.front().title, QStringLiteral("ordavia"));
     }
 

@@ -9,7 +9,6 @@
 #include "QtFileDialog.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,46 +33,31 @@ GameState Kept()
     return Finished("公平な判断", 85, "高等裁判所裁判官");
 }
 
-// A real QSaveFile that takes only `budget` bytes and then refuses, as a
-// filling disk does. It counts the bytes that really went into the file.
-class StoppingSaveFile : public QSaveFile {
+// The real writer, whose temporary file takes only `budget` bytes and then
+// refuses, as a filling disk does. It counts the bytes that really went
+// into the file.
+class StoppingWriter : public SaveFileWriter {
 public:
-    StoppingSaveFile(const QString& path, qint64 budget, qint64& written)
-        : QSaveFile(path), budget_(budget), written_(written)
-    {
-    }
+    explicit StoppingWriter(std::size_t budget) : budget_(budget) {}
+    std::size_t written = 0;
 
 protected:
-    qint64 writeData(const char* data, qint64 size) override
+    ssize_t WriteTemporary(int fd, const char* data, std::size_t size) override
     {
-        if (budget_ <= 0)
+        if (budget_ == 0) {
+            errno = EIO;
             return -1;
-        const qint64 now = QSaveFile::writeData(data, std::min(size, budget_));
+        }
+        const ssize_t now = SaveFileWriter::WriteTemporary(fd, data, std::min(size, budget_));
         if (now > 0) {
-            budget_ -= now;
-            written_ += now;
+            budget_ -= static_cast<std::size_t>(now);
+            written += static_cast<std::size_t>(now);
         }
         return now;
     }
 
 private:
-    qint64 budget_;
-    qint64& written_;
-};
-
-class StoppingWriter : public SaveFileWriter {
-public:
-    explicit StoppingWriter(qint64 budget) : budget_(budget) {}
-    qint64 written = 0;
-
-protected:
-    std::unique_ptr<QSaveFile> MakeFile(const QString& path) override
-    {
-        return std::make_unique<StoppingSaveFile>(path, budget_, written);
-    }
-
-private:
-    qint64 budget_;
+    std::size_t budget_;
 };
 
 // Fails in the given way without going near the disk.
@@ -82,10 +66,10 @@ public:
     explicit FailingWriter(WriteFailure failure) : failure_(failure) {}
     int calls = 0;
 
-    WriteResult Replace(const QString&, const QByteArray&) override
+    WriteResult Replace(const std::string&, std::string_view, const PosixInputFiles&) override
     {
         ++calls;
-        return {failure_, QStringLiteral("Input/output error")};
+        return {failure_, EIO};
     }
 
 private:
@@ -484,7 +468,7 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
     QCOMPARE(ReadBytes(oldPath), old);
     QCOMPARE(Entries(folder), before);
     // Half a sheet really went into the file that was then thrown away.
-    QCOMPARE(stopping.written, trouble == Trouble::StopsHalfWay ? 20 : 0);
+    QCOMPARE(stopping.written, std::size_t{trouble == Trouble::StopsHalfWay ? 20u : 0u});
 }
 
 void ResultSaveTest::eachFailureIsExplained_data()
@@ -496,7 +480,7 @@ void ResultSaveTest::eachFailureIsExplained_data()
     QTest::newRow("missing folder") << WriteFailure::MissingFolder << QStringLiteral("フォルダーがありません");
     QTest::newRow("folder of that name") << WriteFailure::IsFolder << QStringLiteral("同じ名前のフォルダー");
     QTest::newRow("disk full") << WriteFailure::DiskFull << QStringLiteral("ディスクの空き容量が足りません");
-    QTest::newRow("other") << WriteFailure::Other << QStringLiteral("（Input/output error）");
+    QTest::newRow("other") << WriteFailure::Other << QStringLiteral("（入出力エラーが起きました）");
 }
 
 void ResultSaveTest::eachFailureIsExplained()

@@ -25,7 +25,13 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 using namespace ordavia;
 using namespace ordavia::uitest;
@@ -35,6 +41,18 @@ Q_DECLARE_METATYPE(ordavia::MessageIcon)
 Q_DECLARE_METATYPE(ordavia::MessageAnswer)
 
 namespace {
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 enum class Reply { Yes, No, Ok, Close };
 
@@ -243,12 +261,13 @@ private slots:
         QStringList fileRow;
         QList<QHeaderView::ResizeMode> modes;
         QSize size;
+        bool listed = false;
         provider.answers.push_back([&](QDialog& dialog) {
             auto& files = static_cast<QFileDialog&>(dialog);
             QAbstractItemModel* shown = files.proxyModel();
             auto* model = qobject_cast<QFileSystemModel*>(files.proxyModel()->sourceModel());
             const QModelIndex root = files.proxyModel()->mapFromSource(model->index(folder.path()));
-            QTest::qWaitFor([&] { return shown->rowCount(root) == 2; });
+            listed = QTest::qWaitFor([&] { return shown->rowCount(root) == 2; });
             for (int row = 0; row < shown->rowCount(root); ++row) {
                 QStringList columns;
                 for (int column = 0; column < 4; ++column)
@@ -265,6 +284,7 @@ private slots:
         ui::QtFileDialog dialog(provider, folder.path());
         dialog.ShowOpen();
 
+        QVERIFY(listed);
         const QDateTime modified = QFileInfo(quiz).lastModified();
         QCOMPARE(fileRow, (QStringList{QStringLiteral("クイズ.dat"), QStringLiteral("1.4 KB"), fileRow.value(2),
                                        QLocale().toString(modified, QLocale::ShortFormat)}));
@@ -448,12 +468,88 @@ private slots:
     {
         RemoveSettings();
         ui::SettingsStore store;
-        QVERIFY(store.SaveSetting("ordavia", "Settings", "MainLeft", "-150"));
-        QVERIFY(store.SaveSetting("ordavia", "Settings", "MainTop", "１２"));
+        QCOMPARE(store.SaveSettings("ordavia", "Settings", {{"MainLeft", "-150"}, {"MainTop", "１２"}}), std::string());
+        QCOMPARE(ui::SettingsStore::FileName("ordavia"), SettingsFile());
         QSettings settings(QStringLiteral("ordavia"), QStringLiteral("ordavia"));
         QCOMPARE(settings.fileName(), SettingsFile());
         QCOMPARE(settings.value(QStringLiteral("Settings/MainLeft")).toString(), QStringLiteral("-150"));
         QCOMPARE(settings.value(QStringLiteral("Settings/MainTop")).toString(), QStringLiteral("１２"));
+        RemoveSettings();
+    }
+
+    // A settings file that is not what the store writes: looked at before
+    // it is read, so nothing waits on it, and left as it was.
+    void settingsStoreLeavesAStrangeFileAlone_data()
+    {
+        QTest::addColumn<QString>("strange");
+        QTest::addColumn<QString>("problem"); // the whole message, %1 the file
+        const QString kept = QStringLiteral("このファイルには読み書きしません。");
+        QTest::newRow("a named pipe") << QStringLiteral("pipe")
+                                      << "設定ファイル「%1」が通常のファイルではありません（名前付きパイプ）。" + kept;
+        QTest::newRow("a folder") << QStringLiteral("folder")
+                                  << "設定ファイル「%1」が通常のファイルではありません（フォルダー）。" + kept;
+        QTest::newRow("a huge file") << QStringLiteral("huge")
+                                     << "設定ファイル「%1」が大きすぎます（179000000バイト。1048576バイトまでしか読みません）。" +
+                                            kept;
+        QTest::newRow("random bytes") << QStringLiteral("garbage")
+                                      << QStringLiteral("設定ファイル「%1」を読めませんでした（形式が正しくありません）。"
+                                                        "このファイルはそのままにしてあります。");
+        QTest::newRow("a named pipe for its lock") << QStringLiteral("lock")
+                                                   << "設定ファイル「%1.lock」が通常のファイルではありません（名前付きパイプ）。" +
+                                                          kept;
+    }
+
+    void settingsStoreLeavesAStrangeFileAlone()
+    {
+        QFETCH(QString, strange);
+        QFETCH(QString, problem);
+        RemoveSettings();
+        const QString file = SettingsFile();
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        const QByteArray name = QFile::encodeName(file);
+        QByteArray garbage;
+        for (int i = 0; i < 3000; ++i)
+            garbage += static_cast<char>((i * 7919 + 13) % 256);
+        if (strange == "pipe")
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        if (strange == "lock")
+            QCOMPARE(::mkfifo((name + ".lock").constData(), 0600), 0);
+        if (strange == "folder")
+            QVERIFY(QDir().mkdir(file));
+        if (strange == "huge") {
+            QVERIFY(WriteFile(file, "[Settings]\n"));
+            QCOMPARE(::truncate(name.constData(), 179000000), 0); // sparse: no real bytes
+        }
+        if (strange == "garbage")
+            QVERIFY(WriteFile(file, garbage));
+        // What the file is, or that it is not there.
+        const auto seen = [&] {
+            struct stat status {};
+            if (::lstat(name.constData(), &status) != 0)
+                return std::make_pair(mode_t{0}, off_t{-1});
+            return std::make_pair(status.st_mode, status.st_size);
+        };
+        const auto before = seen();
+
+        ui::SettingsStore store;
+        auto saved = std::async(std::launch::async, [&] {
+            return store.SaveSettings("ordavia", "Settings", {{"MainLeft", "1"}, {"MainTop", "2"}});
+        });
+        if (saved.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let a blocked open of the pipe through, so the test ends.
+            for (const QByteArray& pipe : {name, name + ".lock"}) {
+                const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0)
+                    ::close(writer);
+            }
+            saved.wait();
+            RemoveSettings();
+            QFAIL("the store waited on the settings file");
+        }
+        QCOMPARE(Q(saved.get()), problem.arg(file));
+        QCOMPARE(seen(), before);
+        if (strange == "garbage")
+            QCOMPARE(ReadFile(file), garbage);
         RemoveSettings();
     }
 

@@ -1,0 +1,58 @@
+#include "SystemErrors.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace ordavia {
+
+std::string ErrorPhrase(int number)
+{
+    switch (number) {
+    case ENOENT: return "ファイルまたはフォルダーがありません";
+    case ENOTDIR: return "途中の名前がフォルダーではありません";
+    case EACCES:
+    case EPERM: return "権限がありません";
+    case EISDIR: return "フォルダーです";
+    case ENOSPC: return "ディスクの空き容量が足りません";
+    case EDQUOT: return "ディスクの使用量の上限を超えました";
+    case EROFS: return "読み取り専用のファイルシステムです";
+    case ELOOP: return "シンボリックリンクが多すぎるか、循環しています";
+    case ENAMETOOLONG: return "名前が長すぎます";
+    case EFBIG: return "ファイルの大きさの上限を超えました";
+    case EIO: return "入出力エラーが起きました";
+    case EBADF: return "閉じています";
+    case EBUSY:
+    case ETXTBSY: return "使用中です";
+    case EEXIST: return "同じ名前のものがすでにあります";
+    case EXDEV: return "別のファイルシステムにあります";
+    case EMFILE:
+    case ENFILE: return "開いているファイルが多すぎます";
+    case ENOMEM: return "メモリーが足りません";
+    case ENXIO:
+    case ENODEV: return "デバイスがありません";
+    case EAGAIN: return "一時的に使えません";
+    case EINVAL: return "この操作はできません";
+    case EOPNOTSUPP: return "このファイルシステムではできない操作です";
+    case ESTALE: return "ネットワーク上のファイルが見つからなくなりました";
+    default: return "システムエラーが起きました（番号" + std::to_string(number) + "）";
+    }
+}
+
+std::string FileKindPhrase(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return "通常のファイル";
+    if (S_ISDIR(mode))
+        return "フォルダー";
+    if (S_ISLNK(mode))
+        return "シンボリックリンク";
+    if (S_ISFIFO(mode))
+        return "名前付きパイプ";
+    if (S_ISSOCK(mode))
+        return "ソケット";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "デバイス";
+    return "特殊なファイル";
+}
+
+} // namespace ordavia

@@ -1,0 +1,373 @@
+// The atomic writer that the save and ordavia-dat share: where a name leads,
+// what it refuses to replace, and what it leaves behind (nothing but the
+// new file).
+
+#include "FileReplacer.h"
+#include "PosixInputFiles.h"
+#include "SecondGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ordavia {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Bytes = "new bytes\r\n";
+const std::string Old = "old bytes\r\n";
+const std::string LongestName = std::string(251, 'n') + ".dat";
+
+// Every entry under a folder with what it is: a file's bytes, a link's
+// target, or the kind of anything else.
+std::map<std::string, std::string> Snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> entries;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path& path = it->path();
+        const std::string name = path.lexically_relative(folder).string();
+        const auto status = fs::symlink_status(path);
+        if (fs::is_symlink(status)) {
+            entries[name] = "-> " + fs::read_symlink(path).string();
+        } else if (fs::is_regular_file(status)) {
+            std::ifstream in(path, std::ios::binary);
+            entries[name] = std::string(std::istreambuf_iterator<char>(in), {});
+        } else {
+            entries[name] = "type " + std::to_string(static_cast<int>(status.type()));
+        }
+    }
+    return entries;
+}
+
+class ReplacerFixture : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "ordavia-replace-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes = Old)
+    {
+        const fs::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    const fs::path& Folder() const { return folder; }
+
+    std::string skip; // why the case cannot run here
+
+    // The file held as the game holds its question file.
+    void Hold(const std::string& path)
+    {
+        OpenError error;
+        held = files.Open(path, error);
+        ASSERT_NE(held, nullptr);
+    }
+
+    void HoldElsewhere(const std::string& path)
+    {
+        secondGame = std::make_unique<testing::SecondGame>(path);
+        ASSERT_TRUE(secondGame->Holding());
+    }
+
+protected:
+    fs::path folder;
+    PosixInputFiles files;
+    std::unique_ptr<InputFile> held;
+    std::unique_ptr<testing::SecondGame> secondGame;
+};
+
+struct ReplaceCase {
+    const char* name;
+    // Makes the files and returns the path to write, relative to the folder.
+    std::function<std::string(ReplacerFixture&)> setUp;
+    ReplaceFailure failure;
+    const char* landsIn; // where the bytes go, relative to the folder; "" when refused
+};
+
+void PrintTo(const ReplaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// A chain of `links` links ending at quiz.dat; the path of its first.
+std::string Chain(ReplacerFixture& f, int links)
+{
+    f.Write("quiz.dat");
+    std::string next = "quiz.dat";
+    for (int n = 1; n <= links; ++n) {
+        const std::string name = "link" + std::to_string(n);
+        fs::create_symlink(next, f.Folder() / name);
+        next = name;
+    }
+    return next;
+}
+
+class Replaces : public ReplacerFixture, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(Replaces, WhatTheNameLeadsToOrNothing)
+{
+    const ReplaceCase& c = GetParam();
+    const std::string path = (folder / c.setUp(*this)).string();
+    if (!skip.empty())
+        GTEST_SKIP() << skip;
+    ASSERT_FALSE(HasFailure());
+    auto expected = Snapshot(folder);
+    if (*c.landsIn != '\0')
+        expected[c.landsIn] = Bytes;
+
+    FileReplacer replacer;
+    const ReplaceResult checked = replacer.Check(path, files);
+    const ReplaceResult result = replacer.Replace(path, Bytes, files);
+    EXPECT_EQ(result.failure, c.failure) << "error " << result.error;
+    // None of these depends on the write: the check foresees them all.
+    EXPECT_EQ(checked.failure, c.failure);
+    EXPECT_EQ(Snapshot(folder), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Replaces,
+    ::testing::Values(
+        ReplaceCase{"a new file", [](ReplacerFixture&) { return std::string("new.dat"); }, ReplaceFailure::None,
+                    "new.dat"},
+        ReplaceCase{"an existing file",
+                    [](ReplacerFixture& f) {
+                        f.Write("old.dat");
+                        return std::string("old.dat");
+                    },
+                    ReplaceFailure::None, "old.dat"},
+        ReplaceCase{"through a link to its target",
+                    [](ReplacerFixture& f) {
+                        f.Write("target.dat");
+                        fs::create_symlink("target.dat", f.Folder() / "link.dat");
+                        return std::string("link.dat");
+                    },
+                    ReplaceFailure::None, "target.dat"},
+        ReplaceCase{"through a dangling link, making its target",
+                    [](ReplacerFixture& f) {
+                        fs::create_directory(f.Folder() / "sub");
+                        fs::create_symlink("sub/made.dat", f.Folder() / "link.dat");
+                        return std::string("link.dat");
+                    },
+                    ReplaceFailure::None, "sub/made.dat"},
+        ReplaceCase{"through 40 links, as many as the kernel follows", [](ReplacerFixture& f) { return Chain(f, 40); },
+                    ReplaceFailure::None, "quiz.dat"},
+        ReplaceCase{"through 41 links", [](ReplacerFixture& f) { return Chain(f, 41); },
+                    ReplaceFailure::Unresolvable, ""},
+        ReplaceCase{"through a loop of links",
+                    [](ReplacerFixture& f) {
+                        fs::create_symlink("b", f.Folder() / "a");
+                        fs::create_symlink("a", f.Folder() / "b");
+                        return std::string("a");
+                    },
+                    ReplaceFailure::Unresolvable, ""},
+        // sub leads elsewhere, so sub/.. is elsewhere's parent, not here.
+        ReplaceCase{"a link whose target climbs out of a linked folder",
+                    [](ReplacerFixture& f) {
+                        fs::create_directories(f.Folder() / "far/deep");
+                        f.Write("good.dat");
+                        fs::create_symlink("far/deep", f.Folder() / "sub");
+                        fs::create_symlink("sub/../good.dat", f.Folder() / "trick.txt");
+                        return std::string("trick.txt");
+                    },
+                    ReplaceFailure::None, "far/good.dat"},
+        ReplaceCase{"a named pipe",
+                    [](ReplacerFixture& f) {
+                        EXPECT_EQ(::mkfifo((f.Folder() / "pipe.dat").c_str(), 0600), 0);
+                        return std::string("pipe.dat");
+                    },
+                    ReplaceFailure::NotRegularFile, ""},
+        ReplaceCase{"a link to a named pipe",
+                    [](ReplacerFixture& f) {
+                        EXPECT_EQ(::mkfifo((f.Folder() / "pipe").c_str(), 0600), 0);
+                        fs::create_symlink("pipe", f.Folder() / "link.dat");
+                        return std::string("link.dat");
+                    },
+                    ReplaceFailure::NotRegularFile, ""},
+        ReplaceCase{"a socket",
+                    [](ReplacerFixture& f) {
+                        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                        sockaddr_un address {};
+                        address.sun_family = AF_UNIX;
+                        const std::string path = (f.Folder() / "socket.dat").string();
+                        EXPECT_LT(path.size(), sizeof address.sun_path);
+                        path.copy(address.sun_path, sizeof address.sun_path - 1);
+                        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+                        ::close(fd);
+                        return std::string("socket.dat");
+                    },
+                    ReplaceFailure::NotRegularFile, ""},
+        // A device node of its own, never one of /dev: only root makes one.
+        ReplaceCase{"a device node",
+                    [](ReplacerFixture& f) {
+                        if (::mknod((f.Folder() / "null.dat").c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                            f.skip = "no device node can be made here (root only)";
+                        return std::string("null.dat");
+                    },
+                    ReplaceFailure::NotRegularFile, ""},
+        ReplaceCase{"a folder",
+                    [](ReplacerFixture& f) {
+                        fs::create_directory(f.Folder() / "folder.dat");
+                        return std::string("folder.dat");
+                    },
+                    ReplaceFailure::IsFolder, ""},
+        ReplaceCase{"a name ending in a slash", [](ReplacerFixture&) { return std::string("new.dat/"); },
+                    ReplaceFailure::IsFolder, ""},
+        ReplaceCase{"a missing folder", [](ReplacerFixture&) { return std::string("none/new.dat"); },
+                    ReplaceFailure::MissingFolder, ""},
+        ReplaceCase{"the held file",
+                    [](ReplacerFixture& f) {
+                        f.Hold(f.Write("quiz.dat"));
+                        return std::string("quiz.dat");
+                    },
+                    ReplaceFailure::Held, ""},
+        ReplaceCase{"a hard link to the held file",
+                    [](ReplacerFixture& f) {
+                        f.Hold(f.Write("quiz.dat"));
+                        fs::create_hard_link(f.Folder() / "quiz.dat", f.Folder() / "hard.txt");
+                        return std::string("hard.txt");
+                    },
+                    ReplaceFailure::Held, ""},
+        ReplaceCase{"a file another process holds",
+                    [](ReplacerFixture& f) {
+                        f.HoldElsewhere(f.Write("quiz.dat"));
+                        return std::string("quiz.dat");
+                    },
+                    ReplaceFailure::HeldElsewhere, ""},
+        // The temporary name is short enough beside the longest name.
+        ReplaceCase{"a name of 255 bytes", [](ReplacerFixture&) { return LongestName; }, ReplaceFailure::None,
+                    LongestName.c_str()},
+        ReplaceCase{"a name of 256 bytes", [](ReplacerFixture&) { return std::string(252, 'n') + ".dat"; },
+                    ReplaceFailure::Other, ""}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST_F(ReplacerFixture, KeepsTheModeOfTheFileItReplaces)
+{
+    const std::string path = Write("quiz.dat");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    FileReplacer replacer;
+    ASSERT_TRUE(replacer.Replace(path, Bytes, files));
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+    const mode_t mask = ::umask(0022);
+    ASSERT_TRUE(replacer.Replace((folder / "new.dat").string(), Bytes, files));
+    ::umask(mask);
+    ASSERT_EQ(::stat((folder / "new.dat").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+}
+
+// Between the write and the rename the name is looked at once more: a link
+// to the held file that appears there is not renamed over either.
+TEST_F(ReplacerFixture, RefusesANameThatChangedWhileWriting)
+{
+    class Swapping : public FileReplacer {
+    public:
+        explicit Swapping(fs::path folder) : folder_(std::move(folder)) {}
+
+    protected:
+        ssize_t WriteTemporary(int fd, const char* data, std::size_t size) override
+        {
+            std::error_code ignored;
+            fs::create_symlink("quiz.dat", folder_ / "result.txt", ignored);
+            return FileReplacer::WriteTemporary(fd, data, size);
+        }
+
+    private:
+        fs::path folder_;
+    };
+    Hold(Write("quiz.dat"));
+    const auto before = Snapshot(folder);
+    Swapping replacer(folder);
+    EXPECT_EQ(replacer.Replace((folder / "result.txt").string(), Bytes, files).failure, ReplaceFailure::Changed);
+    auto expected = before;
+    expected["result.txt"] = "-> quiz.dat";
+    EXPECT_EQ(Snapshot(folder), expected);
+}
+
+// A signal that ends the program mid-write takes the temporary file with
+// it; one that the program ignores stays ignored.
+TEST_F(ReplacerFixture, ASignalMidWriteLeavesNothingBehind)
+{
+    const struct {
+        const char* name;
+        int number;
+        bool ignored;
+    } cases[] = {
+        {"SIGINT", SIGINT, false},   {"SIGTERM", SIGTERM, false}, {"SIGHUP", SIGHUP, false},
+        {"SIGPIPE", SIGPIPE, false}, {"SIGUSR1", SIGUSR1, false}, {"SIGUSR2", SIGUSR2, false},
+        {"SIGALRM", SIGALRM, false}, {"SIGXCPU", SIGXCPU, false}, {"SIGRTMIN", SIGRTMIN, false},
+        {"SIGPIPE, ignored", SIGPIPE, true},
+    };
+    class Interrupted : public FileReplacer {
+    public:
+        explicit Interrupted(int number) : FileReplacer(Signals::CleanUp), number_(number) {}
+
+    protected:
+        ssize_t WriteTemporary(int fd, const char* data, std::size_t size) override
+        {
+            const ssize_t written = FileReplacer::WriteTemporary(fd, data, (size + 1) / 2);
+            ::raise(number_);
+            return written;
+        }
+
+    private:
+        int number_;
+    };
+
+    const std::string path = Write("quiz.dat");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (c.ignored)
+                std::signal(c.number, SIG_IGN);
+            Interrupted replacer(c.number);
+            const ReplaceResult result = replacer.Replace(path, Bytes, files);
+            ::_exit(result ? 0 : 10 + static_cast<int>(result.failure));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (c.ignored) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"quiz.dat", Bytes}}));
+            Write("quiz.dat");
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.number) << "status " << status;
+            EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"quiz.dat", Old}}));
+        }
+    }
+}
+
+} // namespace
+} // namespace ordavia

@@ -1,0 +1,125 @@
+#include "Names.h"
+
+#include "CodePage932.h"
+#include "Printable.h"
+#include "SystemErrors.h"
+#include "Utf8.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio> // renameat2
+#include <dirent.h>
+#include <fcntl.h>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace ordavia::dat {
+
+namespace {
+
+constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // what a broken byte decodes to
+
+std::string Quoted(std::string_view name)
+{
+    return "「" + Printable(name) + "」";
+}
+
+// The names in the folder, in byte order, so that every run lists them alike.
+bool ReadNames(int folder, std::vector<std::string>& names, int& error)
+{
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (dir == nullptr) {
+        error = errno;
+        if (listing >= 0)
+            ::close(listing);
+        return false;
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+        errno = 0;
+    }
+    error = errno;
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return error == 0;
+}
+
+// 0, or the error number; EEXIST when the new name is taken.
+int RenameWithoutReplacing(int folder, const std::string& from, const std::string& to)
+{
+    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without the flag: a second link, then the old one
+    // goes. A taken name refuses the link.
+    if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0)
+        return errno;
+    return ::unlinkat(folder, from.c_str(), 0) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+std::optional<std::string> NameFromCodePage932(std::string_view name)
+{
+    if (name.empty() || utf8::IsValid(name))
+        return std::nullopt;
+    std::string decoded = cp932::Decode(name);
+    if (decoded.find(Replacement) != std::string::npos)
+        return std::nullopt;
+    return decoded;
+}
+
+int Names(const std::string& folderName, bool apply, Console& console)
+{
+    const std::string program = "ordavia-dat: ";
+    const int folder = ::open(folderName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::vector<std::string> names;
+    int error = errno;
+    if (folder < 0 || !ReadNames(folder, names, error)) {
+        console.err << program << "フォルダー" << Quoted(folderName) << "を読めません（" << ErrorPhrase(error) << "）。\n";
+        if (folder >= 0)
+            ::close(folder);
+        return ExitFailed;
+    }
+
+    int status = ExitAccepted;
+    for (const std::string& name : names) {
+        if (utf8::IsValid(name))
+            continue;
+        const auto utf8Name = NameFromCodePage932(name);
+        if (!utf8Name) {
+            console.err << program << "警告: " << Quoted(name)
+                        << "は、UTF-8 としてもコードページ932としても読めない名前です。\n";
+            status = std::max(status, ExitRefused);
+            continue;
+        }
+        const std::string change = Quoted(name) + " → " + Quoted(*utf8Name);
+        struct stat taken {};
+        if (::fstatat(folder, utf8Name->c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+            console.err << program << change << ": 新しい名前がすでにあるため、名前を変えません。\n";
+            status = std::max(status, ExitRefused);
+            continue;
+        }
+        if (!apply) {
+            console.out << change << "\n";
+            continue;
+        }
+        if (const int failed = RenameWithoutReplacing(folder, name, *utf8Name)) {
+            console.err << program << change << ": 名前を変えられません（" << ErrorPhrase(failed) << "）。\n";
+            status = std::max(status, failed == EEXIST ? ExitRefused : ExitFailed);
+            continue;
+        }
+        console.out << change << ": 名前を変えました。\n";
+    }
+    ::close(folder);
+    return status;
+}
+
+} // namespace ordavia::dat

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ordavia::dat {
+
+// A text from a file or a file name as it may safely reach a terminal:
+// control characters (C0, DEL and C1) and bytes that are not UTF-8 become
+// \xNN, so that a hostile file cannot retitle the terminal or move its
+// cursor. Everything else stays as it is.
+std::string Printable(std::string_view text);
+
+// One byte as \xNN.
+std::string EscapedByte(unsigned char byte);
+
+} // namespace ordavia::dat
