@@ -231,7 +231,7 @@ std::string OpenErrorMessage(const OpenError& error, std::string_view path)
         reason = "ファイルを読む権限がありません。";
         break;
     case OpenFailure::NotRegularFile:
-        reason = "通常のファイルではありません（フォルダ、名前付きパイプ、デバイスなどは開けません）。";
+        reason = "通常のファイルではありません（フォルダー、名前付きパイプ、デバイスなどは開けません）。";
         break;
     case OpenFailure::Other:
         reason = error.detail.empty() ? "原因は分かりません。" : "システムからの報告：" + error.detail;

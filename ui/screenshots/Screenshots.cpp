@@ -179,7 +179,7 @@ int main(int argc, char** argv)
     // A question file of one's own, else a quiz in memory.
     const std::string quiz = argc > 2 ? std::string(argv[2]) : std::string();
     if (!QDir().mkpath(outputFolder)) {
-        std::fprintf(stderr, "フォルダを作れませんでした: %s\n", qPrintable(outputFolder));
+        std::fprintf(stderr, "フォルダーを作れませんでした: %s\n", qPrintable(outputFolder));
         return 1;
     }
     const qreal ratio = application.devicePixelRatio();
