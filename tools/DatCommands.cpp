@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "BoardMeasureInterface.h"
 #include "Cell.h"
+#include "CellChecks.h"
 #include "CodePage932.h"
 #include "FieldReader.h"
 #include "PosixInputFiles.h"
@@ -121,24 +122,10 @@ void ReportMismatches(std::string_view path, const QuestionFileReport& report, C
 void ReportBoardFit(std::string_view path, const QuestionTable& table, BoardMeasureInterface& board,
                     Console& console)
 {
-    for (int record = 1; record <= QuestionRecords; ++record) {
-        for (int column = QuestionColumn; column < FirstPointsColumn; ++column) {
-            const BoardElement element = column == QuestionColumn
-                                             ? BoardElement::Question
-                                             : ElementOf(BoardButtons[static_cast<std::size_t>(column - FirstAnswerColumn)]);
-            const BoardShowing shown = board.Show(element, DisplayText(table(record, column)));
-            const std::string where = "問" + std::to_string(record) + "の" + FieldDescription(record, column) +
-                                      "は、" + (column == QuestionColumn ? "盤面" : "ボタン");
-            if (shown.cut)
-                console.err << path << ": 警告: " << where << "に収まらず、いちばん小さい"
-                            << FormatNumber(shown.shownPoints) << "ポイントにしても入りきらないため、途中で切れて"
-                            << "「…」で終わります。\n";
-            else if (shown.shownPoints < shown.askedPoints)
-                console.err << path << ": 警告: " << where << "に収まらないため、文字を"
-                            << FormatNumber(shown.askedPoints) << "ポイントから" << FormatNumber(shown.shownPoints)
-                            << "ポイントに小さくして表示されます。\n";
-        }
-    }
+    for (int record = 1; record <= QuestionRecords; ++record)
+        for (int column = QuestionColumn; column < FirstPointsColumn; ++column)
+            if (const auto note = CheckBoardFit(board, record, column, DisplayText(table(record, column))))
+                console.err << path << ": 警告: " << note->message << "\n";
 }
 
 // One file of check; the exit status it earns.
