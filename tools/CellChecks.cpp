@@ -104,4 +104,18 @@ std::optional<BoardFitNote> CheckBoardFit(BoardMeasureInterface& board, int reco
     return std::nullopt;
 }
 
+std::vector<std::string> CheckRecordMismatches(const QuestionFileReport& report)
+{
+    std::vector<std::string> mismatches;
+    if (!report.sumMatches)
+        mismatches.push_back(FieldDescription(CheckRecord, 0) + "が合いません。チェックレコードには " +
+                             DisplayText(report.table(CheckRecord, 0)) + " とありますが、点数を足すと " +
+                             std::to_string(report.pointSum) + " です。");
+    if (!report.lengthMatches)
+        mismatches.push_back(FieldDescription(CheckRecord, 1) + "が合いません。チェックレコードには " +
+                             DisplayText(report.table(CheckRecord, 1)) + "バイトとありますが、実際は " +
+                             std::to_string(report.fileLength) + "バイトです。");
+    return mismatches;
+}
+
 } // namespace ordavia::dat

@@ -2,6 +2,7 @@
 
 #include "BoardInterface.h"
 #include "Cell.h"
+#include "QuestionFile.h"
 #include "QuestionTable.h"
 #include "QuizSource.h"
 
@@ -14,7 +15,7 @@ namespace ordavia::dat {
 
 class BoardMeasureInterface;
 
-// The rules that make applies to a quiz, one cell at a time, so that
+// The rules that make and check apply to a quiz, one cell at a time, so that
 // ordavia-dat and the quiz editor judge every cell alike.
 
 // "3問目の答え2": a field as an author finds it in the source.
@@ -51,5 +52,9 @@ struct BoardFitNote {
 };
 std::optional<BoardFitNote> CheckBoardFit(BoardMeasureInterface& board, int record, int column,
                                           std::string_view text);
+
+// Why the game refuses a file whose fields all read: for each check of the
+// check record that fails, what it states and what the file holds.
+std::vector<std::string> CheckRecordMismatches(const QuestionFileReport& report);
 
 } // namespace ordavia::dat

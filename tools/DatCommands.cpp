@@ -107,14 +107,8 @@ void ReportTotals(std::string_view path, const QuestionTable& table, Console& co
 // Why a file whose fields all read fails the game's check.
 void ReportMismatches(std::string_view path, const QuestionFileReport& report, Console& console)
 {
-    if (!report.sumMatches)
-        console.err << path << ": " << FieldDescription(CheckRecord, 0) << "が合いません。チェックレコードには "
-                    << DisplayText(report.table(CheckRecord, 0)) << " とありますが、点数を足すと " << report.pointSum
-                    << " です。\n";
-    if (!report.lengthMatches)
-        console.err << path << ": " << FieldDescription(CheckRecord, 1) << "が合いません。チェックレコードには "
-                    << DisplayText(report.table(CheckRecord, 1)) << "バイトとありますが、実際は "
-                    << report.fileLength << "バイトです。\n";
+    for (const std::string& mismatch : CheckRecordMismatches(report))
+        console.err << path << ": " << mismatch << "\n";
 }
 
 // The texts of a quiz that will not show on the board as their author wrote
