@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 
 namespace ordavia::editor {
@@ -73,7 +74,7 @@ EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent)
     connect(problems_, &ProblemList::CellChosen, table_, &QuizTableView::GoTo);
     connect(&undo_, &QUndoStack::cleanChanged, this, &EditorWindow::UpdateTitle);
 
-    resize(1180, 800);
+    resize(QSize(1180, 760).boundedTo(screen()->availableSize()));
     // All twenty questions in view, the board at its own size beside them.
     resizeDocks({problemsDock}, {190}, Qt::Vertical);
     resizeDocks({previewDock}, {preview_->sizeHint().width()}, Qt::Horizontal);
@@ -130,9 +131,11 @@ void EditorWindow::MakeMenus()
         if (const int outside = table_->Paste())
             statusBar()->showMessage(FromUtf8(says::LeftOut) + QString::number(outside) + FromUtf8(says::Count));
     });
-    // Delete reaches the table as a key, so that a cell being edited keeps it.
-    QAction* clear = add(edit, menu::Clear, "clearAction", QKeySequence(), [this] { table_->ClearChosen(); });
-    clear->setShortcutVisibleInContextMenu(true);
+    // Only in the table: Delete elsewhere must not empty its cells. A cell
+    // being typed in keeps the key for its own text.
+    QAction* clear = add(edit, menu::Clear, "clearAction", QKeySequence::Delete, [this] { table_->ClearChosen(); });
+    clear->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    table_->addAction(clear);
     edit->addSeparator();
     add(edit, menu::NextProblem, "nextProblemAction", QKeySequence(Qt::Key_F8), [this] {
         if (const auto first = model_->Checks().FirstProblem())

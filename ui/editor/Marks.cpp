@@ -43,8 +43,11 @@ QPixmap Painted(Severity severity, int size)
 QIcon MarkIcon(Severity severity)
 {
     QIcon icon;
-    for (int size : {16, 20, 24, 32, 40, 48, 64})
-        icon.addPixmap(Painted(severity, size));
+    for (int size : {16, 20, 24, 32, 40, 48, 64}) {
+        const QPixmap pixmap = Painted(severity, size);
+        icon.addPixmap(pixmap);
+        icon.addPixmap(pixmap, QIcon::Selected); // on a chosen cell too, in its own colours
+    }
     return icon;
 }
 

@@ -153,7 +153,11 @@ void EditorTest::typedTextsUndoAndRedo()
     // Typing replaces the cell; Enter keeps it and goes down.
     table.GoTo(2, 1);
     QTest::keyClick(&table, Qt::Key_X);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("yz"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("yyz"));
+    // Delete in the text being typed is the text's own.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(rig.Text(2, 1), QStringLiteral("xyz"));
     QCOMPARE(table.currentIndex(), rig.model().index(3, 1));
