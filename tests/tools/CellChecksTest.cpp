@@ -19,14 +19,6 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-std::string Repeated(const std::string& text, std::size_t times)
-{
-    std::string repeated;
-    for (std::size_t i = 0; i < times; ++i)
-        repeated += text;
-    return repeated;
-}
-
 TEST(CheckCell, JudgesOneCellAsMakeDoes)
 {
     const std::string longest(FieldReader::MaxFieldBytes, 'a');
@@ -43,8 +35,6 @@ TEST(CheckCell, JudgesOneCellAsMakeDoes)
         {"no code page 932 form", 0, "問題é", "3問目の問題文の文字「é」", 2, "", {}},
         {"a text at the field limit", 3, longest, "", 0, "", Cell(longest)},
         {"a text over the field limit", 3, longest + "a", "3問目の答え3が長すぎます", 0, "", {}},
-        {"two-byte characters count double", 0, Repeated("あ", FieldReader::MaxFieldBytes / 2 + 1),
-         "長すぎます（問題ファイルでは65538バイト", 0, "", {}},
         {"a point that is a word", 4, "五", "3問目の答え1の点数「五」は数値ではありません", 0, "", {}},
         {"a point with a blank", 5, "3 ", "「3 」は数値ではありません", 0, "", {}},
         {"an empty point", 6, "", "3問目の答え3の点数が空です", 0, "", {}},

@@ -334,24 +334,25 @@ bool EditorWindow::SaveAs()
 {
     if (RefusedForProblems())
         return false;
+    const std::string path = ChooseSavePath(says::SaveAsTitle, says::SaveFilter);
+    return !path.empty() && WriteTo(path);
+}
+
+std::string EditorWindow::ChooseSavePath(std::string_view title, std::string_view filter)
+{
     FileDialogInterface& dialog = platform_.fileDialog;
-    dialog.title = says::SaveAsTitle;
-    dialog.filter = says::SaveFilter;
+    dialog.title = title;
+    dialog.filter = filter;
     dialog.throwOnCancel = false;
     dialog.ShowSave();
-    return !dialog.fileName.empty() && WriteTo(dialog.fileName);
+    return dialog.fileName;
 }
 
 bool EditorWindow::ExportSource()
 {
     if (RefusedForProblems())
         return false;
-    FileDialogInterface& dialog = platform_.fileDialog;
-    dialog.title = says::ExportTitle;
-    dialog.filter = says::ExportFilter;
-    dialog.throwOnCancel = false;
-    dialog.ShowSave();
-    const std::string path = dialog.fileName;
+    const std::string path = ChooseSavePath(says::ExportTitle, says::ExportFilter);
     if (path.empty())
         return false;
     // Writing the quiz's own source anew: it is held again once written.

@@ -135,6 +135,8 @@ private:
     // Says why not and goes to the first problem, when there is one.
     bool RefusedForProblems();
     bool WriteTo(const std::string& path);
+    // The save dialog's choice; empty when cancelled.
+    std::string ChooseSavePath(std::string_view title, std::string_view filter);
     void Loaded(std::string name);
     void QuizChanged();
     void CurrentChanged();

@@ -59,6 +59,14 @@ std::string Path(const QString& path)
     return path.toStdString();
 }
 
+// The sample quiz, copied into `folder` so that a save may replace it.
+QString CopyOfSample(const QTemporaryDir& folder, const QString& name = QStringLiteral("quiz.dat"))
+{
+    const QString copy = folder.filePath(name);
+    WriteBytes(copy, ReadBytes(SamplePath));
+    return copy;
+}
+
 // The editor with boxes and file dialogs answered in place.
 struct Rig {
     ScriptedProvider provider;
@@ -80,14 +88,6 @@ struct Rig {
         return texts;
     }
 };
-
-QString Repeated(const QString& text, int times)
-{
-    QString repeated;
-    for (int i = 0; i < times; ++i)
-        repeated += text;
-    return repeated;
-}
 
 } // namespace
 
@@ -118,10 +118,9 @@ private slots:
 void EditorTest::savesAnOpenedQuizUnchanged()
 {
     QTemporaryDir folder;
-    const QString copy = folder.filePath(QStringLiteral("公平な判断.dat"));
+    const QString copy = CopyOfSample(folder, QStringLiteral("公平な判断.dat"));
     const QByteArray original = ReadBytes(SamplePath);
     QVERIFY(!original.isEmpty());
-    WriteBytes(copy, original);
 
     Rig rig;
     QVERIFY(rig.window.Open(Path(copy)));
@@ -282,10 +281,10 @@ void EditorTest::marksEveryBadCellAndRefusesToSave_data()
     QTest::newRow("a double quote") << 2 << QStringLiteral("\"はい\"") << QStringLiteral("二重引用符") << true;
     QTest::newRow("a point that is not a number") << 5 << QStringLiteral("五点") << QStringLiteral("「五点」は数値ではありません")
                                                   << true;
-    QTest::newRow("a text over the field limit") << 1 << Repeated(QStringLiteral("あ"), 32769)
+    QTest::newRow("a text over the field limit") << 1 << QStringLiteral("あ").repeated(32769)
                                                  << QStringLiteral("長すぎます（問題ファイルでは65538バイト") << true;
     QTest::newRow("a text the board cuts")
-        << 0 << Repeated(QStringLiteral("公平な判断とは何でしょうか。"), 40) << QStringLiteral("途中で切れて「…」で終わります")
+        << 0 << QStringLiteral("公平な判断とは何でしょうか。").repeated(40) << QStringLiteral("途中で切れて「…」で終わります")
         << true;
     QTest::newRow("a text the board shrinks") << 2 << QStringLiteral("みんなの前ではっきりと理由を説明する")
                                               << QStringLiteral("ポイントに小さくして表示されます") << false;
@@ -299,8 +298,7 @@ void EditorTest::marksEveryBadCellAndRefusesToSave()
     QFETCH(QString, says);
     QFETCH(bool, blocks);
     QTemporaryDir folder;
-    const QString copy = folder.filePath(QStringLiteral("quiz.dat"));
-    WriteBytes(copy, ReadBytes(SamplePath));
+    const QString copy = CopyOfSample(folder);
     Rig rig;
     QVERIFY(rig.window.Open(Path(copy)));
     rig.Set(6, column, text);
@@ -516,8 +514,7 @@ void EditorTest::closingAsksAboutUnsavedChanges()
     QFETCH(bool, closes);
     QFETCH(bool, saved);
     QTemporaryDir folder;
-    const QString copy = folder.filePath(QStringLiteral("quiz.dat"));
-    WriteBytes(copy, ReadBytes(SamplePath));
+    const QString copy = CopyOfSample(folder);
     Rig rig;
     QVERIFY(rig.window.Open(Path(copy)));
     rig.window.show();
