@@ -75,7 +75,7 @@ QString LevelChart::ShareText(int level) const
     case dat::Reach::Reachable: break;
     }
     if (!counts_.reach.complete)
-        return FromUtf8(outcome::NotCounted);
+        return FromUtf8(outcome::ReachedUncounted);
     const double share = 100.0 * static_cast<double>(counts_.levels.at(index)) / static_cast<double>(dat::AnswerSheets);
     if (share < 0.05)
         return FromUtf8(outcome::BelowShown);

@@ -20,6 +20,7 @@ inline constexpr std::string_view ChartCaption = "1問に1つずつ答えを選�
 inline constexpr std::string_view ChartName = "レベルごとの答え方の割合";
 inline constexpr std::string_view Unreachable = "到達できません";
 inline constexpr std::string_view NotCounted = "数えていません";
+inline constexpr std::string_view ReachedUncounted = "到達できます（数は数えていません）";
 inline constexpr std::string_view BelowShown = "0.1%未満";
 inline constexpr std::string_view TooMany =
     "答え方で変わる合計点が多すぎるため、レベルごとの答え方は数えていません。到達できると分かっているのは、最低点と最高点のレベルだけです。";

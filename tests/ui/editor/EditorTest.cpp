@@ -109,6 +109,7 @@ private slots:
     void refusedFileShowsTheReadersOwnMessage();
     void sourceOpensWithItsProblemsOnTheCells();
     void chartCountsEveryAnswerSheet();
+    void chartSaysWhenThereAreTooManyTotalsToCount();
     void closingAsksAboutUnsavedChanges_data();
     void closingAsksAboutUnsavedChanges();
     void previewShowsTheQuestionAsTheGameDoes();
@@ -496,6 +497,29 @@ void EditorTest::chartCountsEveryAnswerSheet()
     }
     QVERIFY(panel.TotalsText().contains(QStringLiteral("最低 5.1点（小学生）")));
     QVERIFY(panel.TotalsText().contains(QStringLiteral("最高 98.6点（最高裁判所裁判官）")));
+}
+
+void EditorTest::chartSaysWhenThereAreTooManyTotalsToCount()
+{
+    // Every answer sheet ends on a total of its own: 3^20 of them.
+    QString block;
+    double weight = 1e-8;
+    for (int row = 0; row < 20; ++row, weight *= 3)
+        block += QStringLiteral("%1\t%2\t%3\n").arg(0).arg(weight, 0, 'g', 17).arg(2 * weight, 0, 'g', 17);
+    QGuiApplication::clipboard()->setText(block);
+    Rig rig;
+    rig.window.Table().GoTo(0, 4);
+    QCOMPARE(rig.window.Table().Paste(), 0);
+
+    const editor::OutcomePanel& panel = rig.window.Outcome();
+    QVERIFY(!panel.Counts().reach.complete);
+    QVERIFY(panel.NoteText().contains(Q(editor::outcome::TooMany)));
+    // Only the levels of the lowest and the highest total are vouched for.
+    for (int level = 0; level < LevelCount; ++level)
+        QCOMPARE(panel.Chart()->ShareText(level),
+                 Q(level == 0 || level == 3 ? editor::outcome::ReachedUncounted : editor::outcome::NotCounted));
+    QVERIFY(panel.TotalsText().contains(QStringLiteral("（小学生）")));
+    QVERIFY(panel.TotalsText().contains(QStringLiteral("（大学生）")));
 }
 
 void EditorTest::closingAsksAboutUnsavedChanges_data()
