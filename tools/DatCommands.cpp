@@ -2,6 +2,7 @@
 
 #include "BoardMeasureInterface.h"
 #include "Cell.h"
+#include "CellChecks.h"
 #include "CodePage932.h"
 #include "FieldReader.h"
 #include "FileReplacer.h"
@@ -9,6 +10,7 @@
 #include "PosixInputFiles.h"
 #include "Printable.h"
 #include "QuestionFile.h"
+#include "QuestionFileMaker.h"
 #include "QuizSource.h"
 #include "Rating.h"
 #include "ResultSheet.h"
@@ -82,26 +84,6 @@ std::string ShownProblem(QuestionFileReport report, std::string_view path)
     return ProblemMessage(report, Printable(path));
 }
 
-// Why the output cannot be written, for any failure of the writer.
-std::string WriteRefusal(const std::string& output, const ReplaceResult& result)
-{
-    const std::string target = "出力先" + Quoted(output);
-    switch (result.failure) {
-    case ReplaceFailure::Held:
-        return target + "はソースと同じファイルです。ソースを上書きしないよう、別の名前を指定して下さい。";
-    case ReplaceFailure::HeldElsewhere:
-        return target + "は、ほかのプログラム（起動中のゲームなど）が開いているファイルです。"
-                        "上書きしないので、別の名前を指定するか、そのプログラムを終えてから実行し直して下さい。";
-    case ReplaceFailure::Changed:
-        return target + "が、書き込んでいる間に別のファイルに変わりました。もう一度実行して下さい。";
-    case ReplaceFailure::NotRegularFile:
-        return target + "は通常のファイルではありません（" + FileKindPhrase(result.kind) +
-               "）。デバイス、名前付きパイプ、ソケットは置き換えません。";
-    default:
-        return Quoted(output) + "を書き込めません（" + ErrorPhrase(result.error) + "）。";
-    }
-}
-
 // A score as the game displays it, and the value it holds when the
 // display rounds it away (0.1 + 0.2 shows as 0.3): the level goes by the
 // value.
@@ -145,14 +127,8 @@ void ReportTotals(std::string_view path, const QuestionTable& table, Console& co
 // Why a file whose fields all read fails the game's check.
 void ReportMismatches(std::string_view path, const QuestionFileReport& report, Console& console)
 {
-    if (!report.sumMatches)
-        console.err << path << ": " << FieldDescription(CheckRecord, 0) << "が合いません。チェックレコードには "
-                    << DisplayText(report.table(CheckRecord, 0)) << " とありますが、点数を足すと " << report.pointSum
-                    << " です。\n";
-    if (!report.lengthMatches)
-        console.err << path << ": " << FieldDescription(CheckRecord, 1) << "が合いません。チェックレコードには "
-                    << DisplayText(report.table(CheckRecord, 1)) << "バイトとありますが、実際は "
-                    << report.fileLength << "バイトです。\n";
+    for (const std::string& mismatch : CheckRecordMismatches(report))
+        console.err << path << ": " << mismatch << "\n";
 }
 
 // The texts of a quiz that will not show on the board as their author wrote
@@ -160,24 +136,10 @@ void ReportMismatches(std::string_view path, const QuestionFileReport& report, C
 void ReportBoardFit(std::string_view path, const QuestionTable& table, BoardMeasureInterface& board,
                     Console& console)
 {
-    for (int record = 1; record <= QuestionRecords; ++record) {
-        for (int column = QuestionColumn; column < FirstPointsColumn; ++column) {
-            const BoardElement element = column == QuestionColumn
-                                             ? BoardElement::Question
-                                             : ElementOf(BoardButtons[static_cast<std::size_t>(column - FirstAnswerColumn)]);
-            const BoardShowing shown = board.Show(element, DisplayText(table(record, column)));
-            const std::string where = "問" + std::to_string(record) + "の" + FieldDescription(record, column) +
-                                      "は、" + (column == QuestionColumn ? "盤面" : "ボタン");
-            if (shown.cut)
-                console.err << path << ": 警告: " << where << "に収まらず、いちばん小さい"
-                            << FormatNumber(shown.shownPoints) << "ポイントにしても入りきらないため、途中で切れて"
-                            << "「…」で終わります。\n";
-            else if (shown.shownPoints < shown.askedPoints)
-                console.err << path << ": 警告: " << where << "に収まらないため、文字を"
-                            << FormatNumber(shown.askedPoints) << "ポイントから" << FormatNumber(shown.shownPoints)
-                            << "ポイントに小さくして表示されます。\n";
-        }
-    }
+    for (int record = 1; record <= QuestionRecords; ++record)
+        for (int column = QuestionColumn; column < FirstPointsColumn; ++column)
+            if (const auto note = CheckBoardFit(board, record, column, DisplayText(table(record, column))))
+                console.err << path << ": 警告: " << note->message << "\n";
 }
 
 // One file of check; the exit status it earns.
@@ -293,24 +255,8 @@ int Make(const std::string& source, const std::string& output, Console& console)
     }
 
     // Whatever is written has been read back by the game's reader first.
-    const auto bytes = QuestionFileBytes(parsed.table);
-    if (!bytes) {
-        console.err << ProgramName << ": 内部エラー: 問題ファイルのバイト列を作れませんでした。\n";
-        return ExitFailed;
-    }
-    const QuestionFileReport back = ReadQuestionBytes(*bytes);
-    bool same = back.Accepted();
-    for (int record = 1; same && record <= QuestionRecords; ++record)
-        for (int column = 0; column < QuestionTable::Columns; ++column)
-            same = same && back.table(record, column) == parsed.table(record, column);
-    if (!same) {
-        console.err << ProgramName << ": 内部エラー: 作った問題ファイルをゲームと同じ方法で読み直すと、ソースと違う内容になります。"
-                    << Quoted(output) << "は作りませんでした。\n";
-        return ExitFailed;
-    }
-
-    if (const ReplaceResult written = writer.Replace(output, *bytes, files); !written) {
-        console.err << ProgramName << ": " << WriteRefusal(output, written) << "\n";
+    if (const std::string failed = WriteQuestionFile(parsed.table, output, writer, files); !failed.empty()) {
+        console.err << ProgramName << ": " << failed << "\n";
         return ExitFailed;
     }
     return ExitAccepted;

@@ -1,6 +1,7 @@
 #include "QuizSource.h"
 
 #include "Cell.h"
+#include "CellChecks.h"
 #include "CodePage932.h"
 #include "FieldReader.h"
 #include "Printable.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <limits>
 
 namespace ordavia::dat {
 
@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // what a broken byte decodes to
-constexpr int FirstPointColumn = 4;
 
 static_assert(MaxSourceBytes > std::size_t{QuestionRecords} * 4 * 3 * FieldReader::MaxFieldBytes,
               "the texts of twenty questions at their longest fit in a source");
@@ -78,12 +77,6 @@ bool ReadsBackBare(const std::string& bytes)
 std::size_t Characters(std::string_view text)
 {
     return utf8::Length(text);
-}
-
-// "3問目の答え2": the field as an author finds it in the source.
-std::string FieldName(int record, int column)
-{
-    return std::to_string(record) + "問目の" + FieldDescription(1, column);
 }
 
 std::string ColumnList()
@@ -237,8 +230,8 @@ QuestionFileReport ReadQuestionBytes(std::string_view bytes)
 ParsedSource ParseSource(std::string_view source)
 {
     ParsedSource parsed;
-    const auto problem = [&](int line, int column, std::string message) {
-        parsed.problems.push_back({line, column, std::move(message)});
+    const auto problem = [&](int line, int column, std::string message, bool inTable = false) {
+        parsed.problems.push_back({line, column, std::move(message), inTable});
     };
 
     if (source.substr(0, ByteOrderMark.size()) == ByteOrderMark)
@@ -263,12 +256,13 @@ ParsedSource ParseSource(std::string_view source)
         if (record == QuestionRecords + 1)
             firstExtraLine = lineNumber;
 
+        const Columns columns = SplitColumns(line);
+        parsed.written.emplace_back(columns.texts.begin(), columns.texts.end());
         if (!utf8::IsValid(line)) {
             problem(lineNumber, FirstBrokenColumn(line),
                     "UTF-8として読めないバイトがあります。ソースはUTF-8で保存して下さい。");
             continue;
         }
-        const Columns columns = SplitColumns(line);
         const auto count = static_cast<int>(columns.texts.size());
         if (count != QuestionTable::Columns) {
             const int column = count > QuestionTable::Columns ? columns.starts[QuestionTable::Columns]
@@ -281,40 +275,17 @@ ParsedSource ParseSource(std::string_view source)
         }
 
         for (int column = 0; column < QuestionTable::Columns; ++column) {
-            const std::string text(columns.texts[static_cast<std::size_t>(column)]);
             const int start = columns.starts[static_cast<std::size_t>(column)];
-            const std::string name = FieldName(record, column);
-            Cell cell;
-            if (column < FirstPointColumn) {
-                if (const auto fault = CheckText(text, name)) {
-                    problem(lineNumber, start + static_cast<int>(fault->offset), fault->reason);
-                    continue;
-                }
-                if (text.empty())
-                    parsed.warnings.push_back({lineNumber, start, name + "が空です（ゲームは空のまま表示します）。"});
-                cell = Cell(cp932::Decode(*cp932::Encode(text).bytes));
-            } else {
-                double point = 0;
-                if (!ParseNumber(text, point)) {
-                    problem(lineNumber, start,
-                            text.empty() ? name + "が空です。数値を書いて下さい。"
-                                         : name + "「" + text + "」は数値ではありません。");
-                    continue;
-                }
-                // The file holds the displayed form; past fifteen digits that
-                // is a slightly different number.
-                const std::string written = PointText(point);
-                double read = 0;
-                ParseNumber(written, read);
-                if (read != point)
-                    parsed.warnings.push_back({lineNumber, start,
-                                               name + "「" + text + "」は15桁に丸めて「" + written +
-                                                   "」と書き込みます。"});
-                cell = Cell(read);
+            CellCheck check = CheckCell(record, column, columns.texts[static_cast<std::size_t>(column)]);
+            if (check.problem) {
+                problem(lineNumber, start + static_cast<int>(check.problem->offset), check.problem->reason, true);
+                continue;
             }
+            for (std::string& warning : check.warnings)
+                parsed.warnings.push_back({lineNumber, start, std::move(warning), true});
             if (record <= QuestionRecords) {
-                parsed.table(record, column) = std::move(cell);
-                where[static_cast<std::size_t>(record)][static_cast<std::size_t>(column)] = {lineNumber, start, name};
+                parsed.table(record, column) = std::move(check.cell);
+                where[static_cast<std::size_t>(record)][static_cast<std::size_t>(column)] = {lineNumber, start, {}};
             }
         }
     }
@@ -330,26 +301,9 @@ ParsedSource ParseSource(std::string_view source)
     if (!parsed.Ok())
         return parsed;
 
-    std::int32_t sum = 0;
-    if (!PointSum(parsed.table, sum)) {
-        // Where the game would stop: read the records back behind a dummy
-        // check record and let the reader say which point it was.
-        std::string bytes;
-        for (int record = 1; record <= QuestionRecords; ++record) {
-            std::vector<std::string> fields;
-            for (int column = 0; column < QuestionTable::Columns; ++column)
-                fields.push_back(FieldBytes(parsed.table(record, column)).value_or("0"));
-            bytes += Join(fields, ",") + "\r\n";
-        }
-        bytes += "0,0,0,0,0,0,0\r\n";
-        const QuestionFileReport report = ReadQuestionBytes(bytes);
-        const SourceNote& at = where[static_cast<std::size_t>(std::clamp(report.record, 1, QuestionRecords))]
-                                    [static_cast<std::size_t>(std::clamp(report.column, 0, QuestionTable::Columns - 1))];
-        problem(at.line, at.column,
-                at.message + "まで足したところで、点数の合計（1点ずつ整数に丸めながら足したもの）が" +
-                    std::to_string(std::numeric_limits<std::int32_t>::min()) + "から" +
-                    std::to_string(std::numeric_limits<std::int32_t>::max()) +
-                    "までの範囲を超えます。ゲームはこのファイルを読み込めません。");
+    if (const auto at = PointSumOverflow(parsed.table)) {
+        const SourceNote& point = where[static_cast<std::size_t>(at->record)][static_cast<std::size_t>(at->column)];
+        problem(point.line, point.column, PointSumOverflowMessage(*at), true);
     }
     return parsed;
 }
@@ -370,7 +324,7 @@ DumpedSource DumpSource(const QuestionTable& table)
             const auto refuse = [&](std::string message) {
                 dumped.problems.push_back({record, column + 1, std::move(message)});
             };
-            if (column >= FirstPointColumn) {
+            if (column >= FirstPointsColumn) {
                 if (cell.isNumber())
                     columns.push_back(PointText(cell.number()));
                 else

@@ -22,6 +22,10 @@ struct SourceNote {
     int line = 0;
     int column = 0;
     std::string message;
+    // About the quiz's cells (a text, a point, the point sum), which the
+    // checks of CellChecks.h find again in the texts as written; false for
+    // a note about the lines themselves.
+    bool inTable = false;
 };
 
 struct ParsedSource {
@@ -31,6 +35,9 @@ struct ParsedSource {
     std::vector<SourceNote> problems; // the source is refused when any
     std::vector<SourceNote> warnings; // made anyway
     int records = 0;                  // question lines found
+    // Each question line's columns as written, split at the tabs, in order;
+    // also those of a refused line.
+    std::vector<std::vector<std::string>> written;
 
     bool Ok() const { return problems.empty(); }
 };

@@ -4,7 +4,6 @@
 #include "Rating.h"
 
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
 namespace ordavia::dat {
@@ -32,7 +31,13 @@ int LevelOf(double score)
 
 TotalsReport ReachableTotals(const QuestionTable& table, std::size_t limit)
 {
-    TotalsReport report;
+    return CountSheets(table, limit).reach;
+}
+
+SheetCounts CountSheets(const QuestionTable& table, std::size_t limit)
+{
+    SheetCounts counts;
+    TotalsReport& report = counts.reach;
 
     // Rounded addition never reverses an order, so the per-question
     // extremes give the extreme scores, and a sorted set stays sorted when
@@ -49,23 +54,33 @@ TotalsReport ReachableTotals(const QuestionTable& table, std::size_t limit)
     }
 
     // The exact set of scores, kept as the doubles the game would hold, so
-    // that 0.1 + 0.2 is not taken for 0.3 near a level's edge.
-    std::vector<double> totals{0.0};
-    std::vector<double> next;
-    std::vector<double> shifted;
-    std::vector<double> merged;
+    // that 0.1 + 0.2 is not taken for 0.3 near a level's edge; sheets that
+    // meet on one score are counted together.
+    std::vector<TotalSheets> totals{{0.0, 1}};
+    std::vector<TotalSheets> next;
+    std::vector<TotalSheets> merged;
+    const auto append = [&merged](const TotalSheets& entry) {
+        if (!merged.empty() && merged.back().total == entry.total)
+            merged.back().sheets += entry.sheets;
+        else
+            merged.push_back(entry);
+    };
     for (int record = 1; record <= QuestionRecords && report.complete; ++record) {
         next.clear();
         for (int answer = 0; answer < Answers; ++answer) {
             const double point = PointOf(table(record, FirstPointColumn + answer));
-            shifted.clear();
-            for (double total : totals)
-                shifted.push_back(total + point);
             merged.clear();
-            std::merge(next.begin(), next.end(), shifted.begin(), shifted.end(), std::back_inserter(merged));
+            auto earlier = next.begin();
+            for (const TotalSheets& entry : totals) {
+                const TotalSheets shifted{entry.total + point, entry.sheets};
+                for (; earlier != next.end() && earlier->total < shifted.total; ++earlier)
+                    append(*earlier);
+                append(shifted);
+            }
+            for (; earlier != next.end(); ++earlier)
+                append(*earlier);
             next.swap(merged);
         }
-        next.erase(std::unique(next.begin(), next.end()), next.end());
         totals.swap(next);
         if (totals.size() > limit)
             report.complete = false;
@@ -75,13 +90,17 @@ TotalsReport ReachableTotals(const QuestionTable& table, std::size_t limit)
         report.levels.fill(Reach::Unknown);
         report.levels[static_cast<std::size_t>(LevelOf(report.lowest))] = Reach::Reachable;
         report.levels[static_cast<std::size_t>(LevelOf(report.highest))] = Reach::Reachable;
-        return report;
+        return counts;
     }
     report.levels.fill(Reach::Unreachable);
-    for (double total : totals)
-        report.levels[static_cast<std::size_t>(LevelOf(total))] = Reach::Reachable;
+    for (const TotalSheets& entry : totals) {
+        const auto level = static_cast<std::size_t>(LevelOf(entry.total));
+        report.levels[level] = Reach::Reachable;
+        counts.levels[level] += entry.sheets;
+    }
     report.distinctTotals = totals.size();
-    return report;
+    counts.totals = std::move(totals);
+    return counts;
 }
 
 } // namespace ordavia::dat

@@ -279,12 +279,12 @@ TEST_F(DatCommands, CheckWarnsOfEveryTextTheBoardShrinksOrCuts)
         if (Contains(line, "ポイント"))
             warnings.push_back(line);
     ASSERT_EQ(warnings.size(), 3u) << err.str();
-    EXPECT_TRUE(Contains(warnings[0], quiz + ": 警告: 問3の問題文は、盤面に収まらないため、文字を9.75ポイントから8ポイントに"))
+    EXPECT_TRUE(Contains(warnings[0], quiz + ": 警告: 3問目の問題文は、盤面に収まらないため、文字を9.75ポイントから8ポイントに"))
         << warnings[0];
-    EXPECT_TRUE(Contains(warnings[1], "問7の答え2は、ボタンに収まらず、いちばん小さい7ポイントにしても") &&
+    EXPECT_TRUE(Contains(warnings[1], "7問目の答え2は、ボタンに収まらず、いちばん小さい7ポイントにしても") &&
                 Contains(warnings[1], "「…」"))
         << warnings[1];
-    EXPECT_TRUE(Contains(warnings[2], "問20の答え3は、ボタンに収まらないため")) << warnings[2];
+    EXPECT_TRUE(Contains(warnings[2], "20問目の答え3は、ボタンに収まらないため")) << warnings[2];
 }
 
 TEST_F(DatCommands, CheckEndsWithTheWorstStatusOfItsFiles)

@@ -58,9 +58,9 @@ TEST(DatProgram, CheckWarnsOfTextsTheBoardShrinksOrCuts)
 
     const ToolRun checked = RunProgram(folder, {"check", folder / "quiz.dat"});
     EXPECT_EQ(checked.status, 0) << checked.err;
-    EXPECT_NE(checked.err.find("問1の問題文は、盤面に収まらず"), std::string::npos) << checked.err;
-    EXPECT_NE(checked.err.find("問2の答え3は、ボタンに収まらず"), std::string::npos) << checked.err;
-    EXPECT_EQ(checked.err.find("問3の"), std::string::npos) << checked.err;
+    EXPECT_NE(checked.err.find("1問目の問題文は、盤面に収まらず"), std::string::npos) << checked.err;
+    EXPECT_NE(checked.err.find("2問目の答え3は、ボタンに収まらず"), std::string::npos) << checked.err;
+    EXPECT_EQ(checked.err.find("3問目の"), std::string::npos) << checked.err;
     // Nothing but the tool's own words.
     EXPECT_EQ(checked.err.find("QStandardPaths"), std::string::npos) << checked.err;
 

@@ -82,6 +82,7 @@ struct RefusalCase {
     int line;
     int column;
     std::string fragment;
+    bool inTable; // a table of the texts as written shows it again
 };
 
 TEST(ParseSource, RefusesWithTheLineAndColumn)
@@ -89,39 +90,39 @@ TEST(ParseSource, RefusesWithTheLineAndColumn)
     const auto question = [](int n, const std::string& fields) { return "問題" + std::to_string(n) + fields; };
     const RefusalCase cases[] = {
         {"a double quote", [&](auto& l) { l[3] = question(3, "\t答え\"A\t答えB\t答えC\t0\t3\t5"); }, 4, 7,
-         "3問目の答え1に二重引用符"},
+         "3問目の答え1に二重引用符", true},
         {"a character without a code page 932 form", [&](auto& l) { l[5] = question(5, "é\t答えA\t答えB\t答えC\t0\t3\t5"); },
-         6, 4, "「é」"},
+         6, 4, "「é」", true},
         {"a character outside the basic plane counts as one column",
-         [&](auto& l) { l[5] = question(5, "\t答えA\t😀😀\t答えC\t0\t3\t5"); }, 6, 9, "5問目の答え2の文字「😀」"},
-        {"bytes that are not UTF-8", [&](auto& l) { l[2] = "問題\xFF" "2\t答えA\t答えB\t答えC\t0\t3\t5"; }, 3, 3, "UTF-8"},
+         [&](auto& l) { l[5] = question(5, "\t答えA\t😀😀\t答えC\t0\t3\t5"); }, 6, 9, "5問目の答え2の文字「😀」", true},
+        {"bytes that are not UTF-8", [&](auto& l) { l[2] = "問題\xFF" "2\t答えA\t答えB\t答えC\t0\t3\t5"; }, 3, 3, "UTF-8", false},
         // What sets a terminal's title, or any control character, stays out.
         {"an escape sequence", [&](auto& l) { l[3] = question(3, "\t答え\x1B]0;TITLE\a\t答えB\t答えC\t0\t3\t5"); }, 4, 7,
-         "3問目の答え1に制御文字（\\x1B）があります"},
+         "3問目の答え1に制御文字（\\x1B）があります", true},
         {"a carriage return inside a line", [&](auto& l) { l[4] = question(4, "\r?\t答えA\t答えB\t答えC\t0\t3\t5"); },
-         5, 4, "4問目の問題文に制御文字（\\x0D）"},
+         5, 4, "4問目の問題文に制御文字（\\x0D）", true},
         {"a point that is a word", [&](auto& l) { l[1] = question(1, "\t答えA\t答えB\t答えC\t五\t3\t5"); }, 2, 17,
-         "1問目の答え1の点数「五」は数値ではありません"},
+         "1問目の答え1の点数「五」は数値ではありません", true},
         {"a point with a blank", [&](auto& l) { l[1] = question(1, "\t答えA\t答えB\t答えC\t0\t 3\t5"); }, 2, 19,
-         "答え2の点数「 3」"},
+         "答え2の点数「 3」", true},
         {"an empty point", [&](auto& l) { l[20] = question(20, "\t答えA\t答えB\t答えC\t0\t3\t"); }, 21, 22,
-         "20問目の答え3の点数が空です"},
+         "20問目の答え3の点数が空です", true},
         {"a point too large for a number", [&](auto& l) { l[1] = question(1, "\t答えA\t答えB\t答えC\t1e999\t3\t5"); },
-         2, 17, "「1e999」"},
-        {"six columns", [&](auto& l) { l[8] = question(8, "\t答えA\t答えB\t答えC\t0\t3"); }, 9, 20, "列が足りません（6列）"},
+         2, 17, "「1e999」", true},
+        {"six columns", [&](auto& l) { l[8] = question(8, "\t答えA\t答えB\t答えC\t0\t3"); }, 9, 20, "列が足りません（6列）", false},
         {"eight columns", [&](auto& l) { l[8] = question(8, "\t答えA\t答えB\t答えC\t0\t3\t5\t余分"); }, 9, 23,
-         "列が多すぎます（8列）"},
-        {"a line of blanks is not empty", [&](auto& l) { l[2] = "  "; }, 3, 3, "列が足りません（1列）"},
-        {"nineteen questions", [&](auto& l) { l.pop_back(); }, 20, 1, "問題が19問しかありません"},
+         "列が多すぎます（8列）", false},
+        {"a line of blanks is not empty", [&](auto& l) { l[2] = "  "; }, 3, 3, "列が足りません（1列）", false},
+        {"nineteen questions", [&](auto& l) { l.pop_back(); }, 20, 1, "問題が19問しかありません", false},
         {"twenty-one questions", [&](auto& l) { l.push_back(question(21, "\t答えA\t答えB\t答えC\t0\t3\t5")); }, 22, 1,
-         "問題が21問あります"},
+         "問題が21問あります", false},
         {"a point sum that leaves 32 bits",
          [&](auto& l) {
              for (int n = 1; n <= 20; ++n)
                  l[static_cast<std::size_t>(n)] = question(n, "\t答えA\t答えB\t答えC\t0\t0\t0");
              l[2] = question(2, "\t答えA\t答えB\t答えC\t2147483647\t1\t0");
          },
-         3, 28, "2問目の答え2の点数まで足したところで"},
+         3, 28, "2問目の答え2の点数まで足したところで", true},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +135,7 @@ TEST(ParseSource, RefusesWithTheLineAndColumn)
         EXPECT_EQ(parsed.problems[0].line, c.line);
         EXPECT_EQ(parsed.problems[0].column, c.column);
         EXPECT_NE(parsed.problems[0].message.find(c.fragment), std::string::npos) << parsed.problems[0].message;
+        EXPECT_EQ(parsed.problems[0].inTable, c.inTable);
     }
 }
 

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -122,6 +124,8 @@ TEST(ReachableTotals, AgreesWithEveryWayOfPlayingTheQuizInTheGame)
     GameFlow flow(state, table, board, dialogs, loader, {});
 
     std::set<std::string> titles;
+    std::map<std::string, std::uint64_t> playsByTitle;
+    std::map<double, std::uint64_t> playsByScore;
     double lowest = 1e9;
     double highest = -1e9;
     for (int sheet = 0; sheet < 729; ++sheet) {
@@ -132,6 +136,8 @@ TEST(ReachableTotals, AgreesWithEveryWayOfPlayingTheQuizInTheGame)
             flow.ButtonPressed(BoardButtons[q < 6 ? rest % 3 : 0]);
         ASSERT_EQ(state.screen, Screen::Result);
         titles.insert(state.levelTitle);
+        ++playsByTitle[state.levelTitle];
+        ++playsByScore[state.score.number()];
         lowest = std::min(lowest, state.score.number());
         highest = std::max(highest, state.score.number());
     }
@@ -145,6 +151,42 @@ TEST(ReachableTotals, AgreesWithEveryWayOfPlayingTheQuizInTheGame)
         const bool played = titles.count(std::string(LevelTitleTable[static_cast<std::size_t>(level)])) > 0;
         EXPECT_EQ(report.levels[static_cast<std::size_t>(level)], played ? Reach::Reachable : Reach::Unreachable);
     }
+
+    // Each of the fourteen questions that score nothing triples the sheets
+    // of every score.
+    constexpr std::uint64_t same = 4782969; // 3^14
+    const SheetCounts counts = CountSheets(table);
+    ASSERT_EQ(counts.totals.size(), playsByScore.size());
+    std::uint64_t all = 0;
+    for (const TotalSheets& entry : counts.totals) {
+        SCOPED_TRACE(entry.total);
+        EXPECT_EQ(entry.sheets, playsByScore[entry.total] * same);
+        all += entry.sheets;
+    }
+    EXPECT_EQ(all, AnswerSheets);
+    for (int level = 0; level < LevelCount; ++level) {
+        const std::string title(LevelTitleTable[static_cast<std::size_t>(level)]);
+        SCOPED_TRACE(title);
+        EXPECT_EQ(counts.levels[static_cast<std::size_t>(level)], playsByTitle[title] * same);
+    }
+}
+
+TEST(CountSheets, CountsSheetsThatMeetOnOneScore)
+{
+    // Every question offers 0, 5 and 5: a score of 5k is reached by the
+    // C(20, k) * 2^k sheets that pick a five k times.
+    const SheetCounts counts = CountSheets(QuizWith([](int) { return Points{0, 5, 5}; }));
+    ASSERT_EQ(counts.totals.size(), 21u);
+    std::uint64_t choose = 1; // C(20, k)
+    for (std::uint64_t k = 0; k <= 20; ++k) {
+        EXPECT_EQ(counts.totals[k].total, 5.0 * static_cast<double>(k));
+        EXPECT_EQ(counts.totals[k].sheets, choose << k);
+        choose = choose * (20 - k) / (k + 1);
+    }
+    // Two steps of five to a band of ten; 100 alone is the top level.
+    for (std::size_t level = 0; level < 10; ++level)
+        EXPECT_EQ(counts.levels[level], counts.totals[2 * level].sheets + counts.totals[2 * level + 1].sheets);
+    EXPECT_EQ(counts.levels[10], counts.totals[20].sheets);
 }
 
 TEST(ReachableTotals, PastTheLimitVouchesOnlyForTheLowestAndHighestLevels)
@@ -162,6 +204,11 @@ TEST(ReachableTotals, PastTheLimitVouchesOnlyForTheLowestAndHighestLevels)
     EXPECT_NEAR(report.highest, 34.86784400, 1e-6);
     EXPECT_EQ(Levels(report, Reach::Reachable), (std::set<int>{0, 3}));
     EXPECT_TRUE(Levels(report, Reach::Unreachable).empty());
+    // Nothing is counted that was not enumerated.
+    const SheetCounts counts = CountSheets(quiz, 1000);
+    EXPECT_FALSE(counts.reach.complete);
+    EXPECT_TRUE(counts.totals.empty());
+    EXPECT_EQ(counts.levels, (std::array<std::uint64_t, LevelCount>{}));
 }
 
 } // namespace

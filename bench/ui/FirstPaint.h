@@ -1,0 +1,187 @@
+#pragma once
+
+// Start-up to the first painted window, each contender in fresh processes,
+// one at a time and in turn. Each child reports the moment its window was
+// first painted; the parent takes the time from before the start of the
+// process to that moment, and the process's peak resident memory when it has
+// ended. Medians and minima are printed, and how far a contender lies
+// beyond the one it is held against.
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace ordavia::bench {
+
+inline long long Now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// Reports the first paint of `widget` once it is done, then quits.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget& widget) { widget.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    std::printf("%lld\n", Now());
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool seen_ = false;
+};
+
+// The floor every start-up stands on: a window that shows one label.
+inline int BareWindow(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QLabel label(QStringLiteral("ordavia"));
+    FirstPaint paint(label);
+    label.show();
+    return application.exec();
+}
+
+struct Sample {
+    double startupMs = 0;
+    double peakMiB = 0;
+    bool ok = false;
+};
+
+inline Sample Run(const std::string& program, const char* mode)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> args{const_cast<char*>(program.c_str()), const_cast<char*>(mode), nullptr};
+
+    const long long started = Now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return {};
+    }
+    std::string reported;
+    char buffer[64];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        reported.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+
+    Sample sample;
+    const long long painted = std::atoll(reported.c_str());
+    sample.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && painted > started;
+    sample.startupMs = static_cast<double>(painted - started) / 1e6;
+    sample.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
+    return sample;
+}
+
+inline double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// One way of starting: the flag its child runs under, its name in the
+// table, and what the child does; `program` is another executable that
+// knows the flag, or empty for this one; `against` the index of the
+// contender it is held against, or -1.
+struct Contender {
+    const char* flag;
+    const char* name;
+    std::function<int(int, char**)> start;
+    std::string program;
+    int against = -1;
+};
+
+// The child's part when argv[1] is a contender's flag; else the parent's:
+// `rounds` (argv[1], 10 by default) of every contender, and the figures.
+inline int CompareStartups(int argc, char** argv, const std::vector<Contender>& contenders)
+{
+    for (const Contender& contender : contenders)
+        if (argc == 2 && std::strcmp(argv[1], contender.flag) == 0)
+            return contender.start(argc, argv);
+
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return 1;
+    self[length] = '\0';
+
+    const std::size_t count = contenders.size();
+    std::vector<std::vector<double>> time(count), memory(count);
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t m = 0; m < count; ++m) {
+            const std::string program = contenders[m].program.empty() ? self : contenders[m].program;
+            const Sample s = Run(program, contenders[m].flag);
+            if (!s.ok) {
+                std::fprintf(stderr, "run %s failed\n", contenders[m].flag);
+                return 1;
+            }
+            time[m].push_back(s.startupMs);
+            memory[m].push_back(s.peakMiB);
+        }
+    }
+
+    std::printf("platform %s, %d rounds, each a fresh process\n", platform ? platform : "(default)", rounds);
+    std::printf("%-46s %12s %12s %14s\n", "", "median ms", "min ms", "peak RSS MiB");
+    for (std::size_t m = 0; m < count; ++m)
+        std::printf("%-46s %12.1f %12.1f %14.1f\n", contenders[m].name, Median(time[m]),
+                    *std::min_element(time[m].begin(), time[m].end()), Median(memory[m]));
+    for (std::size_t m = 0; m < count; ++m) {
+        if (contenders[m].against < 0)
+            continue;
+        const auto base = static_cast<std::size_t>(contenders[m].against);
+        const std::string beyond = std::string(contenders[m].name) + " beyond " + contenders[base].name;
+        std::printf("%-46s %12.1f %12s %14.1f\n", beyond.c_str(), Median(time[m]) - Median(time[base]), "",
+                    Median(memory[m]) - Median(memory[base]));
+    }
+    return 0;
+}
+
+} // namespace ordavia::bench

@@ -1,0 +1,609 @@
+// The quiz editor on the offscreen platform: it opens and saves quizzes as
+// ordavia-dat does, marks every cell that make would refuse, moves and
+// pastes like a spreadsheet, and shows what a quiz does to its players.
+
+#include "UiTestSupport.h"
+
+#include "BoardPreview.h"
+#include "BoardLayout.h"
+#include "BoardView.h"
+#include "EditorWindow.h"
+#include "Marks.h"
+#include "OutcomePanel.h"
+#include "PosixInputFiles.h"
+#include "ProblemList.h"
+#include "QtBoardMeasure.h"
+#include "QtDialogs.h"
+#include "QtFileDialog.h"
+#include "QuestionFile.h"
+#include "QuizFiles.h"
+#include "QuizModel.h"
+#include "QuizSource.h"
+#include "QuizTableView.h"
+#include "Rating.h"
+#include "Totals.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QFile>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <array>
+#include <memory>
+#include <string>
+
+using namespace ordavia;
+using namespace ordavia::uitest;
+
+namespace {
+
+const QString SamplePath = QStringLiteral(ORDAVIA_DATA_DIR "/公平な判断.dat");
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+std::string Path(const QString& path)
+{
+    return path.toStdString();
+}
+
+// The sample quiz, copied into `folder` so that a save may replace it.
+QString CopyOfSample(const QTemporaryDir& folder, const QString& name = QStringLiteral("quiz.dat"))
+{
+    const QString copy = folder.filePath(name);
+    WriteBytes(copy, ReadBytes(SamplePath));
+    return copy;
+}
+
+// The editor with boxes and file dialogs answered in place.
+struct Rig {
+    ScriptedProvider provider;
+    ui::QtDialogs dialogs{provider};
+    ui::QtFileDialog fileDialog{provider, QString()};
+    PosixInputFiles files;
+    dat::QtBoardMeasure board;
+    editor::EditorWindow window{{dialogs, fileDialog, provider, files, board}};
+
+    editor::QuizModel& model() { return window.Model(); }
+    QString Text(int row, int column) { return model().data(model().index(row, column), Qt::DisplayRole).toString(); }
+    void Set(int row, int column, const QString& text) { model().setData(model().index(row, column), text, Qt::EditRole); }
+    QStringList Messages() const
+    {
+        QStringList texts;
+        for (const ShownDialog& shown : provider.shown)
+            if (shown.kind == QLatin1String("message"))
+                texts.append(shown.text);
+        return texts;
+    }
+};
+
+} // namespace
+
+class EditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PrepareUiTests(); }
+
+    void savesAnOpenedQuizUnchanged();
+    void typedTextsUndoAndRedo();
+    void keysMoveLikeASpreadsheet_data();
+    void keysMoveLikeASpreadsheet();
+    void pastesABlockAsOneStep();
+    void marksEveryBadCellAndRefusesToSave_data();
+    void marksEveryBadCellAndRefusesToSave();
+    void tamperedFileOpensWithItsNoticeAndSavesRepaired_data();
+    void tamperedFileOpensWithItsNoticeAndSavesRepaired();
+    void refusedFileShowsTheReadersOwnMessage();
+    void sourceOpensWithItsProblemsOnTheCells();
+    void chartCountsEveryAnswerSheet();
+    void chartSaysWhenThereAreTooManyTotalsToCount();
+    void closingAsksAboutUnsavedChanges_data();
+    void closingAsksAboutUnsavedChanges();
+    void previewShowsTheQuestionAsTheGameDoes();
+    void everyControlIsNamedAndTheTableReadsAsATable();
+};
+
+void EditorTest::savesAnOpenedQuizUnchanged()
+{
+    QTemporaryDir folder;
+    const QString copy = CopyOfSample(folder, QStringLiteral("公平な判断.dat"));
+    const QByteArray original = ReadBytes(SamplePath);
+    QVERIFY(!original.isEmpty());
+
+    Rig rig;
+    QVERIFY(rig.window.Open(Path(copy)));
+    QVERIFY(rig.provider.shown.empty());
+    QVERIFY(!rig.window.isWindowModified());
+    QVERIFY(rig.window.windowTitle().startsWith(QStringLiteral("公平な判断.dat[*]")));
+    QCOMPARE(rig.window.Model().Checks().Count(editor::Severity::Problem), 0);
+
+    // Over itself, and under another name: the same bytes both times.
+    QVERIFY(rig.window.Save());
+    QCOMPARE(ReadBytes(copy), original);
+    const QString other = folder.filePath(QStringLiteral("別名.dat"));
+    rig.provider.answers.push_back(Choose(other));
+    QVERIFY(rig.window.SaveAs());
+    QCOMPARE(ReadBytes(other), original);
+    QVERIFY(rig.window.windowTitle().startsWith(QStringLiteral("別名.dat[*]")));
+    QCOMPARE(rig.provider.unexpected, 0);
+}
+
+void EditorTest::typedTextsUndoAndRedo()
+{
+    Rig rig;
+    QVERIFY(rig.window.Open(Path(SamplePath)));
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    editor::QuizTableView& table = rig.window.Table();
+    const QString before = rig.Text(2, 1);
+
+    // Typing replaces the cell; Enter keeps it and goes down.
+    table.GoTo(2, 1);
+    QTest::keyClick(&table, Qt::Key_X);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("yyz"));
+    // Delete in the text being typed is the text's own.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(rig.Text(2, 1), QStringLiteral("xyz"));
+    QCOMPARE(table.currentIndex(), rig.model().index(3, 1));
+    QVERIFY(rig.window.isWindowModified());
+    QCOMPARE(rig.window.Preview().Row(), 3);
+
+    rig.window.Undo().undo();
+    QCOMPARE(rig.Text(2, 1), before);
+    QVERIFY(!rig.window.isWindowModified());
+    rig.window.Undo().redo();
+    QCOMPARE(rig.Text(2, 1), QStringLiteral("xyz"));
+    QVERIFY(rig.window.isWindowModified());
+    // Delete clears the chosen cells as a step of its own.
+    QTest::keyClick(&table, Qt::Key_Delete);
+    QCOMPARE(rig.Text(3, 1), QString());
+    rig.window.Undo().undo();
+    QCOMPARE(rig.Text(3, 1).isEmpty(), false);
+    QCOMPARE(rig.Text(2, 1), QStringLiteral("xyz"));
+}
+
+void EditorTest::keysMoveLikeASpreadsheet_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("editing"); // the key ends typing in the cell
+    QTest::addColumn<int>("toRow");
+    QTest::addColumn<int>("toColumn");
+    const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
+    QTest::newRow("Enter goes down") << 4 << 2 << int(Qt::Key_Return) << none << false << 5 << 2;
+    QTest::newRow("Enter stays on the last row") << 19 << 2 << int(Qt::Key_Enter) << none << false << 19 << 2;
+    QTest::newRow("Shift+Enter goes up") << 4 << 2 << int(Qt::Key_Return) << shift << false << 3 << 2;
+    QTest::newRow("Tab goes right") << 4 << 2 << int(Qt::Key_Tab) << none << false << 4 << 3;
+    QTest::newRow("Tab wraps to the next row") << 4 << 6 << int(Qt::Key_Tab) << none << false << 5 << 0;
+    QTest::newRow("Shift+Tab wraps to the row above") << 4 << 0 << int(Qt::Key_Backtab) << shift << false << 3 << 6;
+    QTest::newRow("Enter after typing goes down") << 4 << 2 << int(Qt::Key_Return) << none << true << 5 << 2;
+    QTest::newRow("Tab after typing goes right") << 4 << 6 << int(Qt::Key_Tab) << none << true << 5 << 0;
+    // Past the last cell Tab goes on to the next control: -1 for none.
+    QTest::newRow("Tab leaves the table at its end") << 19 << 6 << int(Qt::Key_Tab) << none << false << -1 << -1;
+}
+
+void EditorTest::keysMoveLikeASpreadsheet()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, editing);
+    QFETCH(int, toRow);
+    QFETCH(int, toColumn);
+    Rig rig;
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    editor::QuizTableView& table = rig.window.Table();
+    table.GoTo(row, column);
+    if (editing) {
+        QTest::keyClick(&table, Qt::Key_7);
+        QVERIFY(QApplication::focusWidget() != &table);
+    }
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+    if (toRow < 0) {
+        QCOMPARE(table.currentIndex(), rig.model().index(row, column));
+        QVERIFY(QApplication::focusWidget() != &table);
+        return;
+    }
+    QCOMPARE(table.currentIndex(), rig.model().index(toRow, toColumn));
+    QCOMPARE(QApplication::focusWidget(), &table); // chosen, not opened
+    if (editing)
+        QCOMPARE(rig.Text(row, column), QStringLiteral("7"));
+}
+
+void EditorTest::pastesABlockAsOneStep()
+{
+    Rig rig;
+    QString block;
+    for (int row = 0; row < 20; ++row) {
+        QStringList cells;
+        for (int column = 0; column < 4; ++column)
+            cells.append(QStringLiteral("問%1の%2").arg(row + 1).arg(column));
+        for (int column = 4; column < 7; ++column)
+            cells.append(QString::number(row % 3 + column - 4));
+        block += cells.join(QLatin1Char('\t')) + QStringLiteral("\r\n"); // as a spreadsheet copies it
+    }
+    QGuiApplication::clipboard()->setText(block);
+    rig.window.Table().GoTo(0, 0);
+    QCOMPARE(rig.window.Table().Paste(), 0);
+    QCOMPARE(rig.Text(0, 0), QStringLiteral("問1の0"));
+    QCOMPARE(rig.Text(19, 3), QStringLiteral("問20の3"));
+    QCOMPARE(rig.Text(19, 6), QStringLiteral("3"));
+    QCOMPARE(rig.window.Model().Checks().Table()(20, 6), Cell(3.0));
+    QCOMPARE(rig.window.Model().Checks().Count(editor::Severity::Problem), 0);
+    QCOMPARE(rig.window.Undo().count(), 1);
+
+    // Copied back out, the block reads the same.
+    rig.window.Table().selectAll();
+    rig.window.Table().Copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString(block).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    // From near the corner, what lies past the table is left out.
+    rig.window.Table().GoTo(18, 5);
+    QCOMPARE(rig.window.Table().Paste(), 20 * 7 - 2 * 2);
+    QCOMPARE(rig.Text(18, 5), QStringLiteral("問1の0"));
+    QCOMPARE(rig.Text(19, 6), QStringLiteral("問2の1"));
+
+    rig.window.Undo().undo();
+    rig.window.Undo().undo();
+    for (int row = 0; row < 20; ++row)
+        for (int column = 0; column < 7; ++column)
+            QCOMPARE(rig.Text(row, column), column < 4 ? QString() : QStringLiteral("0"));
+}
+
+void EditorTest::marksEveryBadCellAndRefusesToSave_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<bool>("blocks");
+    QTest::newRow("no code page 932 form") << 0 << QStringLiteral("カフェ（café）") << QStringLiteral("「é」はコードページ932")
+                                           << true;
+    QTest::newRow("a double quote") << 2 << QStringLiteral("\"はい\"") << QStringLiteral("二重引用符") << true;
+    QTest::newRow("a point that is not a number") << 5 << QStringLiteral("五点") << QStringLiteral("「五点」は数値ではありません")
+                                                  << true;
+    QTest::newRow("a text over the field limit") << 1 << QStringLiteral("あ").repeated(32769)
+                                                 << QStringLiteral("長すぎます（問題ファイルでは65538バイト") << true;
+    QTest::newRow("a text the board cuts")
+        << 0 << QStringLiteral("公平な判断とは何でしょうか。").repeated(40) << QStringLiteral("途中で切れて「…」で終わります")
+        << true;
+    QTest::newRow("a text the board shrinks") << 2 << QStringLiteral("みんなの前ではっきりと理由を説明する")
+                                              << QStringLiteral("ポイントに小さくして表示されます") << true;
+    QTest::newRow("an empty answer") << 1 << QString() << QStringLiteral("が空です（ゲームは空のまま表示します）") << false;
+}
+
+void EditorTest::marksEveryBadCellAndRefusesToSave()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QString, says);
+    QFETCH(bool, blocks);
+    QTemporaryDir folder;
+    const QString copy = CopyOfSample(folder);
+    Rig rig;
+    QVERIFY(rig.window.Open(Path(copy)));
+    rig.Set(6, column, text);
+    rig.window.Table().GoTo(6, column);
+
+    const QModelIndex cell = rig.model().index(6, column);
+    const QString tip = rig.model().data(cell, Qt::ToolTipRole).toString();
+    QVERIFY2(tip.contains(says), qPrintable(tip));
+    QVERIFY(rig.model().data(cell, Qt::AccessibleDescriptionRole).toString().contains(says));
+    QVERIFY(rig.window.statusBar()->currentMessage().contains(says));
+    // Marked in colour and by a mark whose shape tells the kind.
+    const editor::Severity severity = blocks ? editor::Severity::Problem : editor::Severity::Warning;
+    QCOMPARE(rig.model().data(cell, Qt::BackgroundRole).value<QColor>(), editor::CellTint(severity));
+    const QImage mark = rig.model().data(cell, Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+    QCOMPARE(mark, editor::MarkIcon(severity).pixmap(16).toImage());
+    QVERIFY(mark != editor::MarkIcon(blocks ? editor::Severity::Warning : editor::Severity::Problem).pixmap(16).toImage());
+    // At twice the density the mark is drawn at twice the pixels.
+    QCOMPARE(editor::MarkIcon(severity).pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
+
+    // The list names it; choosing it goes to the cell.
+    editor::ProblemList& list = rig.window.Problems();
+    QListWidgetItem* listed = nullptr;
+    for (int i = 0; i < list.count(); ++i)
+        if (list.item(i)->text().contains(says))
+            listed = list.item(i);
+    QVERIFY(listed != nullptr);
+    rig.window.Table().GoTo(0, 0);
+    emit list.itemActivated(listed);
+    QCOMPARE(rig.window.Table().currentIndex(), cell);
+
+    const QByteArray saved = ReadBytes(copy);
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    QCOMPARE(rig.window.Save(), !blocks);
+    if (blocks) {
+        QCOMPARE(rig.Messages().size(), 1);
+        QVERIFY(rig.Messages().front().contains(says));
+        QCOMPARE(ReadBytes(copy), saved);
+        QVERIFY(rig.window.isWindowModified());
+    } else {
+        QVERIFY(rig.Messages().empty());
+        QVERIFY(ReadBytes(copy) != saved);
+        QVERIFY(!rig.window.isWindowModified());
+    }
+}
+
+void EditorTest::tamperedFileOpensWithItsNoticeAndSavesRepaired_data()
+{
+    QTest::addColumn<QByteArray>("tampered");
+    QTest::addColumn<QStringList>("says");
+    const QByteArray original = ReadBytes(SamplePath);
+    QTest::newRow("one byte too many") << QByteArray(original + "\r\n")
+                                       << QStringList{QStringLiteral("ファイルの長さが合いません。チェックレコードには 2547バイトとありますが、実際は 2549バイトです。")};
+    QByteArray sum = original;
+    const qsizetype at = sum.lastIndexOf("140,");
+    QVERIFY(at > 0);
+    sum.replace(at, 4, "150,");
+    QTest::newRow("a point sum changed") << sum
+                                         << QStringList{QStringLiteral("点数の合計が合いません。チェックレコードには 150 とありますが、点数を足すと 140 です。")};
+}
+
+void EditorTest::tamperedFileOpensWithItsNoticeAndSavesRepaired()
+{
+    QFETCH(QByteArray, tampered);
+    QFETCH(QStringList, says);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("改造.dat"));
+    WriteBytes(path, tampered);
+    Rig rig;
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    QVERIFY(rig.window.Open(Path(path)));
+    QCOMPARE(rig.Messages().size(), 1);
+    QVERIFY(rig.Messages().front().contains(Q(TamperMessage)));
+    for (const QString& line : says)
+        QVERIFY2(rig.Messages().front().contains(line), qPrintable(rig.Messages().front()));
+    QVERIFY(rig.window.isWindowModified());
+
+    QVERIFY(rig.window.Save());
+    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath));
+    QVERIFY(!rig.window.isWindowModified());
+}
+
+void EditorTest::refusedFileShowsTheReadersOwnMessage()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("途中まで.dat"));
+    WriteBytes(path, ReadBytes(SamplePath).left(700));
+    Rig rig;
+    rig.Set(0, 0, QStringLiteral("残る問題"));
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    QVERIFY(!rig.window.Open(Path(path)));
+    const std::string bytes = ReadBytes(path).toStdString();
+    QCOMPARE(rig.Messages(), QStringList{Q(ProblemMessage(dat::ReadQuestionBytes(bytes), Path(path)))});
+    // The quiz in the window stays.
+    QCOMPARE(rig.Text(0, 0), QStringLiteral("残る問題"));
+
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    QVERIFY(!rig.window.Open(Path(folder.filePath(QStringLiteral("ない.dat")))));
+    QCOMPARE(rig.Messages().back(), Q(OpenErrorMessage({OpenFailure::NotFound, {}}, Path(folder.filePath(QStringLiteral("ない.dat"))))));
+}
+
+void EditorTest::sourceOpensWithItsProblemsOnTheCells()
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("quiz.txt"));
+    QString text = QStringLiteral("# 問題\t答え1\t答え2\t答え3\t点数1\t点数2\t点数3\n");
+    for (int n = 1; n <= 20; ++n) {
+        if (n == 3)
+            text += QStringLiteral("問題3\t答え\"A\t答えB\t答えC\t0\t三\t5\n");
+        else if (n == 5)
+            text += QStringLiteral("問題5\t答えA\t答えB\n");
+        else
+            text += QStringLiteral("問題%1\t答えA\t答えB\t答えC\t0\t3\t5\n").arg(n);
+    }
+    WriteBytes(source, text.toUtf8());
+    Rig rig;
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    QVERIFY(rig.window.Open(Path(source)));
+    // A line the table cannot hold is told once; the cells' own problems
+    // show on the cells.
+    QCOMPARE(rig.Messages().size(), 1);
+    QVERIFY(rig.Messages().front().contains(QStringLiteral("6行目: 列が足りません（3列）")));
+    QVERIFY(!rig.Messages().front().contains(QStringLiteral("二重引用符")));
+    const editor::QuizChecks& checks = rig.window.Model().Checks();
+    QCOMPARE(checks.Worst(2, 1), editor::Severity::Problem);
+    QCOMPARE(checks.Worst(2, 5), editor::Severity::Problem);
+    QCOMPARE(rig.Text(2, 1), QStringLiteral("答え\"A"));
+    QCOMPARE(rig.Text(4, 1), QStringLiteral("答えA"));
+    QCOMPARE(checks.Worst(4, 4), editor::Severity::Problem); // empty: not a number
+    QVERIFY(rig.window.QuestionFilePath().empty());
+
+    // Repaired, it saves as make would make it, and never over its source.
+    rig.Set(2, 1, QStringLiteral("答えA"));
+    rig.Set(2, 5, QStringLiteral("3"));
+    for (int column = 2; column < 7; ++column)
+        rig.Set(4, column, column == 2 ? QStringLiteral("答えB") : column == 3 ? QStringLiteral("答えC") : QStringLiteral("1"));
+    QCOMPARE(checks.Count(editor::Severity::Problem), 0);
+    rig.provider.answers.push_back(Choose(source));
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    QVERIFY(!rig.window.Save());
+    QVERIFY(rig.Messages().back().contains(QStringLiteral("ソースを上書きしないよう")));
+    QCOMPARE(ReadBytes(source), text.toUtf8());
+
+    const QString made = folder.filePath(QStringLiteral("quiz.dat"));
+    rig.provider.answers.push_back(Choose(made));
+    QVERIFY(rig.window.Save());
+    const QuestionFileReport report = dat::ReadQuestionBytes(ReadBytes(made).toStdString());
+    QVERIFY(report.Accepted());
+    QCOMPARE(report.table(3, 1), Cell("答えA"));
+    QCOMPARE(report.table(5, 6), Cell(1.0));
+    QCOMPARE(rig.window.QuestionFilePath(), Path(made));
+
+    // Its source written anew, from the repaired table.
+    const QString exported = folder.filePath(QStringLiteral("repaired.txt"));
+    rig.provider.answers.push_back(Choose(exported));
+    QVERIFY(rig.window.ExportSource());
+    const dat::ParsedSource again = dat::ParseSource(ReadBytes(exported).toStdString());
+    QVERIFY(again.Ok());
+    QCOMPARE(dat::QuestionFileBytes(again.table).value_or(""), ReadBytes(made).toStdString());
+    QCOMPARE(rig.provider.unexpected, 0);
+}
+
+void EditorTest::chartCountsEveryAnswerSheet()
+{
+    // Five questions with choices near the levels' edges; fifteen that
+    // score nothing, each tripling the sheets of every score.
+    const std::array<std::array<double, 3>, 5> points{{{0.1, 0.2, 0.3}, {1.1, 2.2, 3.3}, {4.4, 5.5, 30}, {0, 9.9, 60}, {-0.5, 0, 5}}};
+    Rig rig;
+    for (int row = 0; row < 5; ++row)
+        for (int a = 0; a < 3; ++a)
+            rig.Set(row, 4 + a, QString::number(points[static_cast<std::size_t>(row)][static_cast<std::size_t>(a)]));
+
+    std::array<std::uint64_t, LevelCount> expected{};
+    for (int sheet = 0; sheet < 243; ++sheet) {
+        double score = 0;
+        for (int q = 0, rest = sheet; q < 20; ++q, rest /= 3)
+            score = score + (q < 5 ? points[static_cast<std::size_t>(q)][static_cast<std::size_t>(rest % 3)] : 0.0);
+        LevelTexts titles;
+        LevelTexts comments;
+        expected[static_cast<std::size_t>(Rate(score, titles, comments))] += 14348907; // 3^15
+    }
+
+    const editor::OutcomePanel& panel = rig.window.Outcome();
+    QVERIFY(panel.Counts().reach.complete);
+    QCOMPARE(panel.Counts().levels, expected);
+    for (int level = 0; level < LevelCount; ++level) {
+        const QString row = panel.Chart()->RowText(level);
+        const std::uint64_t sheets = expected[static_cast<std::size_t>(level)];
+        if (sheets == 0) {
+            QCOMPARE(panel.Chart()->ShareText(level), Q(editor::outcome::Unreachable));
+            QVERIFY(panel.NoteText().contains(Q(LevelTitleTable[static_cast<std::size_t>(level)])));
+        } else {
+            QVERIFY2(row.contains(QLocale().toString(static_cast<qulonglong>(sheets)) + QStringLiteral("通り")), qPrintable(row));
+        }
+        QVERIFY(panel.Chart()->accessibleDescription().contains(row));
+    }
+    QVERIFY(panel.TotalsText().contains(QStringLiteral("最低 5.1点（小学生）")));
+    QVERIFY(panel.TotalsText().contains(QStringLiteral("最高 98.6点（最高裁判所裁判官）")));
+}
+
+void EditorTest::chartSaysWhenThereAreTooManyTotalsToCount()
+{
+    // Every answer sheet ends on a total of its own: 3^20 of them.
+    QString block;
+    double weight = 1e-8;
+    for (int row = 0; row < 20; ++row, weight *= 3)
+        block += QStringLiteral("%1\t%2\t%3\n").arg(0).arg(weight, 0, 'g', 17).arg(2 * weight, 0, 'g', 17);
+    QGuiApplication::clipboard()->setText(block);
+    Rig rig;
+    rig.window.Table().GoTo(0, 4);
+    QCOMPARE(rig.window.Table().Paste(), 0);
+
+    const editor::OutcomePanel& panel = rig.window.Outcome();
+    QVERIFY(!panel.Counts().reach.complete);
+    QVERIFY(panel.NoteText().contains(Q(editor::outcome::TooMany)));
+    // Only the levels of the lowest and the highest total are vouched for.
+    for (int level = 0; level < LevelCount; ++level)
+        QCOMPARE(panel.Chart()->ShareText(level),
+                 Q(level == 0 || level == 3 ? editor::outcome::ReachedUncounted : editor::outcome::NotCounted));
+    QVERIFY(panel.TotalsText().contains(QStringLiteral("（小学生）")));
+    QVERIFY(panel.TotalsText().contains(QStringLiteral("（大学生）")));
+}
+
+void EditorTest::closingAsksAboutUnsavedChanges_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("save") << int(QMessageBox::Save) << true << true;
+    QTest::newRow("do not save") << int(QMessageBox::Discard) << true << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+}
+
+void EditorTest::closingAsksAboutUnsavedChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    QTemporaryDir folder;
+    const QString copy = CopyOfSample(folder);
+    Rig rig;
+    QVERIFY(rig.window.Open(Path(copy)));
+    rig.window.show();
+    QVERIFY(rig.window.close()); // nothing to ask yet
+    rig.window.show();
+    rig.Set(0, 1, QStringLiteral("変えた答え"));
+    rig.provider.answers.push_back(Press(static_cast<QMessageBox::StandardButton>(answer)));
+    QCOMPARE(rig.window.close(), closes);
+    QCOMPARE(rig.provider.shown.size(), std::size_t{1});
+    const ShownDialog& asked = rig.provider.shown.front();
+    QCOMPARE(asked.text, QStringLiteral("「quiz.dat」への変更を保存しますか？"));
+    QStringList buttons = asked.buttons; // in the desktop's order
+    buttons.sort();
+    QStringList meant{QStringLiteral("保存"), QStringLiteral("保存しない"), QStringLiteral("キャンセル")};
+    meant.sort();
+    QCOMPARE(buttons, meant);
+    QCOMPARE(asked.defaultButton, QStringLiteral("保存"));
+    QCOMPARE(asked.escapeButton, QStringLiteral("キャンセル"));
+    QCOMPARE(ReadBytes(copy) != ReadBytes(SamplePath), saved);
+}
+
+void EditorTest::previewShowsTheQuestionAsTheGameDoes()
+{
+    Rig rig;
+    QVERIFY(rig.window.Open(Path(SamplePath)));
+    rig.Set(3, 2, QStringLiteral("〜の答え"));
+    rig.window.Table().GoTo(3, 0);
+    const ui::BoardView& board = *rig.window.Preview().Board();
+    QCOMPARE(board.Caption(BoardElement::Question), rig.Text(3, 0));
+    QCOMPARE(board.Caption(BoardElement::LeftButton), rig.Text(3, 1));
+    // What the game reads back from the file: the code page's own tilde.
+    QCOMPARE(board.Caption(BoardElement::MiddleButton), QStringLiteral("～の答え"));
+    QCOMPARE(board.Caption(BoardElement::RightButton), rig.Text(3, 3));
+    QVERIFY(board.Widget(BoardElement::Question)->isVisibleTo(&board));
+    for (BoardElement title : {BoardElement::Title, BoardElement::Version, BoardElement::Credits, BoardElement::Score,
+                               BoardElement::Level, BoardElement::Comment})
+        QVERIFY(!board.Widget(title)->isVisibleTo(&board));
+    // At the board's own size for this screen.
+    QCOMPARE(board.size(), ui::ClientArea.ToPixels(board.logicalDpiX(), board.logicalDpiY()).size());
+}
+
+void EditorTest::everyControlIsNamedAndTheTableReadsAsATable()
+{
+    Rig rig;
+    QVERIFY(rig.window.Open(Path(SamplePath)));
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    for (QWidget* widget : rig.window.findChildren<QWidget*>()) {
+        if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(&rig.window))
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY2(accessible != nullptr && !accessible->text(QAccessible::Name).isEmpty(),
+                 qPrintable(widget->metaObject()->className() + QStringLiteral(" ") + widget->objectName()));
+    }
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&rig.window.Table());
+    QCOMPARE(table->role(), QAccessible::Table);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    QVERIFY(cells != nullptr);
+    QCOMPARE(cells->rowCount(), 20);
+    QCOMPARE(cells->columnCount(), 7);
+    QCOMPARE(cells->cellAt(2, 1)->text(QAccessible::Name), rig.Text(2, 1));
+    QCOMPARE(cells->columnDescription(4), QStringLiteral("点数1"));
+    QCOMPARE(cells->rowDescription(19), QStringLiteral("問20"));
+}
+
+QTEST_MAIN(EditorTest)
+#include "EditorTest.moc"

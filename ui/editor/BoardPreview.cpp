@@ -1,0 +1,46 @@
+#include "BoardPreview.h"
+
+#include "BoardView.h"
+#include "PaintedButton.h"
+#include "QtText.h"
+#include "QuizModel.h"
+
+#include <QVBoxLayout>
+
+namespace ordavia::editor {
+
+BoardPreview::BoardPreview(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("boardPreview"));
+    setAccessibleName(ui::FromUtf8(preview::Title));
+    auto* layout = new QVBoxLayout(this);
+    heading_ = new QLabel(this);
+    heading_->setObjectName(QStringLiteral("previewHeading"));
+    board_ = new ui::BoardView(this);
+    // The question screen: the title labels gone, the question board up.
+    for (BoardElement title : {BoardElement::Title, BoardElement::Version, BoardElement::Credits})
+        board_->SetVisible(title, false);
+    board_->SetVisible(BoardElement::Question, true);
+    // A picture of the game, not a part of the editor's keyboard round.
+    for (BoardButton button : BoardButtons)
+        board_->Button(button)->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(heading_);
+    layout->addWidget(board_, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+}
+
+void BoardPreview::Show(int row, const QuizModel& model)
+{
+    row_ = row;
+    heading_->setText(RowName(row));
+    for (BoardButton button : BoardButtons)
+        board_->SetCaption(ElementOf(button), model.Shown(row, FirstAnswerColumn + PositionOf(button)));
+    board_->SetCaption(BoardElement::Question, model.Shown(row, QuestionColumn));
+}
+
+void BoardPreview::ApplyDpi(double dpiX, double dpiY)
+{
+    board_->ApplyDpi(dpiX, dpiY);
+}
+
+} // namespace ordavia::editor

@@ -1,0 +1,376 @@
+#include "EditorWindow.h"
+
+#include "BoardPreview.h"
+#include "DialogProvider.h"
+#include "OutcomePanel.h"
+#include "PosixInputFiles.h"
+#include "ProblemList.h"
+#include "QtText.h"
+#include "QuestionFile.h"
+#include "QuizFiles.h"
+#include "QuizModel.h"
+#include "QuizTableView.h"
+#include "ScreenDpi.h"
+#include "Totals.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace ordavia::editor {
+
+namespace {
+
+using ui::FromUtf8;
+
+std::string Quoted(std::string_view text)
+{
+    return "「" + std::string(text) + "」";
+}
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string joined;
+    for (const std::string& line : lines)
+        joined += (joined.empty() ? "" : "\n") + line;
+    return joined;
+}
+
+} // namespace
+
+EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent)
+    : QMainWindow(parent), platform_(platform)
+{
+    setObjectName(QStringLiteral("editorWindow"));
+    model_ = new QuizModel(&platform_.board, undo_, this);
+    table_ = new QuizTableView(*model_, this);
+    table_->setObjectName(QStringLiteral("quizTable"));
+    table_->setAccessibleName(FromUtf8(says::TableName));
+    setCentralWidget(table_);
+
+    preview_ = new BoardPreview(this);
+    outcome_ = new OutcomePanel(this);
+    problems_ = new ProblemList(this);
+    problems_->setAccessibleName(FromUtf8(says::ProblemsTitle));
+    QDockWidget* previewDock = Dock(preview::Title, "previewDock", preview_, Qt::RightDockWidgetArea);
+    Dock(outcome::Title, "outcomeDock", outcome_, Qt::RightDockWidgetArea);
+    QDockWidget* problemsDock = Dock(says::ProblemsTitle, "problemsDock", problems_, Qt::BottomDockWidgetArea);
+    // The table's corner keeps the whole width under it.
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+
+    counts_ = new QLabel(this);
+    counts_->setObjectName(QStringLiteral("problemCounts"));
+    statusBar()->addPermanentWidget(counts_);
+
+    MakeMenus();
+    connect(model_, &QuizModel::QuizChanged, this, &EditorWindow::QuizChanged);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, &EditorWindow::CurrentChanged);
+    connect(problems_, &ProblemList::CellChosen, table_, &QuizTableView::GoTo);
+    connect(&undo_, &QUndoStack::cleanChanged, this, &EditorWindow::UpdateTitle);
+
+    resize(QSize(1180, 760).boundedTo(screen()->availableSize()));
+    // All twenty questions in view, the board at its own size beside them.
+    resizeDocks({problemsDock}, {190}, Qt::Vertical);
+    resizeDocks({previewDock}, {preview_->sizeHint().width()}, Qt::Horizontal);
+    Loaded({});
+    table_->setFocus();
+}
+
+EditorWindow::~EditorWindow() = default;
+
+QDockWidget* EditorWindow::Dock(std::string_view title, const char* name, QWidget* content, Qt::DockWidgetArea area)
+{
+    auto* dock = new QDockWidget(FromUtf8(title), this);
+    dock->setObjectName(QLatin1String(name));
+    dock->setAccessibleName(FromUtf8(title));
+    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    dock->setWidget(content);
+    addDockWidget(area, dock);
+    return dock;
+}
+
+void EditorWindow::MakeMenus()
+{
+    const auto add = [this](QMenu* menu, std::string_view caption, const char* name, QKeySequence shortcut,
+                            auto slot) {
+        QAction* action = menu->addAction(FromUtf8(caption));
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu(FromUtf8(menu::File));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    add(file, menu::New, "newAction", QKeySequence::New, [this] { New(); });
+    add(file, menu::Open, "openAction", QKeySequence::Open, [this] { OpenChosen(); });
+    add(file, menu::Save, "saveAction", QKeySequence::Save, [this] { Save(); });
+    add(file, menu::SaveAs, "saveAsAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveAs(); });
+    add(file, menu::Export, "exportAction", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExportSource(); });
+    file->addSeparator();
+    add(file, menu::Quit, "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu(FromUtf8(menu::Edit));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    QAction* undo = add(edit, menu::Undo, "undoAction", QKeySequence::Undo, [this] { undo_.undo(); });
+    QAction* redo = add(edit, menu::Redo, "redoAction", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { undo_.redo(); });
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(&undo_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&undo_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    edit->addSeparator();
+    add(edit, menu::Cut, "cutAction", QKeySequence::Cut, [this] { table_->Cut(); });
+    add(edit, menu::Copy, "copyAction", QKeySequence::Copy, [this] { table_->Copy(); });
+    add(edit, menu::Paste, "pasteAction", QKeySequence::Paste, [this] {
+        if (const int outside = table_->Paste())
+            statusBar()->showMessage(FromUtf8(says::LeftOut) + QString::number(outside) + FromUtf8(says::Count));
+    });
+    // Only in the table: Delete elsewhere must not empty its cells. A cell
+    // being typed in keeps the key for its own text.
+    QAction* clear = add(edit, menu::Clear, "clearAction", QKeySequence::Delete, [this] { table_->ClearChosen(); });
+    clear->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    table_->addAction(clear);
+    edit->addSeparator();
+    add(edit, menu::NextProblem, "nextProblemAction", QKeySequence(Qt::Key_F8), [this] {
+        if (const auto first = model_->Checks().FirstProblem())
+            table_->GoTo(first->row, first->column);
+    });
+
+    QMenu* view = menuBar()->addMenu(FromUtf8(menu::View));
+    view->setObjectName(QStringLiteral("viewMenu"));
+    const std::pair<const char*, std::string_view> docks[] = {
+        {"problemsDock", menu::Problems}, {"previewDock", menu::Preview}, {"outcomeDock", menu::Outcome}};
+    for (const auto& [name, caption] : docks) {
+        QAction* toggle = findChild<QDockWidget*>(QLatin1String(name))->toggleViewAction();
+        toggle->setText(FromUtf8(caption));
+        view->addAction(toggle);
+    }
+}
+
+void EditorWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    ui::FollowScreenDpi(*this, &EditorWindow::Rescale);
+}
+
+void EditorWindow::Rescale()
+{
+    preview_->ApplyDpi(logicalDpiX(), logicalDpiY());
+}
+
+void EditorWindow::Loaded(std::string name)
+{
+    name_ = std::move(name);
+    undo_.clear();
+    undo_.setClean();
+    table_->GoTo(0, 0);
+    UpdateTitle();
+    QuizChanged();
+}
+
+void EditorWindow::UpdateTitle()
+{
+    const QString name = name_.empty() ? FromUtf8(program::Untitled) : FromUtf8(name_);
+    setWindowTitle(name + QStringLiteral("[*] - ") + FromUtf8(program::Name));
+    setWindowModified(!undo_.isClean() || repairPending_);
+}
+
+void EditorWindow::QuizChanged()
+{
+    const QuizChecks& checks = model_->Checks();
+    problems_->Show(*model_);
+    bool unreadPoints = false;
+    for (int row = 0; row < QuestionRecords; ++row)
+        for (int column = FirstPointsColumn; column < QuestionTable::Columns; ++column)
+            unreadPoints = unreadPoints || checks.Table()(RecordOf(row), column).isEmpty();
+    outcome_->Show(dat::CountSheets(checks.Table()), unreadPoints);
+    counts_->setText(FromUtf8(says::ProblemCount) + QLatin1Char(' ') + QString::number(checks.Count(Severity::Problem)) +
+                     FromUtf8(says::Count) + QStringLiteral("・") + FromUtf8(says::WarningCount) + QLatin1Char(' ') +
+                     QString::number(checks.Count(Severity::Warning)) + FromUtf8(says::Count));
+    CurrentChanged();
+}
+
+void EditorWindow::CurrentChanged()
+{
+    const QModelIndex current = table_->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    preview_->Show(row, *model_);
+    if (current.isValid())
+        statusBar()->showMessage(model_->NotesText(row, current.column()).section(QLatin1Char('\n'), 0, 0));
+}
+
+bool EditorWindow::MayLeaveChanges()
+{
+    if (!isWindowModified())
+        return true;
+    QMessageBox box(this);
+    box.setWindowTitle(FromUtf8(program::Name));
+    const QString question =
+        FromUtf8(Quoted(name_.empty() ? program::Untitled : std::string_view(name_)) + std::string(says::KeepChanges));
+    box.setText(question);
+    box.setAccessibleName(FromUtf8(program::Name));
+    box.setAccessibleDescription(question);
+    box.setIcon(QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    // As the desktop's own editors ask.
+    box.button(QMessageBox::Discard)->setText(FromUtf8(says::Discard));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    platform_.provider.Run(box);
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked == box.button(QMessageBox::Save))
+        return Save();
+    return clicked == box.button(QMessageBox::Discard);
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event)
+{
+    if (MayLeaveChanges())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void EditorWindow::New()
+{
+    if (!MayLeaveChanges())
+        return;
+    model_->Load(NewQuizTexts());
+    path_.clear();
+    heldSource_.reset();
+    repairPending_ = false;
+    Loaded({});
+}
+
+void EditorWindow::OpenChosen()
+{
+    if (!MayLeaveChanges())
+        return;
+    FileDialogInterface& dialog = platform_.fileDialog;
+    dialog.title.clear();
+    dialog.filter = says::OpenFilter;
+    dialog.throwOnCancel = false;
+    dialog.ShowOpen();
+    if (!dialog.fileName.empty())
+        Open(dialog.fileName);
+}
+
+bool EditorWindow::Open(const std::string& path)
+{
+    OpenedQuiz opened = OpenQuiz(path, platform_.files);
+    if (!opened.opened) {
+        platform_.dialogs.MsgBox(opened.error, MessageButtons::OK, MessageIcon::Warning, program::Name);
+        return false;
+    }
+    model_->Load(opened.texts);
+    const bool source = IsSourcePath(path);
+    path_ = source ? std::string() : path;
+    heldSource_ = std::move(opened.held);
+    repairPending_ = opened.checkRecordMismatch;
+    Loaded(platform_.files.BareName(path));
+
+    if (opened.checkRecordMismatch)
+        platform_.dialogs.MsgBox(std::string(says::Tampered) + std::string(TamperMessage) +
+                                     std::string(says::TamperedEnd) + "\n\n" + Lines(opened.notices) + "\n\n" +
+                                     std::string(says::Repair),
+                                 MessageButtons::OK, MessageIcon::Warning, program::Name);
+    else if (!opened.notices.empty())
+        platform_.dialogs.MsgBox(std::string(says::SourceLines) + "\n\n" + Lines(opened.notices),
+                                 MessageButtons::OK, MessageIcon::Warning, program::Name);
+    return true;
+}
+
+bool EditorWindow::RefusedForProblems()
+{
+    const QuizChecks& checks = model_->Checks();
+    const auto first = checks.FirstProblem();
+    if (!first)
+        return false;
+    std::string message = std::string(says::Refused) + "\n\n";
+    for (const CellNote& note : checks.Notes(first->row, first->column))
+        if (note.severity == Severity::Problem) {
+            message += note.message;
+            break;
+        }
+    if (const int count = checks.Count(Severity::Problem); count > 1)
+        message += "\n\n" + std::string(says::MoreProblems) + std::to_string(count) + std::string(says::Count) + "。";
+    table_->GoTo(first->row, first->column);
+    platform_.dialogs.MsgBox(message, MessageButtons::OK, MessageIcon::Warning, program::Name);
+    return true;
+}
+
+bool EditorWindow::WriteTo(const std::string& path)
+{
+    std::string error;
+    if (!WriteQuestionFile(path, model_->Checks().Table(), platform_.files, error)) {
+        platform_.dialogs.MsgBox(error, MessageButtons::OK, MessageIcon::Warning, program::Name);
+        return false;
+    }
+    path_ = path;
+    name_ = platform_.files.BareName(path);
+    repairPending_ = false;
+    undo_.setClean();
+    UpdateTitle();
+    statusBar()->showMessage(FromUtf8(Quoted(path) + std::string(says::Saved)));
+    return true;
+}
+
+bool EditorWindow::Save()
+{
+    if (path_.empty())
+        return SaveAs();
+    if (RefusedForProblems())
+        return false;
+    return WriteTo(path_);
+}
+
+bool EditorWindow::SaveAs()
+{
+    if (RefusedForProblems())
+        return false;
+    const std::string path = ChooseSavePath(says::SaveAsTitle, says::SaveFilter);
+    return !path.empty() && WriteTo(path);
+}
+
+std::string EditorWindow::ChooseSavePath(std::string_view title, std::string_view filter)
+{
+    FileDialogInterface& dialog = platform_.fileDialog;
+    dialog.title = title;
+    dialog.filter = filter;
+    dialog.throwOnCancel = false;
+    dialog.ShowSave();
+    return dialog.fileName;
+}
+
+bool EditorWindow::ExportSource()
+{
+    if (RefusedForProblems())
+        return false;
+    const std::string path = ChooseSavePath(says::ExportTitle, says::ExportFilter);
+    if (path.empty())
+        return false;
+    // Writing the quiz's own source anew: it is held again once written.
+    const bool ownSource = heldSource_ != nullptr && platform_.files.IsHeld(path);
+    if (ownSource)
+        heldSource_.reset();
+    std::string error;
+    const bool written = WriteSource(path, model_->Checks().Table(), platform_.files, error);
+    if (ownSource) {
+        OpenError ignored;
+        heldSource_ = platform_.files.Open(path, ignored);
+    }
+    if (!written) {
+        platform_.dialogs.MsgBox(error, MessageButtons::OK, MessageIcon::Warning, program::Name);
+        return false;
+    }
+    statusBar()->showMessage(FromUtf8(Quoted(path) + std::string(says::Exported)));
+    return true;
+}
+
+} // namespace ordavia::editor

@@ -1,0 +1,60 @@
+#include "ProblemList.h"
+
+#include "Marks.h"
+#include "QtText.h"
+#include "QuizModel.h"
+
+namespace ordavia::editor {
+
+namespace {
+
+constexpr int RowRole = Qt::UserRole;
+constexpr int ColumnRole = Qt::UserRole + 1;
+
+} // namespace
+
+ProblemList::ProblemList(QWidget* parent) : QListWidget(parent)
+{
+    setObjectName(QStringLiteral("problemList"));
+    setWordWrap(true);
+    setUniformItemSizes(false);
+    connect(this, &QListWidget::itemActivated, this, &ProblemList::Choose);
+    connect(this, &QListWidget::itemClicked, this, &ProblemList::Choose);
+}
+
+void ProblemList::Show(const QuizModel& model)
+{
+    const QIcon problemMark = MarkIcon(Severity::Problem);
+    const QIcon warningMark = MarkIcon(Severity::Warning);
+    const int current = currentRow();
+    clear();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column) {
+            for (const CellNote& note : model.Checks().Notes(row, column)) {
+                const bool problem = note.severity == Severity::Problem;
+                auto* item = new QListWidgetItem(problem ? problemMark : warningMark, ui::FromUtf8(note.message), this);
+                // The mark's meaning, for those who hear the list.
+                item->setData(Qt::AccessibleTextRole,
+                              ui::FromUtf8(problem ? problems::Problem : problems::Warning) + QStringLiteral(": ") +
+                                  item->text());
+                item->setData(RowRole, row);
+                item->setData(ColumnRole, column);
+            }
+        }
+    }
+    if (count() == 0) {
+        auto* item = new QListWidgetItem(ui::FromUtf8(problems::None), this);
+        item->setFlags(Qt::ItemIsEnabled);
+    } else if (current >= 0) {
+        setCurrentRow(std::min(current, count() - 1));
+    }
+}
+
+void ProblemList::Choose(QListWidgetItem* item)
+{
+    if (item == nullptr || !item->data(RowRole).isValid())
+        return;
+    emit CellChosen(item->data(RowRole).toInt(), item->data(ColumnRole).toInt());
+}
+
+} // namespace ordavia::editor

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QListWidget>
+
+#include <string_view>
+
+namespace ordavia::editor {
+
+class QuizModel;
+
+namespace problems {
+inline constexpr std::string_view None = "誤りも警告もありません。";
+inline constexpr std::string_view Problem = "誤り";
+inline constexpr std::string_view Warning = "警告";
+} // namespace problems
+
+// Every note of every cell, problems and warnings in the table's order; a
+// click on one, or Enter, goes to its cell.
+class ProblemList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ProblemList(QWidget* parent = nullptr);
+
+    void Show(const QuizModel& model);
+
+signals:
+    void CellChosen(int row, int column);
+
+private:
+    void Choose(QListWidgetItem* item);
+};
+
+} // namespace ordavia::editor

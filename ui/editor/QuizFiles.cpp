@@ -1,0 +1,131 @@
+#include "QuizFiles.h"
+
+#include "CellChecks.h"
+#include "FileReplacer.h"
+#include "PosixInputFiles.h"
+#include "QuestionFile.h"
+#include "QuestionFileMaker.h"
+#include "QuizSource.h"
+#include "Utf8.h"
+
+namespace ordavia::editor {
+
+namespace {
+
+constexpr std::string_view SourceSuffix = ".txt";
+constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+
+std::string Quoted(std::string_view path)
+{
+    return "「" + std::string(path) + "」";
+}
+
+
+// Bytes that are not UTF-8 become U+FFFD, which the checks then refuse.
+std::string ValidUtf8(std::string_view text)
+{
+    std::string valid;
+    while (!text.empty()) {
+        const std::string_view character = utf8::First(text);
+        valid += utf8::IsValid(character) ? character : Replacement;
+        text.remove_prefix(character.size());
+    }
+    return valid;
+}
+
+bool ReadAll(InputFile& file, std::string& bytes)
+{
+    char block[16 * 1024];
+    std::ptrdiff_t got = 0;
+    while ((got = file.Read(block, sizeof block)) > 0)
+        bytes.append(block, static_cast<std::size_t>(got));
+    return got == 0;
+}
+
+void OpenQuestionFile(const std::string& path, InputFile& file, OpenedQuiz& opened)
+{
+    const QuestionFileReport report = ReadQuestionFile(file);
+    if (report.problem != ReadProblem::None) {
+        opened.error = ProblemMessage(report, path);
+        return;
+    }
+    opened.texts = TextsOf(report.table);
+    if (!report.Accepted()) {
+        opened.checkRecordMismatch = true;
+        opened.notices = dat::CheckRecordMismatches(report);
+    }
+    opened.opened = true;
+}
+
+void OpenSource(const std::string& path, std::unique_ptr<InputFile> file, OpenedQuiz& opened)
+{
+    std::string text;
+    if (!ReadAll(*file, text)) {
+        opened.error = "ソース" + Quoted(path) + "の途中で、読み込みに失敗しました。";
+        return;
+    }
+    const dat::ParsedSource parsed = dat::ParseSource(text);
+    opened.texts = NewQuizTexts();
+    for (std::size_t row = 0; row < opened.texts.size() && row < parsed.written.size(); ++row) {
+        QuizRow& texts = opened.texts[row];
+        for (std::size_t column = 0; column < texts.size(); ++column)
+            texts[column] = column < parsed.written[row].size() ? ValidUtf8(parsed.written[row][column]) : "";
+    }
+    // The cells' own problems show on the cells; the lines' are told once.
+    for (const dat::SourceNote& problem : parsed.problems)
+        if (!problem.inTable)
+            opened.notices.push_back(std::to_string(problem.line) + "行目: " + problem.message);
+    opened.held = std::move(file);
+    opened.opened = true;
+}
+
+} // namespace
+
+bool IsSourcePath(std::string_view path)
+{
+    return path.size() >= SourceSuffix.size() &&
+           path.compare(path.size() - SourceSuffix.size(), SourceSuffix.size(), SourceSuffix) == 0;
+}
+
+OpenedQuiz OpenQuiz(const std::string& path, PosixInputFiles& files)
+{
+    OpenedQuiz opened;
+    OpenError error;
+    std::unique_ptr<InputFile> file = files.Open(path, error);
+    if (!file) {
+        opened.error = OpenErrorMessage(error, path);
+        return opened;
+    }
+    if (IsSourcePath(path))
+        OpenSource(path, std::move(file), opened);
+    else
+        OpenQuestionFile(path, *file, opened); // released at once, so that saving may replace it
+    return opened;
+}
+
+bool WriteQuestionFile(const std::string& path, const QuestionTable& table, const PosixInputFiles& files,
+                       std::string& error)
+{
+    FileReplacer writer;
+    error = dat::WriteQuestionFile(table, path, writer, files);
+    return error.empty();
+}
+
+bool WriteSource(const std::string& path, const QuestionTable& table, const PosixInputFiles& files, std::string& error)
+{
+    const dat::DumpedSource dumped = dat::DumpSource(table);
+    if (!dumped.problems.empty()) {
+        error.clear();
+        for (const dat::SourceNote& problem : dumped.problems)
+            error += (error.empty() ? "" : "\n") + problem.message;
+        return false;
+    }
+    FileReplacer writer;
+    if (const ReplaceResult written = writer.Replace(path, dumped.text, files); !written) {
+        error = dat::WriteRefusal(path, written);
+        return false;
+    }
+    return true;
+}
+
+} // namespace ordavia::editor

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "QuizChecks.h"
+#include "QuizTexts.h"
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QString>
+
+#include <string_view>
+#include <vector>
+
+class QUndoStack;
+
+namespace ordavia::dat {
+class BoardMeasureInterface;
+}
+
+namespace ordavia::editor {
+
+// The names of the table's columns and of the undo steps.
+namespace columns {
+inline constexpr std::string_view Question = "問題";
+inline constexpr std::string_view Answer = "答え";
+inline constexpr std::string_view Points = "点数";
+inline constexpr std::string_view Row = "問";
+} // namespace columns
+namespace steps {
+inline constexpr std::string_view Edit = "入力";
+inline constexpr std::string_view Paste = "貼り付け";
+inline constexpr std::string_view Clear = "削除";
+inline constexpr std::string_view Cut = "切り取り";
+} // namespace steps
+
+// "問題", "答え1" ... "点数3".
+QString ColumnName(int column);
+// "問3".
+QString RowName(int row);
+
+// One cell's text before and after a change.
+struct CellChange {
+    int row = 0;
+    int column = 0;
+    std::string before;
+    std::string after;
+};
+
+// The twenty questions of seven cells as the author types them, each
+// judged as it changes. Every change goes through the undo stack.
+class QuizModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    QuizModel(dat::BoardMeasureInterface* board, QUndoStack& undo, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // A quiz anew, as opened: not a step that can be undone.
+    void Load(const QuizTexts& texts);
+    // New texts for some cells, as one step of the undo stack; cells whose
+    // text stays are left out. False when nothing changes.
+    bool Change(std::vector<CellChange> changes, std::string_view step);
+
+    const QuizTexts& Texts() const { return texts_; }
+    const std::string& Text(int row, int column) const;
+    const QuizChecks& Checks() const { return checks_; }
+    // The cell as the board shows it: the game's reading of it, or the text
+    // as written when the game cannot read it.
+    std::string Shown(int row, int column) const;
+    // The cell's notes, one a line.
+    QString NotesText(int row, int column) const;
+
+    // Carried out by the undo stack's steps.
+    void Apply(const std::vector<CellChange>& changes, bool forward);
+
+signals:
+    // After any change of a text and of what the checks say.
+    void QuizChanged();
+
+private:
+    QUndoStack& undo_;
+    QuizTexts texts_;
+    QuizChecks checks_;
+    QIcon problemMark_;
+    QIcon warningMark_;
+};
+
+} // namespace ordavia::editor

@@ -1,0 +1,113 @@
+// Saves the quiz editor as an author sees it as PNGs: on a first run, with
+// the sample quiz (or the quiz named by the second argument), its menus,
+// with a quiz full of mistakes, and the boxes it opens. Output folder: the
+// first argument, else ./screenshots.
+
+#include "BoardFonts.h"
+#include "EditorWindow.h"
+#include "Photographs.h"
+#include "PosixInputFiles.h"
+#include "ProgramLook.h"
+#include "QtBoardMeasure.h"
+#include "QtDialogs.h"
+#include "QtFileDialog.h"
+#include "QuizFiles.h"
+#include "QuizModel.h"
+#include "QuizTableView.h"
+#include "SampleFolder.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace ordavia;
+using namespace ordavia::ui;
+
+namespace {
+
+// One mistake of each kind, and the warnings, on the sample's questions.
+std::vector<editor::CellChange> Mistakes()
+{
+    std::string overLimit;
+    for (int i = 0; i < 33000; ++i)
+        overLimit += "長";
+    std::string longQuestion;
+    for (int i = 0; i < 12; ++i)
+        longQuestion += "町内会の会計を任されていますが、会長が領収書のない支出を何度も求めてきます。";
+    longQuestion += "あなたならどうしますか？";
+    return {
+        {1, 1, {}, "「はい\"と言う"},
+        {2, 0, {}, "カフェ（café）で、隣の席の人が財布を忘れて帰りました。どうしますか？"},
+        {3, 5, {}, "五"},
+        {4, 0, {}, longQuestion},
+        {5, 2, {}, "みんなの前ではっきりと理由を説明する"},
+        {6, 3, {}, ""},
+        {7, 6, {}, "0.12345678901234567"},
+        {8, 1, {}, overLimit},
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PreferJapaneseFallbackFonts();
+    QApplication application(argc, argv);
+    SetUpProgramLook(application);
+    if (!StartAlbum(argc, argv))
+        return 1;
+    const std::string quiz = argc > 2 ? std::string(argv[2])
+                                      : QDir(SampleFolder()).filePath(QStringLiteral("公平な判断.dat")).toStdString();
+
+    Photographer photographer;
+    QtDialogs dialogs(photographer);
+    QtFileDialog fileDialog(photographer, SampleFolder());
+    PosixInputFiles files;
+    dat::QtBoardMeasure board;
+    editor::EditorWindow window({dialogs, fileDialog, photographer, files, board});
+    dialogs.SetOwner(&window);
+    fileDialog.SetOwner(&window);
+    window.show();
+
+    bool ok = Save(window, QStringLiteral("editor-first-run"));
+    photographer.next = QStringLiteral("editor-open-refused");
+    if (!window.Open(quiz)) {
+        std::fprintf(stderr, "問題ファイルを開けませんでした: %s\n", quiz.c_str());
+        return 1;
+    }
+    window.Table().GoTo(0, 0);
+    ok = Save(window, QStringLiteral("editor")) && ok;
+    for (const auto& [menuName, pictureName] :
+         {std::pair{"fileMenu", "editor-menu-file"}, std::pair{"editMenu", "editor-menu-edit"},
+          std::pair{"viewMenu", "editor-menu-view"}}) {
+        QMenu* menu = window.findChild<QMenu*>(QLatin1String(menuName));
+        ok = menu != nullptr && SaveOpenMenu(window, *menu, QLatin1String(pictureName)) && ok;
+    }
+
+    window.Model().Change(Mistakes(), editor::steps::Paste);
+    window.Table().GoTo(4, 0);
+    ok = Save(window, QStringLiteral("editor-problems")) && ok;
+    photographer.next = QStringLiteral("editor-save-refused");
+    window.Save();
+    photographer.next = QStringLiteral("editor-close");
+    window.close();
+
+    // A copy with one byte too many: its check record no longer matches.
+    QTemporaryDir folder;
+    const QString tampered = folder.filePath(QStringLiteral("改造.dat"));
+    QFile original(QString::fromStdString(quiz));
+    QFile copy(tampered);
+    if (!editor::IsSourcePath(quiz) && original.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly)) {
+        copy.write(original.readAll() + "\r\n");
+        copy.close();
+        window.Undo().setClean(); // nothing to ask about before the open
+        photographer.next = QStringLiteral("editor-tampered");
+        ok = window.Open(tampered.toStdString()) && ok;
+        ok = Save(window, QStringLiteral("editor-tampered-window")) && ok;
+    }
+    return ok && photographer.ok ? 0 : 1;
+}
