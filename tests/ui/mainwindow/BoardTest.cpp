@@ -292,7 +292,7 @@ private slots:
     {
         Board board;
         board.window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&board.window));
+        QVERIFY(WaitActive(board.window));
         QWidget* buttons[] = {board.window.Widget(BoardElement::LeftButton),
                               board.window.Widget(BoardElement::MiddleButton),
                               board.window.Widget(BoardElement::RightButton)};
@@ -335,7 +335,7 @@ private slots:
         QFETCH(BoardButton, pressed);
         Board board;
         board.window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&board.window));
+        QVERIFY(WaitActive(board.window));
         QWidget* button = board.window.Widget(ElementOf(focused));
         button->setFocus();
         QSignalSpy clicks(&board.window, &ui::MainWindow::ButtonPressed);
@@ -350,7 +350,7 @@ private slots:
     {
         Board board;
         board.window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&board.window));
+        QVERIFY(WaitActive(board.window));
         QSignalSpy clicks(&board.window, &ui::MainWindow::ButtonPressed);
         for (bool repeat : {false, true, true, true}) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"), repeat);
@@ -366,7 +366,7 @@ private slots:
     {
         Board board;
         board.window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&board.window));
+        QVERIFY(WaitActive(board.window));
         QSignalSpy clicks(&board.window, &ui::MainWindow::ButtonPressed);
         for (Qt::Key key : {Qt::Key_4, Qt::Key_0, Qt::Key_A, Qt::Key_Escape})
             QTest::keyClick(QApplication::focusWidget(), key);
@@ -389,7 +389,7 @@ private slots:
         QFETCH(QString, caption);
         Board board;
         board.window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&board.window));
+        QVERIFY(WaitActive(board.window));
         board.window.SetCaption(element, caption.toStdString());
         QWidget* widget = board.window.Widget(element);
         QCOMPARE(board.window.Caption(element), caption);

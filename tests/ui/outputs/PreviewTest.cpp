@@ -276,7 +276,7 @@ void PreviewTest::backHidesAndKeepsTheTexts()
     QPointer<PreviewWindow> preview = rig.outputs.LoadedPreview();
     QVERIFY(preview);
     preview->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(preview));
+    QVERIFY(WaitActive(*preview));
     QCOMPARE(QApplication::focusWidget(), preview->BackButton());
 
     // The player's own change to a line stays too.
