@@ -1,8 +1,15 @@
 // Starts fresh processes, one at a time and in turn: a bare window that shows
-// one label, and the game as the program makes it. Each reports the moment
-// its window was first painted; the parent takes the time from before the
-// start of the process to that moment, and the process's peak resident
-// memory when it has ended. Medians and minima are printed.
+// one label, and the game as the program makes it. Each notes the moments
+// its steps end and its peak resident memory then, up to the moment its
+// window was first painted; the parent takes the time from before the start
+// of the process, and the process's peak resident memory when it has ended.
+// Medians and minima are printed, the game's against the bare window's, and
+// then where the time and the memory go, step by step.
+//
+// The machine's other work moves the figures; pinned to one core with a
+// real-time priority (chrt -f 10 taskset -c N, as root) they hold far
+// steadier. Peak memory counts the pages of files the process maps, so it
+// also depends on how many pages the kernel maps around each one touched.
 
 #include "DialogProvider.h"
 #include "GameFlow.h"
@@ -27,9 +34,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -46,7 +56,40 @@ long long Now()
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-// Reports the first paint of `widget` once it is done, then quits.
+// The peak resident memory so far, in KiB.
+long PeakKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The end of each step of the child: its name, the time, the peak memory.
+// Printed at once when the window has been painted, so that the notes cost
+// nothing while it starts.
+class Steps {
+public:
+    void End(const char* name) { steps_.push_back({name, Now(), PeakKiB()}); }
+
+    void Print() const
+    {
+        for (const Step& step : steps_)
+            std::printf("%s %lld %ld\n", step.name, step.at, step.peakKiB);
+        std::fflush(stdout);
+    }
+
+private:
+    struct Step {
+        const char* name;
+        long long at;
+        long peakKiB;
+    };
+    std::vector<Step> steps_;
+};
+
+Steps steps;
+
+// Notes the end of the first paint of `widget`, then quits.
 class FirstPaint : public QObject {
 public:
     explicit FirstPaint(QWidget& widget) { widget.installEventFilter(this); }
@@ -59,8 +102,8 @@ protected:
             QMetaObject::invokeMethod(
                 qApp,
                 [] {
-                    std::printf("%lld\n", Now());
-                    std::fflush(stdout);
+                    steps.End("painted");
+                    steps.Print();
                     QCoreApplication::quit();
                 },
                 Qt::QueuedConnection);
@@ -74,10 +117,14 @@ private:
 
 int Bare(int argc, char** argv)
 {
+    steps.End("main");
     QApplication application(argc, argv);
+    steps.End("application");
     QLabel label(QStringLiteral("ordavia"));
     FirstPaint paint(label);
+    steps.End("window");
     label.show();
+    steps.End("shown");
     return application.exec();
 }
 
@@ -86,9 +133,12 @@ int Game(int argc, char** argv)
 {
     using namespace ordavia;
     using namespace ordavia::ui;
+    steps.End("main");
     PreferJapaneseFallbackFonts();
     QApplication application(argc, argv);
+    steps.End("application");
     SetUpProgramLook(application);
+    steps.End("look");
     ModalDialogProvider provider;
     QtDialogs dialogs(provider);
     QtFileDialog fileDialog(provider, SampleFolder());
@@ -97,17 +147,39 @@ int Game(int argc, char** argv)
     SettingsStore settings;
     LoadedWindows windows;
     GameState state;
+    steps.End("platform");
     MainWindow window({dialogs, program, settings, windows});
+    steps.End("window");
     QuestionLoader loader(state, window.Questions(), fileDialog, files, dialogs, program);
     GameFlow flow(state, window.Questions(), window, dialogs, loader, {nullptr, [&window] { window.ConfirmQuit(); }});
     QObject::connect(&window, &MainWindow::Loaded, &window, [&] { flow.Reset(); });
     FirstPaint paint(*window.Client());
     window.Load();
+    steps.End("loaded");
     window.show();
+    steps.End("shown");
     return application.exec();
 }
 
+// What each step stands for, in the order they come.
+struct StepName {
+    const char* name;
+    const char* meaning;
+};
+constexpr StepName StepNames[] = {
+    {"main", "process start to main (loading, linking)"},
+    {"application", "application object"},
+    {"look", "program look (icon, style, Japanese)"},
+    {"platform", "platform objects"},
+    {"window", "window and its widgets made"},
+    {"loaded", "game flow wired, window loaded"},
+    {"shown", "shown"},
+    {"painted", "shown to first paint done"},
+};
+
 struct Sample {
+    std::map<std::string, double> stepMs;   // each step's own time
+    std::map<std::string, double> stepPeak; // the peak at each step's end, MiB
     double startupMs = 0;
     double peakMiB = 0;
     bool ok = false;
@@ -118,10 +190,16 @@ Sample Run(const std::string& self, const char* mode)
     int out[2];
     if (pipe(out) != 0)
         return {};
+    // The child's warnings are kept aside and shown only if it fails.
+    char errors[] = "/tmp/ordavia_ui_bench.XXXXXX";
+    const int errorFile = mkstemp(errors);
+    unlink(errors);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (errorFile >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errorFile, STDERR_FILENO);
     std::vector<char*> args{const_cast<char*>(self.c_str()), const_cast<char*>(mode), nullptr};
 
     const long long started = Now();
@@ -129,32 +207,54 @@ Sample Run(const std::string& self, const char* mode)
     const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return {};
-    }
-    std::string reported;
-    char buffer[64];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        reported.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-
     Sample sample;
-    const long long painted = std::atoll(reported.c_str());
-    sample.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && painted > started;
-    sample.startupMs = static_cast<double>(painted - started) / 1e6;
-    sample.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
+    if (spawned == 0) {
+        std::string reported;
+        char buffer[256];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+            reported.append(buffer, static_cast<std::size_t>(n));
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+
+        std::istringstream lines(reported);
+        std::string name;
+        long long at = 0;
+        long peak = 0;
+        long long previous = started;
+        while (lines >> name >> at >> peak) {
+            sample.stepMs[name] = static_cast<double>(at - previous) / 1e6;
+            sample.stepPeak[name] = static_cast<double>(peak) / 1024.0;
+            previous = at;
+        }
+        sample.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && sample.stepMs.count("painted") == 1;
+        sample.startupMs = static_cast<double>(previous - started) / 1e6;
+        sample.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
+    }
+    close(out[0]);
+    if (!sample.ok && errorFile >= 0) {
+        char buffer[4096];
+        lseek(errorFile, 0, SEEK_SET);
+        for (ssize_t n; (n = read(errorFile, buffer, sizeof buffer)) > 0;)
+            fwrite(buffer, 1, static_cast<std::size_t>(n), stderr);
+    }
+    if (errorFile >= 0)
+        close(errorFile);
     return sample;
 }
 
 double Median(std::vector<double> values)
 {
+    if (values.empty())
+        return 0;
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Min(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
 } // namespace
@@ -176,27 +276,65 @@ int main(int argc, char** argv)
         return 1;
     self[length] = '\0';
 
-    std::vector<double> time[2], memory[2];
+    enum { BareWindow, TheGame };
+    std::vector<Sample> samples[2];
     const char* modes[2] = {"--bare", "--game"};
     for (int round = 0; round < rounds; ++round) {
-        for (int m = 0; m < 2; ++m) {
-            const Sample s = Run(self, modes[m]);
+        for (int m : {BareWindow, TheGame}) {
+            Sample s = Run(self, modes[m]);
             if (!s.ok) {
                 std::fprintf(stderr, "run %s failed\n", modes[m]);
                 return 1;
             }
-            time[m].push_back(s.startupMs);
-            memory[m].push_back(s.peakMiB);
+            samples[m].push_back(std::move(s));
         }
     }
+    const auto each = [&samples](int m, auto value) {
+        std::vector<double> values;
+        for (const Sample& s : samples[m])
+            values.push_back(value(s));
+        return values;
+    };
+    const auto startup = [](const Sample& s) { return s.startupMs; };
+    const auto peak = [](const Sample& s) { return s.peakMiB; };
 
     std::printf("platform %s, %d rounds, each a fresh process\n", platform ? platform : "(default)", rounds);
-    std::printf("%-34s %12s %12s %14s\n", "", "median ms", "min ms", "peak RSS MiB");
+    std::printf("%-36s %10s %10s %14s\n", "", "median ms", "min ms", "peak RSS MiB");
     const char* names[2] = {"bare window, one label", "ordavia, title screen"};
-    for (int m = 0; m < 2; ++m)
-        std::printf("%-34s %12.1f %12.1f %14.1f\n", names[m], Median(time[m]),
-                    *std::min_element(time[m].begin(), time[m].end()), Median(memory[m]));
-    std::printf("%-34s %12.1f %12s %14.1f\n", "ordavia beyond the bare window", Median(time[1]) - Median(time[0]), "",
-                Median(memory[1]) - Median(memory[0]));
+    for (int m : {BareWindow, TheGame})
+        std::printf("%-36s %10.1f %10.1f %14.1f\n", names[m], Median(each(m, startup)), Min(each(m, startup)),
+                    Median(each(m, peak)));
+    std::printf("%-36s %10.1f %10s %14.1f\n", "ordavia beyond the bare window",
+                Median(each(TheGame, startup)) - Median(each(BareWindow, startup)), "",
+                Median(each(TheGame, peak)) - Median(each(BareWindow, peak)));
+    std::printf("%-36s %9.2fx %9.2fx %13.2fx\n", "ordavia / bare window",
+                Median(each(TheGame, startup)) / Median(each(BareWindow, startup)),
+                Min(each(TheGame, startup)) / Min(each(BareWindow, startup)),
+                Median(each(TheGame, peak)) / Median(each(BareWindow, peak)));
+
+    // Step by step: the median of each step's own time, and the median peak
+    // memory when it ends. A step the bare window has not is left blank.
+    std::printf("\nstep by step (medians)%-18s %10s %10s %10s %10s\n", "", "bare ms", "game ms", "bare MiB",
+                "game MiB");
+    for (const StepName& step : StepNames) {
+        const auto time = [&step](const Sample& s) {
+            const auto found = s.stepMs.find(step.name);
+            return found != s.stepMs.end() ? found->second : -1;
+        };
+        const auto memory = [&step](const Sample& s) {
+            const auto found = s.stepPeak.find(step.name);
+            return found != s.stepPeak.end() ? found->second : -1;
+        };
+        char row[4][16];
+        const double figures[4] = {Median(each(BareWindow, time)), Median(each(TheGame, time)),
+                                   Median(each(BareWindow, memory)), Median(each(TheGame, memory))};
+        for (int i = 0; i < 4; ++i) {
+            if (figures[i] < 0)
+                std::snprintf(row[i], sizeof row[i], "%s", "");
+            else
+                std::snprintf(row[i], sizeof row[i], i < 2 ? "%.2f" : "%.1f", figures[i]);
+        }
+        std::printf("%-40s %10s %10s %10s %10s\n", step.meaning, row[0], row[1], row[2], row[3]);
+    }
     return 0;
 }
