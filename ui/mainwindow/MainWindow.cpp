@@ -261,6 +261,10 @@ void MainWindow::ToolBarButtonPressed(const QString& key)
 
 void MainWindow::ApplyDpi(double dpiX, double dpiY)
 {
+    // Showing the window asks again for the DPI it was made for.
+    if (placed_ && dpiX == dpiX_ && dpiY == dpiY_)
+        return;
+    placed_ = true;
     const auto place = [dpiX, dpiY](QWidget* widget, const TwipRect& twips) {
         widget->setGeometry(twips.ToPixels(dpiX, dpiY));
     };
@@ -330,12 +334,14 @@ void MainWindow::SetCaption(BoardElement element, std::string_view caption)
         return;
     }
     Label(element)->SetCaption(text);
-    PlaceElement(element);
+    // Until the first DPI is known, the captions only wait for it.
+    if (placed_)
+        PlaceElement(element);
 }
 
 void MainWindow::PlaceElement(BoardElement element)
 {
-    const PlacedText placed = PlaceText(element, Caption(element), dpiX_, dpiY_, this);
+    const TextPlace placed = PlaceOf(element, Caption(element), dpiX_, dpiY_, this);
     Widget(element)->setGeometry(placed.geometry);
     if (FittedLabel* label = Label(element))
         label->SetTextBox(placed.box);

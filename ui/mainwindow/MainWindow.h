@@ -151,6 +151,7 @@ private:
     MenuOperations operations_;
     QuestionTable questions_;
     bool loaded_ = false;
+    bool placed_ = false; // once ApplyDpi has run
     double dpiX_ = 96; // of the screen the places are for
     double dpiY_ = 96;
 
