@@ -1,7 +1,7 @@
 #include "ProgramLook.h"
 
 #include "JapaneseUi.h"
-#include "PlainDialogButtons.h"
+#include "ProgramStyle.h"
 #include "ProgramIcon.h"
 
 #include <QApplication>
@@ -11,7 +11,7 @@ namespace ordavia::ui {
 bool SetUpProgramLook(QApplication& application)
 {
     QApplication::setWindowIcon(ProgramIcon());
-    UsePlainDialogButtons();
+    UseProgramStyle();
     return UseJapanese(application);
 }
 

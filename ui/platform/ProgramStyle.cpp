@@ -1,13 +1,16 @@
-#include "PlainDialogButtons.h"
+#include "ProgramStyle.h"
+
+#include "DeferredIcon.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QProxyStyle>
 
 namespace ordavia::ui {
 
 namespace {
 
-class NoDialogButtonIcons : public QProxyStyle {
+class ProgramStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
@@ -18,14 +21,28 @@ public:
             return 0;
         return QProxyStyle::styleHint(hint, option, widget, returned);
     }
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        // Every menu bar asks for the picture of the button that would show
+        // the menus that no longer fit, and this program's always fit.
+        // Without an option the picture depends on nothing the widget says.
+        if (option == nullptr &&
+            (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)) {
+            // A style replaced by then draws nothing any more.
+            QPointer<const QStyle> base(baseStyle());
+            return DeferredIcon([base, which] { return base ? base->standardIcon(which) : QIcon(); });
+        }
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
 };
 
 } // namespace
 
-void UsePlainDialogButtons(QStyle* base)
+void UseProgramStyle(QStyle* base)
 {
     // The application owns the style it is given.
-    QApplication::setStyle(base != nullptr ? new NoDialogButtonIcons(base) : new NoDialogButtonIcons());
+    QApplication::setStyle(base != nullptr ? new ProgramStyle(base) : new ProgramStyle());
 }
 
 } // namespace ordavia::ui

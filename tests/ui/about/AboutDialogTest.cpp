@@ -213,7 +213,7 @@ void AboutDialogTest::looks()
     auto* label = rig.Child<QLabel>(name.toLatin1().constData());
     QVERIFY(label != nullptr);
     const QFont font = label->font();
-    QCOMPARE(font.families(), ui::BoardFamilies());
+    QCOMPARE(font.families(), ui::InstalledBoardFamilies());
     QCOMPARE(font.pointSizeF(), points);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), italic);

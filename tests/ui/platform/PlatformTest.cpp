@@ -7,7 +7,7 @@
 #include "FakeDialogs.h"
 #include "Guarded.h"
 #include "LoadedWindows.h"
-#include "PlainDialogButtons.h"
+#include "ProgramStyle.h"
 #include "QtDialogs.h"
 #include "QtFileDialog.h"
 #include "SampleFolder.h"
@@ -218,11 +218,11 @@ private slots:
     // Dialog buttons carry their text only, as the desktop's own boxes do.
     void dialogButtonsAreText()
     {
-        ui::UsePlainDialogButtons(new ButtonsWithIcons(QStyleFactory::create(QStringLiteral("Fusion"))));
+        ui::UseProgramStyle(new ButtonsWithIcons(QStyleFactory::create(QStringLiteral("Fusion"))));
         const QList<int> plain = IconsOnDialogButtons();
         QApplication::setStyle(new ButtonsWithIcons(QStyleFactory::create(QStringLiteral("Fusion"))));
         const QList<int> pictured = IconsOnDialogButtons();
-        ui::UsePlainDialogButtons();
+        ui::UseProgramStyle();
         QCOMPARE(plain, (QList<int>{0, 0, 0}));
         // The style above does put pictures on them.
         QVERIFY(pictured[0] > 0 && pictured[1] > 0 && pictured[2] > 0);
