@@ -156,7 +156,7 @@ int Game(int argc, char** argv)
     FirstPaint paint(*window.Client());
     window.Load();
     steps.End("loaded");
-    window.show();
+    ShowFirstWindow(window);
     steps.End("shown");
     return application.exec();
 }

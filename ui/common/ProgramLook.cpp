@@ -5,14 +5,21 @@
 #include "ProgramIcon.h"
 
 #include <QApplication>
+#include <QWidget>
 
 namespace ordavia::ui {
 
 bool SetUpProgramLook(QApplication& application)
 {
-    QApplication::setWindowIcon(ProgramIcon());
     UseProgramStyle();
     return UseJapanese(application);
+}
+
+void ShowFirstWindow(QWidget& window)
+{
+    window.setWindowIcon(ProgramIcon());
+    window.show();
+    QApplication::setWindowIcon(window.windowIcon());
 }
 
 } // namespace ordavia::ui
