@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace ordavia;
@@ -226,6 +227,35 @@ private slots:
         QCOMPARE(plain, (QList<int>{0, 0, 0}));
         // The style above does put pictures on them.
         QVERIFY(pictured[0] > 0 && pictured[1] > 0 && pictured[2] > 0);
+    }
+
+    // The pictures a menu bar takes from the style when it is made, read
+    // only once drawn, are the style's own; one kept past its style draws
+    // nothing.
+    void styleOverflowPicturesAreTheStyles_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("horizontal") << int(QStyle::SP_ToolBarHorizontalExtensionButton);
+        QTest::newRow("vertical") << int(QStyle::SP_ToolBarVerticalExtensionButton);
+    }
+
+    void styleOverflowPicturesAreTheStyles()
+    {
+        QFETCH(int, which);
+        const auto pixmap = static_cast<QStyle::StandardPixmap>(which);
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        ui::UseProgramStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        const QIcon deferred = QApplication::style()->standardIcon(pixmap);
+        const QIcon own = fusion->standardIcon(pixmap);
+        QVERIFY(!own.isNull());
+        QCOMPARE(deferred.isNull(), own.isNull());
+        QCOMPARE(deferred.availableSizes(), own.availableSizes());
+        for (int size : {8, 16, 24, 32})
+            QCOMPARE(deferred.pixmap(QSize(size, size)).toImage(), own.pixmap(QSize(size, size)).toImage());
+
+        const QIcon unread = QApplication::style()->standardIcon(pixmap);
+        ui::UseProgramStyle();
+        QVERIFY(unread.pixmap(QSize(16, 16)).isNull());
     }
 
     // Sizes, types and dates in Japanese, each in a column wide enough.
