@@ -1,9 +1,12 @@
 // Starts fresh processes, one at a time and in turn: a bare window that shows
-// one label, and the game as the program makes it. Each notes the moments
+// one label; the title screen's texts, in their fonts and places, on plain
+// labels and buttons under the menu bar's captions, which is what drawing
+// that screen costs the toolkit at the least; and the game as the program
+// makes it. Each notes the moments
 // its steps end and its peak resident memory then, up to the moment its
 // window was first painted; the parent takes the time from before the start
 // of the process, and the process's peak resident memory when it has ended.
-// Medians and minima are printed, the game's against the bare window's, and
+// Medians and minima are printed, the others' against the bare window's, and
 // then where the time and the memory go, step by step.
 //
 // The machine's other work moves the figures; pinned to one core with a
@@ -11,6 +14,7 @@
 // steadier. Peak memory counts the pages of files the process maps, so it
 // also depends on how many pages the kernel maps around each one touched.
 
+#include "BoardLayout.h"
 #include "DialogProvider.h"
 #include "GameFlow.h"
 #include "GameState.h"
@@ -19,15 +23,20 @@
 #include "MainWindow.h"
 #include "PosixInputFiles.h"
 #include "ProgramLook.h"
+#include "ProgramTexts.h"
 #include "QtDialogs.h"
 #include "QtFileDialog.h"
 #include "QtProgram.h"
+#include "QtText.h"
 #include "QuestionLoader.h"
 #include "SampleFolder.h"
 #include "SettingsStore.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -124,6 +133,43 @@ int Bare(int argc, char** argv)
     FirstPaint paint(label);
     steps.End("window");
     label.show();
+    steps.End("shown");
+    return application.exec();
+}
+
+// What the title screen shows, in the toolkit's own widgets: the menu bar's
+// captions, and each text in its element's font at its element's place.
+int Plain(int argc, char** argv)
+{
+    using namespace ordavia;
+    using namespace ordavia::ui;
+    steps.End("main");
+    PreferJapaneseFallbackFonts();
+    QApplication application(argc, argv);
+    steps.End("application");
+    QApplication::setFont(DefaultFont());
+    QMainWindow window;
+    for (std::string_view caption : {menu::File, menu::View, menu::Help})
+        window.menuBar()->addMenu(FromUtf8(caption));
+    auto* client = new QWidget(&window);
+    client->setFixedSize(ClientArea.ToPixels(96, 96).size());
+    window.setCentralWidget(client);
+    const std::pair<BoardElement, std::string_view> texts[] = {
+        {BoardElement::Title, program::Name},        {BoardElement::Version, program::Version},
+        {BoardElement::Credits, program::Credits},   {BoardElement::LeftButton, captions::Start},
+        {BoardElement::MiddleButton, startup::Open}, {BoardElement::RightButton, captions::Quit},
+    };
+    for (const auto& [element, text] : texts) {
+        const bool button = element == BoardElement::LeftButton || element == BoardElement::MiddleButton ||
+                            element == BoardElement::RightButton;
+        QWidget* widget = button ? static_cast<QWidget*>(new QPushButton(FromUtf8(text), client))
+                                 : new QLabel(FromUtf8(text), client);
+        widget->setFont(FontOf(element));
+        widget->setGeometry(LookOf(element).place.ToPixels(96, 96));
+    }
+    FirstPaint paint(*client);
+    steps.End("window");
+    window.show();
     steps.End("shown");
     return application.exec();
 }
@@ -263,6 +309,8 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--bare") == 0)
         return Bare(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "--plain") == 0)
+        return Plain(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "--game") == 0)
         return Game(argc, argv);
 
@@ -276,11 +324,12 @@ int main(int argc, char** argv)
         return 1;
     self[length] = '\0';
 
-    enum { BareWindow, TheGame };
-    std::vector<Sample> samples[2];
-    const char* modes[2] = {"--bare", "--game"};
+    enum { BareWindow, PlainTexts, TheGame, Modes };
+    const char* modes[Modes] = {"--bare", "--plain", "--game"};
+    const char* names[Modes] = {"bare window, one label", "title screen's texts, plain", "ordavia, title screen"};
+    std::vector<Sample> samples[Modes];
     for (int round = 0; round < rounds; ++round) {
-        for (int m : {BareWindow, TheGame}) {
+        for (int m = 0; m < Modes; ++m) {
             Sample s = Run(self, modes[m]);
             if (!s.ok) {
                 std::fprintf(stderr, "run %s failed\n", modes[m]);
@@ -300,22 +349,23 @@ int main(int argc, char** argv)
 
     std::printf("platform %s, %d rounds, each a fresh process\n", platform ? platform : "(default)", rounds);
     std::printf("%-36s %10s %10s %14s\n", "", "median ms", "min ms", "peak RSS MiB");
-    const char* names[2] = {"bare window, one label", "ordavia, title screen"};
-    for (int m : {BareWindow, TheGame})
+    for (int m = 0; m < Modes; ++m)
         std::printf("%-36s %10.1f %10.1f %14.1f\n", names[m], Median(each(m, startup)), Min(each(m, startup)),
                     Median(each(m, peak)));
     std::printf("%-36s %10.1f %10s %14.1f\n", "ordavia beyond the bare window",
                 Median(each(TheGame, startup)) - Median(each(BareWindow, startup)), "",
                 Median(each(TheGame, peak)) - Median(each(BareWindow, peak)));
-    std::printf("%-36s %9.2fx %9.2fx %13.2fx\n", "ordavia / bare window",
-                Median(each(TheGame, startup)) / Median(each(BareWindow, startup)),
-                Min(each(TheGame, startup)) / Min(each(BareWindow, startup)),
-                Median(each(TheGame, peak)) / Median(each(BareWindow, peak)));
+    for (int m : {TheGame, PlainTexts})
+        std::printf("%-36s %9.2fx %9.2fx %13.2fx\n",
+                    m == TheGame ? "ordavia / bare window" : "plain texts / bare window",
+                    Median(each(m, startup)) / Median(each(BareWindow, startup)),
+                    Min(each(m, startup)) / Min(each(BareWindow, startup)),
+                    Median(each(m, peak)) / Median(each(BareWindow, peak)));
 
     // Step by step: the median of each step's own time, and the median peak
-    // memory when it ends. A step the bare window has not is left blank.
-    std::printf("\nstep by step (medians)%-18s %10s %10s %10s %10s\n", "", "bare ms", "game ms", "bare MiB",
-                "game MiB");
+    // memory when it ends. A step a child has not is left blank.
+    std::printf("\nstep by step (medians)%-18s %8s %8s %8s %9s %9s %9s\n", "", "bare ms", "plain ms", "game ms",
+                "bare MiB", "plain MiB", "game MiB");
     for (const StepName& step : StepNames) {
         const auto time = [&step](const Sample& s) {
             const auto found = s.stepMs.find(step.name);
@@ -325,16 +375,16 @@ int main(int argc, char** argv)
             const auto found = s.stepPeak.find(step.name);
             return found != s.stepPeak.end() ? found->second : -1;
         };
-        char row[4][16];
-        const double figures[4] = {Median(each(BareWindow, time)), Median(each(TheGame, time)),
-                                   Median(each(BareWindow, memory)), Median(each(TheGame, memory))};
-        for (int i = 0; i < 4; ++i) {
-            if (figures[i] < 0)
-                std::snprintf(row[i], sizeof row[i], "%s", "");
+        std::printf("%-40s", step.meaning);
+        for (int column = 0; column < 2 * Modes; ++column) {
+            const int m = column % Modes;
+            const double figure = column < Modes ? Median(each(m, time)) : Median(each(m, memory));
+            if (figure < 0)
+                std::printf(" %*s", column < Modes ? 8 : 9, "");
             else
-                std::snprintf(row[i], sizeof row[i], i < 2 ? "%.2f" : "%.1f", figures[i]);
+                std::printf(column < Modes ? " %8.2f" : " %9.1f", figure);
         }
-        std::printf("%-40s %10s %10s %10s %10s\n", step.meaning, row[0], row[1], row[2], row[3]);
+        std::printf("\n");
     }
     return 0;
 }
