@@ -124,11 +124,21 @@ private:
     bool seen_ = false;
 };
 
-int Bare(int argc, char** argv)
+// A child up to its application object, then `rest`, which shows a window
+// and runs the application. Japanese asks for the board's choice of faces.
+template <typename Rest>
+int Child(int argc, char** argv, bool japanese, Rest rest)
 {
     steps.End("main");
+    if (japanese)
+        ordavia::ui::PreferJapaneseFallbackFonts();
     QApplication application(argc, argv);
     steps.End("application");
+    return rest(application);
+}
+
+int Bare(QApplication& application)
+{
     QLabel label(QStringLiteral("ordavia"));
     FirstPaint paint(label);
     steps.End("window");
@@ -139,14 +149,10 @@ int Bare(int argc, char** argv)
 
 // What the title screen shows, in the toolkit's own widgets: the menu bar's
 // captions, and each text in its element's font at its element's place.
-int Plain(int argc, char** argv)
+int Plain(QApplication& application)
 {
     using namespace ordavia;
     using namespace ordavia::ui;
-    steps.End("main");
-    PreferJapaneseFallbackFonts();
-    QApplication application(argc, argv);
-    steps.End("application");
     QApplication::setFont(DefaultFont());
     QMainWindow window;
     for (std::string_view caption : {menu::File, menu::View, menu::Help})
@@ -175,14 +181,10 @@ int Plain(int argc, char** argv)
 }
 
 // The objects as the program makes them, up to its title screen.
-int Game(int argc, char** argv)
+int Game(QApplication& application)
 {
     using namespace ordavia;
     using namespace ordavia::ui;
-    steps.End("main");
-    PreferJapaneseFallbackFonts();
-    QApplication application(argc, argv);
-    steps.End("application");
     SetUpProgramLook(application);
     steps.End("look");
     ModalDialogProvider provider;
@@ -308,11 +310,11 @@ double Min(const std::vector<double>& values)
 int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--bare") == 0)
-        return Bare(argc, argv);
+        return Child(argc, argv, false, Bare);
     if (argc == 2 && std::strcmp(argv[1], "--plain") == 0)
-        return Plain(argc, argv);
+        return Child(argc, argv, true, Plain);
     if (argc == 2 && std::strcmp(argv[1], "--game") == 0)
-        return Game(argc, argv);
+        return Child(argc, argv, true, Game);
 
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
