@@ -4,7 +4,8 @@ set -euo pipefail
 ORDAVIA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ORDAVIA_BUILD=${ORDAVIA_BUILD:-$ORDAVIA_ROOT/build}
 
-# Debian 12 packages the build, the game and the tests need.
+# Debian 12 packages the build, the game, the tests and the Debian package
+# need.
 ORDAVIA_PACKAGES=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-translations-l10n libgl-dev
@@ -12,6 +13,8 @@ ORDAVIA_PACKAGES=(
     fonts-ipafont-gothic
     xvfb xauth poppler-utils
     desktop-file-utils appstream
+    dpkg-dev file lintian
+    weston qt6-wayland
 )
 
 # What .ci/run's reliability gates need on top: clang with libFuzzer and

@@ -84,7 +84,7 @@ int main(int argc, char** argv)
 
     // Loading runs the reset, and the board opens on its title screen.
     window.Load();
-    window.show();
+    ShowFirstWindow(window);
 
     // The program runs while any of its windows is loaded.
     return application.exec();

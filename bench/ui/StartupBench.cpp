@@ -1,8 +1,21 @@
-// Start-up of a bare window that shows one label, and of the game as the
-// program makes it, to their first paint (FirstPaint.h).
+// Starts fresh processes, one at a time and in turn: a bare window that shows
+// one label; the title screen's texts, in their fonts and places, on plain
+// labels and buttons under the menu bar's captions, which is what drawing
+// that screen costs the toolkit at the least; and the game as the program
+// makes it. Each notes the moments
+// its steps end and its peak resident memory then, up to the moment its
+// window was first painted; the parent takes the time from before the start
+// of the process, and the process's peak resident memory when it has ended.
+// Medians and minima are printed, the others' against the bare window's, and
+// then where the time and the memory go, step by step.
+//
+// The machine's other work moves the figures; pinned to one core with a
+// real-time priority (chrt -f 10 taskset -c N, as root) they hold far
+// steadier. Peak memory counts the pages of files the process maps, so it
+// also depends on how many pages the kernel maps around each one touched.
 
+#include "BoardLayout.h"
 #include "DialogProvider.h"
-#include "FirstPaint.h"
 #include "GameFlow.h"
 #include "GameState.h"
 #include "BoardFonts.h"
@@ -10,27 +23,170 @@
 #include "MainWindow.h"
 #include "PosixInputFiles.h"
 #include "ProgramLook.h"
+#include "ProgramTexts.h"
 #include "QtDialogs.h"
 #include "QtFileDialog.h"
 #include "QtProgram.h"
+#include "QtText.h"
 #include "QuestionLoader.h"
 #include "SampleFolder.h"
 #include "SettingsStore.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
-using ordavia::bench::FirstPaint;
+long long Now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
 
-// The objects as the program makes them, up to its title screen.
-int Game(int argc, char** argv)
+// The peak resident memory so far, in KiB.
+long PeakKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The end of each step of the child: its name, the time, the peak memory.
+// Printed at once when the window has been painted, so that the notes cost
+// nothing while it starts.
+class Steps {
+public:
+    void End(const char* name) { steps_.push_back({name, Now(), PeakKiB()}); }
+
+    void Print() const
+    {
+        for (const Step& step : steps_)
+            std::printf("%s %lld %ld\n", step.name, step.at, step.peakKiB);
+        std::fflush(stdout);
+    }
+
+private:
+    struct Step {
+        const char* name;
+        long long at;
+        long peakKiB;
+    };
+    std::vector<Step> steps_;
+};
+
+Steps steps;
+
+// Notes the end of the first paint of `widget`, then quits.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget& widget) { widget.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    steps.End("painted");
+                    steps.Print();
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool seen_ = false;
+};
+
+// A child up to its application object, then `rest`, which shows a window
+// and runs the application. Japanese asks for the board's choice of faces.
+template <typename Rest>
+int Child(int argc, char** argv, bool japanese, Rest rest)
+{
+    steps.End("main");
+    if (japanese)
+        ordavia::ui::PreferJapaneseFallbackFonts();
+    QApplication application(argc, argv);
+    steps.End("application");
+    return rest(application);
+}
+
+int Bare(QApplication& application)
+{
+    QLabel label(QStringLiteral("ordavia"));
+    FirstPaint paint(label);
+    steps.End("window");
+    label.show();
+    steps.End("shown");
+    return application.exec();
+}
+
+// What the title screen shows, in the toolkit's own widgets: the menu bar's
+// captions, and each text in its element's font at its element's place.
+int Plain(QApplication& application)
 {
     using namespace ordavia;
     using namespace ordavia::ui;
-    PreferJapaneseFallbackFonts();
-    QApplication application(argc, argv);
+    QApplication::setFont(DefaultFont());
+    QMainWindow window;
+    for (std::string_view caption : {menu::File, menu::View, menu::Help})
+        window.menuBar()->addMenu(FromUtf8(caption));
+    auto* client = new QWidget(&window);
+    client->setFixedSize(ClientArea.ToPixels(96, 96).size());
+    window.setCentralWidget(client);
+    const std::pair<BoardElement, std::string_view> texts[] = {
+        {BoardElement::Title, program::Name},        {BoardElement::Version, program::Version},
+        {BoardElement::Credits, program::Credits},   {BoardElement::LeftButton, captions::Start},
+        {BoardElement::MiddleButton, startup::Open}, {BoardElement::RightButton, captions::Quit},
+    };
+    for (const auto& [element, text] : texts) {
+        const bool button = element == BoardElement::LeftButton || element == BoardElement::MiddleButton ||
+                            element == BoardElement::RightButton;
+        QWidget* widget = button ? static_cast<QWidget*>(new QPushButton(FromUtf8(text), client))
+                                 : new QLabel(FromUtf8(text), client);
+        widget->setFont(FontOf(element));
+        widget->setGeometry(LookOf(element).place.ToPixels(96, 96));
+    }
+    FirstPaint paint(*client);
+    steps.End("window");
+    window.show();
+    steps.End("shown");
+    return application.exec();
+}
+
+// The objects as the program makes them, up to its title screen.
+int Game(QApplication& application)
+{
+    using namespace ordavia;
+    using namespace ordavia::ui;
     SetUpProgramLook(application);
+    steps.End("look");
     ModalDialogProvider provider;
     QtDialogs dialogs(provider);
     QtFileDialog fileDialog(provider, SampleFolder());
@@ -39,22 +195,198 @@ int Game(int argc, char** argv)
     SettingsStore settings;
     LoadedWindows windows;
     GameState state;
+    steps.End("platform");
     MainWindow window({dialogs, program, settings, windows});
+    steps.End("window");
     QuestionLoader loader(state, window.Questions(), fileDialog, files, dialogs, program);
     GameFlow flow(state, window.Questions(), window, dialogs, loader, {nullptr, [&window] { window.ConfirmQuit(); }});
     QObject::connect(&window, &MainWindow::Loaded, &window, [&] { flow.Reset(); });
     FirstPaint paint(*window.Client());
     window.Load();
-    window.show();
+    steps.End("loaded");
+    ShowFirstWindow(window);
+    steps.End("shown");
     return application.exec();
+}
+
+// What each step stands for, in the order they come.
+struct StepName {
+    const char* name;
+    const char* meaning;
+};
+constexpr StepName StepNames[] = {
+    {"main", "process start to main (loading, linking)"},
+    {"application", "application object"},
+    {"look", "program look (icon, style, Japanese)"},
+    {"platform", "platform objects"},
+    {"window", "window and its widgets made"},
+    {"loaded", "game flow wired, window loaded"},
+    {"shown", "shown"},
+    {"painted", "shown to first paint done"},
+};
+
+struct Sample {
+    std::map<std::string, double> stepMs;   // each step's own time
+    std::map<std::string, double> stepPeak; // the peak at each step's end, MiB
+    double startupMs = 0;
+    double peakMiB = 0;
+    bool ok = false;
+};
+
+Sample Run(const std::string& self, const char* mode)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    // The child's warnings are kept aside and shown only if it fails.
+    char errors[] = "/tmp/ordavia_ui_bench.XXXXXX";
+    const int errorFile = mkstemp(errors);
+    unlink(errors);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (errorFile >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errorFile, STDERR_FILENO);
+    std::vector<char*> args{const_cast<char*>(self.c_str()), const_cast<char*>(mode), nullptr};
+
+    const long long started = Now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    Sample sample;
+    if (spawned == 0) {
+        std::string reported;
+        char buffer[256];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+            reported.append(buffer, static_cast<std::size_t>(n));
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+
+        std::istringstream lines(reported);
+        std::string name;
+        long long at = 0;
+        long peak = 0;
+        long long previous = started;
+        while (lines >> name >> at >> peak) {
+            sample.stepMs[name] = static_cast<double>(at - previous) / 1e6;
+            sample.stepPeak[name] = static_cast<double>(peak) / 1024.0;
+            previous = at;
+        }
+        sample.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && sample.stepMs.count("painted") == 1;
+        sample.startupMs = static_cast<double>(previous - started) / 1e6;
+        sample.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
+    }
+    close(out[0]);
+    if (!sample.ok && errorFile >= 0) {
+        char buffer[4096];
+        lseek(errorFile, 0, SEEK_SET);
+        for (ssize_t n; (n = read(errorFile, buffer, sizeof buffer)) > 0;)
+            fwrite(buffer, 1, static_cast<std::size_t>(n), stderr);
+    }
+    if (errorFile >= 0)
+        close(errorFile);
+    return sample;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Min(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    using ordavia::bench::Contender;
-    return ordavia::bench::CompareStartups(argc, argv,
-                                           {Contender{"--bare", "bare window, one label", ordavia::bench::BareWindow, {}},
-                                            Contender{"--game", "ordavia, title screen", Game, {}, 0}});
+    if (argc == 2 && std::strcmp(argv[1], "--bare") == 0)
+        return Child(argc, argv, false, Bare);
+    if (argc == 2 && std::strcmp(argv[1], "--plain") == 0)
+        return Child(argc, argv, true, Plain);
+    if (argc == 2 && std::strcmp(argv[1], "--game") == 0)
+        return Child(argc, argv, true, Game);
+
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return 1;
+    self[length] = '\0';
+
+    enum { BareWindow, PlainTexts, TheGame, Modes };
+    const char* modes[Modes] = {"--bare", "--plain", "--game"};
+    const char* names[Modes] = {"bare window, one label", "title screen's texts, plain", "ordavia, title screen"};
+    std::vector<Sample> samples[Modes];
+    for (int round = 0; round < rounds; ++round) {
+        for (int m = 0; m < Modes; ++m) {
+            Sample s = Run(self, modes[m]);
+            if (!s.ok) {
+                std::fprintf(stderr, "run %s failed\n", modes[m]);
+                return 1;
+            }
+            samples[m].push_back(std::move(s));
+        }
+    }
+    const auto each = [&samples](int m, auto value) {
+        std::vector<double> values;
+        for (const Sample& s : samples[m])
+            values.push_back(value(s));
+        return values;
+    };
+    const auto startup = [](const Sample& s) { return s.startupMs; };
+    const auto peak = [](const Sample& s) { return s.peakMiB; };
+
+    std::printf("platform %s, %d rounds, each a fresh process\n", platform ? platform : "(default)", rounds);
+    std::printf("%-36s %10s %10s %14s\n", "", "median ms", "min ms", "peak RSS MiB");
+    for (int m = 0; m < Modes; ++m)
+        std::printf("%-36s %10.1f %10.1f %14.1f\n", names[m], Median(each(m, startup)), Min(each(m, startup)),
+                    Median(each(m, peak)));
+    std::printf("%-36s %10.1f %10s %14.1f\n", "ordavia beyond the bare window",
+                Median(each(TheGame, startup)) - Median(each(BareWindow, startup)), "",
+                Median(each(TheGame, peak)) - Median(each(BareWindow, peak)));
+    for (int m : {TheGame, PlainTexts})
+        std::printf("%-36s %9.2fx %9.2fx %13.2fx\n",
+                    m == TheGame ? "ordavia / bare window" : "plain texts / bare window",
+                    Median(each(m, startup)) / Median(each(BareWindow, startup)),
+                    Min(each(m, startup)) / Min(each(BareWindow, startup)),
+                    Median(each(m, peak)) / Median(each(BareWindow, peak)));
+
+    // Step by step: the median of each step's own time, and the median peak
+    // memory when it ends. A step a child has not is left blank.
+    std::printf("\nstep by step (medians)%-18s %8s %8s %8s %9s %9s %9s\n", "", "bare ms", "plain ms", "game ms",
+                "bare MiB", "plain MiB", "game MiB");
+    for (const StepName& step : StepNames) {
+        const auto time = [&step](const Sample& s) {
+            const auto found = s.stepMs.find(step.name);
+            return found != s.stepMs.end() ? found->second : -1;
+        };
+        const auto memory = [&step](const Sample& s) {
+            const auto found = s.stepPeak.find(step.name);
+            return found != s.stepPeak.end() ? found->second : -1;
+        };
+        std::printf("%-40s", step.meaning);
+        for (int column = 0; column < 2 * Modes; ++column) {
+            const int m = column % Modes;
+            const double figure = column < Modes ? Median(each(m, time)) : Median(each(m, memory));
+            if (figure < 0)
+                std::printf(" %*s", column < Modes ? 8 : 9, "");
+            else
+                std::printf(column < Modes ? " %8.2f" : " %9.1f", figure);
+        }
+        std::printf("\n");
+    }
+    return 0;
 }

@@ -30,16 +30,32 @@ TextBox FittedLabel::Box() const
     return {QRectF(contentsRect()), alignment(), wordWrap()};
 }
 
-FittedText FittedLabel::Shown() const
+FittedText FittedLabel::Shown()
 {
-    return shown_;
+    return Fitted();
 }
 
 void FittedLabel::Refit()
 {
-    shown_ = FitText(text(), font(), Box(), this);
-    setToolTip(shown_.cut ? text() : QString());
+    shown_.reset();
     update();
+}
+
+const FittedText& FittedLabel::Fitted()
+{
+    if (!shown_) {
+        shown_ = FitText(text(), font(), Box(), this);
+        setToolTip(shown_->cut ? text() : QString());
+    }
+    return *shown_;
+}
+
+bool FittedLabel::event(QEvent* event)
+{
+    // The tooltip tells a cut text whole, so it must be known before it shows.
+    if (event->type() == QEvent::ToolTip)
+        Fitted();
+    return QLabel::event(event);
 }
 
 void FittedLabel::resizeEvent(QResizeEvent* event)
@@ -57,10 +73,11 @@ void FittedLabel::changeEvent(QEvent* event)
 
 void FittedLabel::paintEvent(QPaintEvent*)
 {
+    const FittedText& shown = Fitted();
     // The background is filled before this, when the label fills it.
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
-    DrawFitted(painter, shown_, font(), Box());
+    DrawFitted(painter, shown, font(), Box());
 }
 
 } // namespace ordavia::ui

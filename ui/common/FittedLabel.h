@@ -11,6 +11,9 @@ namespace ordavia::ui {
 // A label that draws its plain text through the text fitting: shrunk, then
 // cut with "…", when it does not fit, and bold whatever the pixel density.
 // A screen reader reads the whole text; when it is cut, so does the tooltip.
+// The text is fitted when it is first drawn or asked for, once for all the
+// changes before: a label made, captioned and placed fits once, and a
+// hidden one not at all.
 class FittedLabel : public QLabel {
     Q_OBJECT
 public:
@@ -23,19 +26,22 @@ public:
     void SetTextBox(const TextBox& box);
 
     // What the label draws now.
-    FittedText Shown() const;
+    FittedText Shown();
     TextBox Box() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    // The fit no longer holds: it is made again when next needed.
     void Refit();
+    const FittedText& Fitted();
 
     std::optional<TextBox> box_;
-    FittedText shown_;
+    std::optional<FittedText> shown_;
 };
 
 } // namespace ordavia::ui

@@ -1,12 +1,19 @@
 #pragma once
 
 class QApplication;
+class QWidget;
 
 namespace ordavia::ui {
 
 // How every window of the program looks, set once before the first one is
-// made: the program icon, Japanese throughout, and dialog buttons without
-// pictures. False when the toolkit's Japanese texts could not be found.
+// made: Japanese throughout, and the program's style. False when the
+// toolkit's Japanese texts could not be found.
 bool SetUpProgramLook(QApplication& application);
+
+// Shows the program's first window with the program icon, which every later
+// window and box then takes from the application. Given to the window before
+// it shows and to the application only after, the icon is converted and sent
+// to an X11 server once instead of twice.
+void ShowFirstWindow(QWidget& window);
 
 } // namespace ordavia::ui

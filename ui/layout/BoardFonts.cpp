@@ -1,5 +1,6 @@
 #include "BoardFonts.h"
 
+#include <QFontDatabase>
 #include <QtGlobal>
 
 namespace ordavia::ui {
@@ -15,10 +16,24 @@ QStringList BoardFamilies()
     };
 }
 
+const QStringList& InstalledBoardFamilies()
+{
+    // The families that follow the first one found stay as they are: they
+    // are the toolkit's fallbacks, in the design's order.
+    static const QStringList installed = [] {
+        const QStringList all = BoardFamilies();
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (QFontDatabase::hasFamily(all[i]))
+                return all.mid(i);
+        return all;
+    }();
+    return installed;
+}
+
 QFont BoardFont(double pointSize, bool bold, bool italic)
 {
     QFont font;
-    font.setFamilies(BoardFamilies());
+    font.setFamilies(InstalledBoardFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
     font.setBold(bold);

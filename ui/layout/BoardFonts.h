@@ -10,6 +10,11 @@ namespace ordavia::ui {
 // form.
 QStringList BoardFamilies();
 
+// The same from the first family this machine has: one it lacks in front
+// would cost a fallback search for every style and script before the next
+// were tried, to end on the same face. After the application object.
+const QStringList& InstalledBoardFamilies();
+
 // The typeface at a size in points.
 QFont BoardFont(double pointSize, bool bold = false, bool italic = false);
 

@@ -72,21 +72,25 @@ QFont FontOf(BoardElement element)
     return look.points > 0 ? BoardFont(look.points, look.bold, look.italic) : DefaultFont();
 }
 
-PlacedText PlaceText(BoardElement element, const QString& text, double dpiX, double dpiY, const QPaintDevice* device)
+TextPlace PlaceOf(BoardElement element, const QString& text, double dpiX, double dpiY, const QPaintDevice* device)
 {
     const ElementLook look = LookOf(element);
-    const QFont font = FontOf(element);
     const QRect design = look.place.ToPixels(dpiX, dpiY);
-    PlacedText placed;
+    TextPlace placed;
     placed.geometry = design;
     const QRectF whole(QPointF(0, 0), QSizeF(design.size()));
 
     if (IsButton(element)) {
         placed.box = {QRectF(QRect(QPoint(0, 0), design.size()).marginsRemoved(ButtonTextMargins)), look.alignment,
                       true};
+    } else if (text.isEmpty() && look.lines != TextLines::SizedToText) {
+        // Nothing to make room for: the design's place, as laying out an
+        // empty text would find it, without the font's engine.
+        placed.box = {whole, look.alignment | Qt::AlignTop, look.lines == TextLines::Many};
     } else if (look.lines == TextLines::Many) {
         // Lines the design's place leaves a pixel short of room take the
         // board below, down to the strip, before anything is made smaller.
+        const QFont font = FontOf(element);
         const QRect strip = StripPlace.ToPixels(dpiX, dpiY);
         const FittedText natural = LayOut(text, font, {whole, look.alignment, true}, device);
         const int needed = static_cast<int>(std::ceil(natural.size.height()));
@@ -96,9 +100,10 @@ PlacedText PlaceText(BoardElement element, const QString& text, double dpiX, dou
     } else {
         // One line, as wide as the text needs: at least the design's width
         // unless sized to the text, at most what the board leaves it.
+        const QFont font = FontOf(element);
         const FittedText natural = LayOut(text, font, {QRectF(0, 0, 1e6, 1e6), look.alignment, false}, device);
         // A slanted last glyph reaches past its advance.
-        const qreal ink = text.isEmpty() ? 0 : QFontMetricsF(font, device).tightBoundingRect(text).right();
+        const qreal ink = QFontMetricsF(font, device).tightBoundingRect(text).right();
         int wanted = static_cast<int>(std::ceil(std::max(natural.size.width(), ink)));
         if (look.lines == TextLines::One)
             wanted = std::max(wanted, design.width());
@@ -108,8 +113,13 @@ PlacedText PlaceText(BoardElement element, const QString& text, double dpiX, dou
             placed.geometry.setHeight(std::max(design.height(), static_cast<int>(std::ceil(natural.size.height()))));
         placed.box = {QRectF(QPointF(0, 0), QSizeF(placed.geometry.size())), look.alignment | Qt::AlignTop, false};
     }
-    placed.fitted = FitText(text, font, placed.box, device);
     return placed;
+}
+
+PlacedText PlaceText(BoardElement element, const QString& text, double dpiX, double dpiY, const QPaintDevice* device)
+{
+    const TextPlace place = PlaceOf(element, text, dpiX, dpiY, device);
+    return {place.geometry, place.box, FitText(text, FontOf(element), place.box, device)};
 }
 
 } // namespace ordavia::ui

@@ -43,12 +43,21 @@ QFont FontOf(BoardElement element);
 inline constexpr QMargins ButtonTextMargins{4, 3, 4, 3};
 
 // An element with a text on a screen of the given logical DPI: where its
-// widget goes, where in the widget the text is laid out, and at what size
-// it shows. One-line texts widen their element within the board as far as
-// they need and keep to the design's place when they fit it.
-struct PlacedText {
+// widget goes and where in the widget the text is laid out. One-line texts
+// widen their element within the board as far as they need and keep to the
+// design's place when they fit it.
+struct TextPlace {
     QRect geometry;
     TextBox box; // in the widget's own coordinates
+};
+
+TextPlace PlaceOf(BoardElement element, const QString& text, double dpiX, double dpiY,
+                  const QPaintDevice* device = nullptr);
+
+// The same, and at what size the text shows there.
+struct PlacedText {
+    QRect geometry;
+    TextBox box;
     FittedText fitted;
 };
 

@@ -93,6 +93,9 @@ BoardView::~BoardView() = default;
 
 void BoardView::ApplyDpi(double dpiX, double dpiY)
 {
+    if (placed_ && dpiX == dpiX_ && dpiY == dpiY_)
+        return;
+    placed_ = true;
     dpiX_ = dpiX;
     dpiY_ = dpiY;
     setFixedSize(ClientArea.ToPixels(dpiX, dpiY).size());
@@ -134,16 +137,19 @@ QString BoardView::Caption(BoardElement element) const
 void BoardView::SetCaption(BoardElement element, std::string_view caption)
 {
     const QString text = FromUtf8(caption);
-    if (PaintedButton* button = ButtonOf(element))
-        button->SetCaption(text);
-    else
-        Label(element)->SetCaption(text);
-    PlaceElement(element);
+    if (PaintedButton* button = ButtonOf(element)) {
+        button->SetCaption(text); // its place does not follow its text
+        return;
+    }
+    Label(element)->SetCaption(text);
+    // Until the first DPI is known, the captions only wait for it.
+    if (placed_)
+        PlaceElement(element);
 }
 
 void BoardView::PlaceElement(BoardElement element)
 {
-    const PlacedText placed = PlaceText(element, Caption(element), dpiX_, dpiY_, this);
+    const TextPlace placed = PlaceOf(element, Caption(element), dpiX_, dpiY_, this);
     Widget(element)->setGeometry(placed.geometry);
     if (FittedLabel* label = Label(element))
         label->SetTextBox(placed.box);

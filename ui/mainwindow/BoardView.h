@@ -57,7 +57,8 @@ private:
     // Places an element for its text.
     void PlaceElement(BoardElement element);
 
-    double dpiX_ = 96; // of the screen the places are for
+    bool placed_ = false; // once ApplyDpi has run
+    double dpiX_ = 96;    // of the screen the places are for
     double dpiY_ = 96;
     BoardShape* boardShape_ = nullptr;
     BoardShape* stripShape_ = nullptr;

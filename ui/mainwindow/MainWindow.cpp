@@ -188,6 +188,12 @@ void MainWindow::ToolBarButtonPressed(const QString& key)
 
 void MainWindow::ApplyDpi(double dpiX, double dpiY)
 {
+    // Showing the window asks again for the DPI it was made for.
+    if (placed_ && dpiX == dpiX_ && dpiY == dpiY_)
+        return;
+    placed_ = true;
+    dpiX_ = dpiX;
+    dpiY_ = dpiY;
     board_->ApplyDpi(dpiX, dpiY);
     toolBar_->setGeometry(ToolBarPlace.ToPixels(dpiX, dpiY));
     toolBar_->ApplyDpi(dpiX, dpiY);

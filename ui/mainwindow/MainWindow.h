@@ -139,6 +139,9 @@ private:
     MenuOperations operations_;
     QuestionTable questions_;
     bool loaded_ = false;
+    bool placed_ = false; // once ApplyDpi has run
+    double dpiX_ = 96; // of the screen the places are for
+    double dpiY_ = 96;
 
     BoardView* board_ = nullptr;
     QMenu* fileMenu_ = nullptr;

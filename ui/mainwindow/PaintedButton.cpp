@@ -23,19 +23,45 @@ void PaintedButton::SetCaption(const QString& caption)
     escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
     setText(escaped);
     setAccessibleName(caption);
-    ShowCutCaptionAsTip();
+    Refit();
+}
+
+void PaintedButton::Refit()
+{
+    fitted_.reset();
     update();
 }
 
-void PaintedButton::ShowCutCaptionAsTip()
+const FittedText& PaintedButton::Fitted()
 {
-    setToolTip(ShownCaption().cut ? caption_ : QString());
+    if (!fitted_) {
+        fitted_ = FitText(caption_, font(), CaptionBox(), this);
+        // A caption cut for want of room reads whole in the tooltip.
+        setToolTip(fitted_->cut ? caption_ : QString());
+    }
+    return *fitted_;
+}
+
+bool PaintedButton::event(QEvent* event)
+{
+    // The tooltip tells a cut caption whole, so it must be known before it
+    // shows.
+    if (event->type() == QEvent::ToolTip)
+        Fitted();
+    return QPushButton::event(event);
 }
 
 void PaintedButton::resizeEvent(QResizeEvent* event)
 {
     QPushButton::resizeEvent(event);
-    ShowCutCaptionAsTip();
+    Refit();
+}
+
+void PaintedButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        Refit();
 }
 
 void PaintedButton::paintEvent(QPaintEvent*)
@@ -77,7 +103,7 @@ void PaintedButton::paintEvent(QPaintEvent*)
     if (down)
         box.rect.translate(1, 1);
     painter.setPen(Qt::black);
-    DrawFitted(painter, FitText(caption_, font(), CaptionBox(), this), font(), box);
+    DrawFitted(painter, Fitted(), font(), box);
 
     if (focused) {
         QPen dotted(Qt::black, 1, Qt::DotLine);
@@ -92,9 +118,9 @@ TextBox PaintedButton::CaptionBox() const
     return {QRectF(rect().marginsRemoved(ButtonTextMargins)), Qt::AlignCenter, true};
 }
 
-FittedText PaintedButton::ShownCaption() const
+FittedText PaintedButton::ShownCaption()
 {
-    return FitText(caption_, font(), CaptionBox(), this);
+    return Fitted();
 }
 
 void PaintedButton::keyPressEvent(QKeyEvent* event)

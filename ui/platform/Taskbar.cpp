@@ -17,10 +17,14 @@ namespace ordavia::ui {
 #ifdef ORDAVIA_HAVE_XCB
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* connection, const char* name)
 {
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, xcb_intern_atom_cookie_t asked)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, asked, nullptr);
     if (reply == nullptr)
         return XCB_ATOM_NONE;
     const xcb_atom_t atom = reply->atom;
@@ -40,8 +44,12 @@ void KeepOutOfTaskbar(QWidget& window)
     xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
     if (connection == nullptr)
         return;
-    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    // Both questions go out before either answer is awaited: one round trip
+    // to the server, not two, while the window first shows.
+    const xcb_intern_atom_cookie_t askedState = AskAtom(connection, "_NET_WM_STATE");
+    const xcb_intern_atom_cookie_t askedSkip = AskAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t state = Atom(connection, askedState);
+    const xcb_atom_t skipTaskbar = Atom(connection, askedSkip);
     if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());

@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     QObject::connect(&window, &MainWindow::Loaded, &window, [&] { flow.Reset(); });
     QObject::connect(&window, &MainWindow::ButtonPressed, &window, [&](BoardButton button) { flow.ButtonPressed(button); });
     window.Load();
-    window.show();
+    ShowFirstWindow(window);
 
     const auto press = [&window](BoardButton button) {
         static_cast<QAbstractButton*>(window.Widget(ElementOf(button)))->click();

@@ -2,6 +2,7 @@
 // platform, a registry and files in memory.
 
 #include "AboutDialog.h"
+#include "ActiveWindow.h"
 #include "BoardFonts.h"
 #include "DialogProvider.h"
 #include "FakeDialogs.h"
@@ -67,7 +68,7 @@ bool ShowActive(QWidget& window)
 {
     window.show();
     QApplication::setActiveWindow(&window);
-    return QTest::qWaitForWindowActive(&window);
+    return uitest::WaitActive(window);
 }
 
 } // namespace
@@ -212,7 +213,7 @@ void AboutDialogTest::looks()
     auto* label = rig.Child<QLabel>(name.toLatin1().constData());
     QVERIFY(label != nullptr);
     const QFont font = label->font();
-    QCOMPARE(font.families(), ui::BoardFamilies());
+    QCOMPARE(font.families(), ui::InstalledBoardFamilies());
     QCOMPARE(font.pointSizeF(), points);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), italic);
@@ -473,12 +474,14 @@ void AboutDialogTest::modalOverItsOwner()
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(clicksWhileOpen, 0);
     QCOMPARE(transientParent, owner.windowHandle());
-    QVERIFY2((centre - ownerCentre).manhattanLength() <= 2,
-             qPrintable(QStringLiteral("centred at %1,%2, owner at %3,%4")
-                            .arg(centre.x())
-                            .arg(centre.y())
-                            .arg(ownerCentre.x())
-                            .arg(ownerCentre.y())));
+    // A Wayland client cannot place its windows: the compositor does.
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        QVERIFY2((centre - ownerCentre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("centred at %1,%2, owner at %3,%4")
+                                .arg(centre.x())
+                                .arg(centre.y())
+                                .arg(ownerCentre.x())
+                                .arg(ownerCentre.y())));
     QVERIFY(!about.isVisible());
     // Once it is closed the owner answers again.
     QTest::mouseClick(owner.windowHandle(), Qt::LeftButton, {}, onOwnerButton);

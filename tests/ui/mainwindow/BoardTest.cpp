@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QSignalSpy>
 
 using namespace ordavia;
@@ -174,6 +175,44 @@ private slots:
         }
     }
 
+    // Made when first drawn, the icon draws as its pictures read at once do:
+    // every size, state, mode and pixel ratio, painted or taken whole.
+    void programIconDrawsAsItsPictures()
+    {
+        QIcon pictures;
+        for (int size : {16, 24, 32, 48, 64, 128, 256})
+            pictures.addFile(QStringLiteral(":/icons/ordavia-%1.png").arg(size), QSize(size, size));
+        const QIcon icon = ui::ProgramIcon();
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.availableSizes(), pictures.availableSizes());
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+            for (QIcon::State state : {QIcon::Off, QIcon::On}) {
+                QCOMPARE(icon.availableSizes(mode, state), pictures.availableSizes(mode, state));
+                for (int size : {8, 16, 20, 32, 40, 64, 100, 256, 300}) {
+                    const QSize asked(size, size);
+                    QCOMPARE(icon.actualSize(asked, mode, state), pictures.actualSize(asked, mode, state));
+                    for (qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
+                        const QPixmap made = icon.pixmap(asked, ratio, mode, state);
+                        const QPixmap read = pictures.pixmap(asked, ratio, mode, state);
+                        QCOMPARE(made.devicePixelRatio(), read.devicePixelRatio());
+                        QCOMPARE(made.toImage(), read.toImage());
+                    }
+                    QImage painted(asked, QImage::Format_ARGB32_Premultiplied);
+                    QImage expected = painted;
+                    painted.fill(Qt::transparent);
+                    expected.fill(Qt::transparent);
+                    QPainter onMade(&painted);
+                    icon.paint(&onMade, painted.rect(), Qt::AlignCenter, mode, state);
+                    onMade.end();
+                    QPainter onRead(&expected);
+                    pictures.paint(&onRead, expected.rect(), Qt::AlignCenter, mode, state);
+                    onRead.end();
+                    QCOMPARE(painted, expected);
+                }
+            }
+        }
+    }
+
     void zOrderBackToFront()
     {
         Board board;
@@ -268,7 +307,7 @@ private slots:
         QCOMPARE(label->autoFillBackground(), back.isValid());
         if (back.isValid())
             QCOMPARE(label->palette().color(QPalette::Window), back);
-        QCOMPARE(label->font().families(), ui::BoardFamilies());
+        QCOMPARE(label->font().families(), ui::InstalledBoardFamilies());
         QCOMPARE(label->font().pointSizeF(), points);
         QCOMPARE(label->font().bold(), bold);
         QCOMPARE(label->font().italic(), italic);
@@ -282,7 +321,7 @@ private slots:
         Board board;
         for (BoardButton button : BoardButtons) {
             const QFont font = board.window.Widget(ElementOf(button))->font();
-            QCOMPARE(font.families(), ui::BoardFamilies());
+            QCOMPARE(font.families(), ui::InstalledBoardFamilies());
             QCOMPARE(font.pointSizeF(), 9.0);
             QVERIFY(!font.bold());
         }
@@ -292,7 +331,7 @@ private slots:
     {
         Board board;
         board.window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&board.window));
+        QVERIFY(WaitActive(board.window));
         QWidget* buttons[] = {board.window.Widget(BoardElement::LeftButton),
                               board.window.Widget(BoardElement::MiddleButton),
                               board.window.Widget(BoardElement::RightButton)};
@@ -335,7 +374,7 @@ private slots:
         QFETCH(BoardButton, pressed);
         Board board;
         board.window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&board.window));
+        QVERIFY(WaitActive(board.window));
         QWidget* button = board.window.Widget(ElementOf(focused));
         button->setFocus();
         QSignalSpy clicks(&board.window, &ui::MainWindow::ButtonPressed);
@@ -350,7 +389,7 @@ private slots:
     {
         Board board;
         board.window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&board.window));
+        QVERIFY(WaitActive(board.window));
         QSignalSpy clicks(&board.window, &ui::MainWindow::ButtonPressed);
         for (bool repeat : {false, true, true, true}) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"), repeat);
@@ -366,7 +405,7 @@ private slots:
     {
         Board board;
         board.window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&board.window));
+        QVERIFY(WaitActive(board.window));
         QSignalSpy clicks(&board.window, &ui::MainWindow::ButtonPressed);
         for (Qt::Key key : {Qt::Key_4, Qt::Key_0, Qt::Key_A, Qt::Key_Escape})
             QTest::keyClick(QApplication::focusWidget(), key);
@@ -389,7 +428,7 @@ private slots:
         QFETCH(QString, caption);
         Board board;
         board.window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&board.window));
+        QVERIFY(WaitActive(board.window));
         board.window.SetCaption(element, caption.toStdString());
         QWidget* widget = board.window.Widget(element);
         QCOMPARE(board.window.Caption(element), caption);

@@ -163,7 +163,7 @@ private slots:
     {
         ProgramHarness program(folder_.path());
         program.Start();
-        QVERIFY(QTest::qWaitForWindowActive(&program.window));
+        QVERIFY(WaitActive(program.window));
         auto* file = program.window.findChild<QMenu*>(QStringLiteral("fileMenu"));
         auto* view = program.window.findChild<QMenu*>(QStringLiteral("viewMenu"));
         auto* help = program.window.findChild<QMenu*>(QStringLiteral("helpMenu"));
@@ -320,7 +320,7 @@ private slots:
         ui::ModalDialogProvider modal;
         ProgramHarness program({}, &modal);
         program.Start();
-        QVERIFY(QTest::qWaitForWindowActive(&program.window));
+        QVERIFY(WaitActive(program.window));
         QObject::disconnect(&program.window, &ui::MainWindow::ButtonPressed, nullptr, nullptr);
         QSignalSpy presses(&program.window, &ui::MainWindow::ButtonPressed);
         QWidget* button = program.window.Widget(BoardElement::LeftButton);

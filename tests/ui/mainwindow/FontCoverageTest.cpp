@@ -18,7 +18,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QGlyphRun>
 #include <QRawFont>
+#include <QTextLayout>
 
 #include <stdexcept>
 
@@ -36,6 +38,22 @@ struct Shown {
 void Add(std::vector<Shown>& texts, QString where, std::string_view text, const QFont& font)
 {
     texts.push_back({std::move(where), Q(text), font});
+}
+
+// Each glyph of a line of text, named by its face, as it is drawn.
+QStringList Glyphs(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList glyphs;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QString face = run.rawFont().familyName() + QLatin1Char('/') + run.rawFont().styleName();
+        for (quint32 glyph : run.glyphIndexes())
+            glyphs.append(face + QLatin1Char(' ') + QString::number(glyph));
+    }
+    return glyphs;
 }
 
 } // namespace
@@ -185,7 +203,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QFont, font);
-        const QStringList families = ui::BoardFamilies();
+        const QStringList families = ui::InstalledBoardFamilies();
         QVERIFY2(font.families() == families, qPrintable(font.families().join(QLatin1Char(','))));
         const QFontInfo info(font);
         QVERIFY2(families.contains(info.family()), qPrintable(info.family()));
@@ -200,6 +218,49 @@ private slots:
             QVERIFY2(raw.supportsCharacter(character), qPrintable(QStringLiteral("%1 in %2").arg(shown, text)));
             QVERIFY2(metrics.inFontUcs4(character), qPrintable(QStringLiteral("%1 in %2").arg(shown, text)));
         }
+    }
+
+    // The board's fonts start at the first family this machine has, and
+    // draw every character with the face and the glyph the design's whole
+    // list gives it, those that no Japanese face has included.
+    void installedFamiliesDrawAsTheWholeList_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<QString>("text");
+        const QString japanese = QStringLiteral("オルダヴィア 問題を開く 最高裁判所長官 ０１２３ ｱｲｳ");
+        const QString others = QStringLiteral("∑ é Ж ☃ ❤ 𠀋 ABC 123");
+        QTest::newRow("default, Japanese") << 9.0 << false << false << japanese;
+        QTest::newRow("default, others") << 9.0 << false << false << others;
+        QTest::newRow("version, bold") << 9.0 << true << false << japanese;
+        QTest::newRow("title, bold italic") << 18.0 << true << true << japanese + others;
+        QTest::newRow("heading, bold") << 20.25 << true << false << others;
+        QTest::newRow("question") << 9.75 << false << false << japanese + others;
+        QTest::newRow("at the floor") << 7.0 << false << false << japanese + others;
+    }
+
+    void installedFamiliesDrawAsTheWholeList()
+    {
+        QFETCH(double, points);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(QString, text);
+        const QStringList& installed = ui::InstalledBoardFamilies();
+        const QStringList all = ui::BoardFamilies();
+        // Only families this machine lacks are left out, and only in front.
+        QVERIFY(!installed.isEmpty() && installed.size() <= all.size());
+        QCOMPARE(all.mid(all.size() - installed.size()), installed);
+        QVERIFY2(QFontDatabase::hasFamily(installed.front()), qPrintable(installed.front()));
+        for (const QString& family : all.mid(0, all.size() - installed.size()))
+            QVERIFY2(!QFontDatabase::hasFamily(family), qPrintable(family));
+
+        const QFont board = ui::BoardFont(points, bold, italic);
+        QFont whole = board;
+        whole.setFamilies(all);
+        QCOMPARE(QFontInfo(board).family(), QFontInfo(whole).family());
+        QCOMPARE(QFontInfo(board).styleName(), QFontInfo(whole).styleName());
+        QCOMPARE(Glyphs(text, board), Glyphs(text, whole));
     }
 
     void samplesAreThere()

@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <cstdio>
@@ -52,7 +53,14 @@ private slots:
         quizPath_ = WriteQuiz(quizzes_.path(), QStringLiteral("公平.dat"));
     }
 
-    void init() { RemoveSettings(); }
+    void init()
+    {
+        RemoveSettings();
+        // The game says nothing on the terminal on any platform: where a
+        // request only X11 offers is a no-op, it is a silent one. The
+        // offscreen platform's own note on window sizes is not the game's.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support propagateSizeHints)")));
+    }
 
     void wholeQuizFromTitleToResultAndBack_data()
     {

@@ -114,7 +114,7 @@ void PreviewTest::elements()
     QCOMPARE(preview.accessibleName(), QStringLiteral("印刷プレビュー"));
     QVERIFY(preview.windowIcon().availableSizes().contains(QSize(32, 32))); // the program icon
     QVERIFY(preview.isWindow());
-    QCOMPARE(preview.font().families(), BoardFamilies());
+    QCOMPARE(preview.font().families(), InstalledBoardFamilies());
 
     // Back to front, as siblings are drawn.
     QStringList order;
@@ -136,7 +136,7 @@ void PreviewTest::elements()
         QVERIFY(!box->isReadOnly());
         QVERIFY(!box->hasFrame());
         QCOMPARE(box->palette().color(QPalette::Base), QColor(Qt::white));
-        QCOMPARE(box->font().families(), BoardFamilies());
+        QCOMPARE(box->font().families(), InstalledBoardFamilies());
     }
 
     // Tab goes down the sheet to the button.
@@ -276,7 +276,7 @@ void PreviewTest::backHidesAndKeepsTheTexts()
     QPointer<PreviewWindow> preview = rig.outputs.LoadedPreview();
     QVERIFY(preview);
     preview->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(preview));
+    QVERIFY(WaitActive(*preview));
     QCOMPARE(QApplication::focusWidget(), preview->BackButton());
 
     // The player's own change to a line stays too.

@@ -7,7 +7,7 @@
 #include "FakeDialogs.h"
 #include "Guarded.h"
 #include "LoadedWindows.h"
-#include "PlainDialogButtons.h"
+#include "ProgramStyle.h"
 #include "QtDialogs.h"
 #include "QtFileDialog.h"
 #include "SampleFolder.h"
@@ -28,6 +28,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <future>
+#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -236,14 +237,43 @@ private slots:
     // Dialog buttons carry their text only, as the desktop's own boxes do.
     void dialogButtonsAreText()
     {
-        ui::UsePlainDialogButtons(new ButtonsWithIcons(QStyleFactory::create(QStringLiteral("Fusion"))));
+        ui::UseProgramStyle(new ButtonsWithIcons(QStyleFactory::create(QStringLiteral("Fusion"))));
         const QList<int> plain = IconsOnDialogButtons();
         QApplication::setStyle(new ButtonsWithIcons(QStyleFactory::create(QStringLiteral("Fusion"))));
         const QList<int> pictured = IconsOnDialogButtons();
-        ui::UsePlainDialogButtons();
+        ui::UseProgramStyle();
         QCOMPARE(plain, (QList<int>{0, 0, 0}));
         // The style above does put pictures on them.
         QVERIFY(pictured[0] > 0 && pictured[1] > 0 && pictured[2] > 0);
+    }
+
+    // The pictures a menu bar takes from the style when it is made, read
+    // only once drawn, are the style's own; one kept past its style draws
+    // nothing.
+    void styleOverflowPicturesAreTheStyles_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("horizontal") << int(QStyle::SP_ToolBarHorizontalExtensionButton);
+        QTest::newRow("vertical") << int(QStyle::SP_ToolBarVerticalExtensionButton);
+    }
+
+    void styleOverflowPicturesAreTheStyles()
+    {
+        QFETCH(int, which);
+        const auto pixmap = static_cast<QStyle::StandardPixmap>(which);
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        ui::UseProgramStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        const QIcon deferred = QApplication::style()->standardIcon(pixmap);
+        const QIcon own = fusion->standardIcon(pixmap);
+        QVERIFY(!own.isNull());
+        QCOMPARE(deferred.isNull(), own.isNull());
+        QCOMPARE(deferred.availableSizes(), own.availableSizes());
+        for (int size : {8, 16, 24, 32})
+            QCOMPARE(deferred.pixmap(QSize(size, size)).toImage(), own.pixmap(QSize(size, size)).toImage());
+
+        const QIcon unread = QApplication::style()->standardIcon(pixmap);
+        ui::UseProgramStyle();
+        QVERIFY(unread.pixmap(QSize(16, 16)).isNull());
     }
 
     // Sizes, types and dates in Japanese, each in a column wide enough.

@@ -43,7 +43,7 @@ struct GameHarness {
     void Start()
     {
         window.Load();
-        window.show();
+        ui::ShowFirstWindow(window);
     }
 
     void Press(BoardButton button)

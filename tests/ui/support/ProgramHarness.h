@@ -71,7 +71,7 @@ struct ProgramHarness {
     void Start()
     {
         window.Load();
-        window.show();
+        ui::ShowFirstWindow(window);
     }
 
     void Press(BoardButton button)

@@ -4,6 +4,7 @@
 // own, dialog providers that answer boxes in place, and a poller that
 // answers the real modal dialogs.
 
+#include "ActiveWindow.h"
 #include "DialogProvider.h"
 #include "DialogsInterface.h"
 #include "ProgramLook.h"
