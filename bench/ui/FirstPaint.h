@@ -37,10 +37,20 @@ inline long long Now()
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-// Reports the first paint of `widget` once it is done, then quits.
+// The moment a child's window was first painted, as its only output.
+inline void PrintNow()
+{
+    std::printf("%lld\n", Now());
+    std::fflush(stdout);
+}
+
+// Once the first paint of `widget` is done, runs `report`, then quits.
 class FirstPaint : public QObject {
 public:
-    explicit FirstPaint(QWidget& widget) { widget.installEventFilter(this); }
+    explicit FirstPaint(QWidget& widget, std::function<void()> report = PrintNow) : report_(std::move(report))
+    {
+        widget.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -49,9 +59,8 @@ protected:
             seen_ = true;
             QMetaObject::invokeMethod(
                 qApp,
-                [] {
-                    std::printf("%lld\n", Now());
-                    std::fflush(stdout);
+                [this] {
+                    report_();
                     QCoreApplication::quit();
                 },
                 Qt::QueuedConnection);
@@ -60,6 +69,7 @@ protected:
     }
 
 private:
+    std::function<void()> report_;
     bool seen_ = false;
 };
 
@@ -118,6 +128,8 @@ inline Sample Run(const std::string& program, const char* mode)
 
 inline double Median(std::vector<double> values)
 {
+    if (values.empty())
+        return 0;
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;

@@ -16,6 +16,7 @@
 
 #include "BoardLayout.h"
 #include "DialogProvider.h"
+#include "FirstPaint.h"
 #include "GameFlow.h"
 #include "GameState.h"
 #include "BoardFonts.h"
@@ -58,12 +59,9 @@ extern char** environ;
 
 namespace {
 
-long long Now()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
+using ordavia::bench::FirstPaint;
+using ordavia::bench::Median;
+using ordavia::bench::Now;
 
 // The peak resident memory so far, in KiB.
 long PeakKiB()
@@ -98,31 +96,12 @@ private:
 
 Steps steps;
 
-// Notes the end of the first paint of `widget`, then quits.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(QWidget& widget) { widget.installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
-            QMetaObject::invokeMethod(
-                qApp,
-                [] {
-                    steps.End("painted");
-                    steps.Print();
-                    QCoreApplication::quit();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    bool seen_ = false;
-};
+// Notes the end of the first paint, and every step's, then quits.
+void PrintSteps()
+{
+    steps.End("painted");
+    steps.Print();
+}
 
 // A child up to its application object, then `rest`, which shows a window
 // and runs the application. Japanese asks for the board's choice of faces.
@@ -140,7 +119,7 @@ int Child(int argc, char** argv, bool japanese, Rest rest)
 int Bare(QApplication& application)
 {
     QLabel label(QStringLiteral("ordavia"));
-    FirstPaint paint(label);
+    FirstPaint paint(label, PrintSteps);
     steps.End("window");
     label.show();
     steps.End("shown");
@@ -173,7 +152,7 @@ int Plain(QApplication& application)
         widget->setFont(FontOf(element));
         widget->setGeometry(LookOf(element).place.ToPixels(96, 96));
     }
-    FirstPaint paint(*client);
+    FirstPaint paint(*client, PrintSteps);
     steps.End("window");
     window.show();
     steps.End("shown");
@@ -201,7 +180,7 @@ int Game(QApplication& application)
     QuestionLoader loader(state, window.Questions(), fileDialog, files, dialogs, program);
     GameFlow flow(state, window.Questions(), window, dialogs, loader, {nullptr, [&window] { window.ConfirmQuit(); }});
     QObject::connect(&window, &MainWindow::Loaded, &window, [&] { flow.Reset(); });
-    FirstPaint paint(*window.Client());
+    FirstPaint paint(*window.Client(), PrintSteps);
     window.Load();
     steps.End("loaded");
     ShowFirstWindow(window);
@@ -291,14 +270,6 @@ Sample Run(const std::string& self, const char* mode)
     return sample;
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 double Min(const std::vector<double>& values)
 {
