@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -83,47 +84,78 @@ inline int BareWindow(int argc, char** argv)
     return application.exec();
 }
 
-struct Sample {
-    double startupMs = 0;
-    double peakMiB = 0;
+// A child run to its end, with `mode` as its one argument: what it printed,
+// whether it ended well, when it was started, its peak resident memory, and
+// what it said on stderr, which is kept aside so that only a failed child's
+// warnings show.
+struct ChildRun {
+    std::string printed;
     bool ok = false;
+    long long started = 0;
+    double peakMiB = 0;
+    std::string errors;
 };
 
-inline Sample Run(const std::string& program, const char* mode)
+inline ChildRun RunChild(const std::string& program, const char* mode)
 {
+    ChildRun run;
     int out[2];
     if (pipe(out) != 0)
-        return {};
+        return run;
+    char errors[] = "/tmp/ordavia_bench.XXXXXX";
+    const int errorFile = mkstemp(errors);
+    if (errorFile >= 0)
+        unlink(errors);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (errorFile >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errorFile, STDERR_FILENO);
     std::vector<char*> args{const_cast<char*>(program.c_str()), const_cast<char*>(mode), nullptr};
 
-    const long long started = Now();
+    run.started = Now();
     pid_t child = 0;
     const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return {};
+    if (spawned == 0) {
+        char buffer[256];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+            run.printed.append(buffer, static_cast<std::size_t>(n));
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
     }
-    std::string reported;
-    char buffer[64];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        reported.append(buffer, static_cast<std::size_t>(n));
     close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
+    if (errorFile >= 0) {
+        char buffer[4096];
+        lseek(errorFile, 0, SEEK_SET);
+        for (ssize_t n; (n = read(errorFile, buffer, sizeof buffer)) > 0;)
+            run.errors.append(buffer, static_cast<std::size_t>(n));
+        close(errorFile);
+    }
+    return run;
+}
 
-    Sample sample;
-    const long long painted = std::atoll(reported.c_str());
-    sample.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && painted > started;
-    sample.startupMs = static_cast<double>(painted - started) / 1e6;
-    sample.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
-    return sample;
+// The parent's side: the offscreen platform unless a display is there, and
+// this program's own path, which its children are started from; empty when
+// it cannot be known.
+inline std::string PrepareParent()
+{
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    return length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string();
+}
+
+inline const char* PlatformName()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return platform != nullptr ? platform : "(default)";
 }
 
 inline double Median(std::vector<double> values)
@@ -156,31 +188,27 @@ inline int CompareStartups(int argc, char** argv, const std::vector<Contender>& 
             return contender.start(argc, argv);
 
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
+    const std::string self = PrepareParent();
+    if (self.empty())
         return 1;
-    self[length] = '\0';
 
     const std::size_t count = contenders.size();
     std::vector<std::vector<double>> time(count), memory(count);
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t m = 0; m < count; ++m) {
             const std::string program = contenders[m].program.empty() ? self : contenders[m].program;
-            const Sample s = Run(program, contenders[m].flag);
-            if (!s.ok) {
-                std::fprintf(stderr, "run %s failed\n", contenders[m].flag);
+            const ChildRun run = RunChild(program, contenders[m].flag);
+            const long long painted = std::atoll(run.printed.c_str());
+            if (!run.ok || painted <= run.started) {
+                std::fprintf(stderr, "run %s failed\n%s", contenders[m].flag, run.errors.c_str());
                 return 1;
             }
-            time[m].push_back(s.startupMs);
-            memory[m].push_back(s.peakMiB);
+            time[m].push_back(static_cast<double>(painted - run.started) / 1e6);
+            memory[m].push_back(run.peakMiB);
         }
     }
 
-    std::printf("platform %s, %d rounds, each a fresh process\n", platform ? platform : "(default)", rounds);
+    std::printf("platform %s, %d rounds, each a fresh process\n", PlatformName(), rounds);
     std::printf("%-46s %12s %12s %14s\n", "", "median ms", "min ms", "peak RSS MiB");
     for (std::size_t m = 0; m < count; ++m)
         std::printf("%-46s %12.1f %12.1f %14.1f\n", contenders[m].name, Median(time[m]),

@@ -49,13 +49,7 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -214,62 +208,25 @@ struct Sample {
 
 Sample Run(const std::string& self, const char* mode)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    // The child's warnings are kept aside and shown only if it fails.
-    char errors[] = "/tmp/ordavia_ui_bench.XXXXXX";
-    const int errorFile = mkstemp(errors);
-    unlink(errors);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (errorFile >= 0)
-        posix_spawn_file_actions_adddup2(&actions, errorFile, STDERR_FILENO);
-    std::vector<char*> args{const_cast<char*>(self.c_str()), const_cast<char*>(mode), nullptr};
-
-    const long long started = Now();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
+    const ordavia::bench::ChildRun run = ordavia::bench::RunChild(self, mode);
     Sample sample;
-    if (spawned == 0) {
-        std::string reported;
-        char buffer[256];
-        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-            reported.append(buffer, static_cast<std::size_t>(n));
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
-
-        std::istringstream lines(reported);
-        std::string name;
-        long long at = 0;
-        long peak = 0;
-        long long previous = started;
-        while (lines >> name >> at >> peak) {
-            sample.stepMs[name] = static_cast<double>(at - previous) / 1e6;
-            sample.stepPeak[name] = static_cast<double>(peak) / 1024.0;
-            previous = at;
-        }
-        sample.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && sample.stepMs.count("painted") == 1;
-        sample.startupMs = static_cast<double>(previous - started) / 1e6;
-        sample.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
+    std::istringstream lines(run.printed);
+    std::string name;
+    long long at = 0;
+    long peak = 0;
+    long long previous = run.started;
+    while (lines >> name >> at >> peak) {
+        sample.stepMs[name] = static_cast<double>(at - previous) / 1e6;
+        sample.stepPeak[name] = static_cast<double>(peak) / 1024.0;
+        previous = at;
     }
-    close(out[0]);
-    if (!sample.ok && errorFile >= 0) {
-        char buffer[4096];
-        lseek(errorFile, 0, SEEK_SET);
-        for (ssize_t n; (n = read(errorFile, buffer, sizeof buffer)) > 0;)
-            fwrite(buffer, 1, static_cast<std::size_t>(n), stderr);
-    }
-    if (errorFile >= 0)
-        close(errorFile);
+    sample.ok = run.ok && sample.stepMs.count("painted") == 1;
+    sample.startupMs = static_cast<double>(previous - run.started) / 1e6;
+    sample.peakMiB = run.peakMiB;
+    if (!sample.ok)
+        std::fputs(run.errors.c_str(), stderr);
     return sample;
 }
-
 
 double Min(const std::vector<double>& values)
 {
@@ -288,14 +245,9 @@ int main(int argc, char** argv)
         return Child(argc, argv, true, Game);
 
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
+    const std::string self = ordavia::bench::PrepareParent();
+    if (self.empty())
         return 1;
-    self[length] = '\0';
 
     enum { BareWindow, PlainTexts, TheGame, Modes };
     const char* modes[Modes] = {"--bare", "--plain", "--game"};
@@ -320,7 +272,7 @@ int main(int argc, char** argv)
     const auto startup = [](const Sample& s) { return s.startupMs; };
     const auto peak = [](const Sample& s) { return s.peakMiB; };
 
-    std::printf("platform %s, %d rounds, each a fresh process\n", platform ? platform : "(default)", rounds);
+    std::printf("platform %s, %d rounds, each a fresh process\n", ordavia::bench::PlatformName(), rounds);
     std::printf("%-36s %10s %10s %14s\n", "", "median ms", "min ms", "peak RSS MiB");
     for (int m = 0; m < Modes; ++m)
         std::printf("%-36s %10.1f %10.1f %14.1f\n", names[m], Median(each(m, startup)), Min(each(m, startup)),
