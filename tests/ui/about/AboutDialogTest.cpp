@@ -383,7 +383,7 @@ void AboutDialogTest::focusAndTabOrder()
 
 void AboutDialogTest::keys_data()
 {
-    QTest::addColumn<bool>("onSysInfo"); // focus moved to ｼｽﾃﾑ情報 first
+    QTest::addColumn<bool>("onSystemInformation"); // focus moved to ｼｽﾃﾑ情報 first
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("closes");
@@ -399,7 +399,7 @@ void AboutDialogTest::keys_data()
 
 void AboutDialogTest::keys()
 {
-    QFETCH(bool, onSysInfo);
+    QFETCH(bool, onSystemInformation);
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(bool, closes);
@@ -407,7 +407,7 @@ void AboutDialogTest::keys()
     Rig rig; // no tool registered: the button shows its message
     AboutDialog& about = *rig.about;
     QVERIFY(ShowActive(about));
-    if (onSysInfo)
+    if (onSystemInformation)
         QTest::keyClick(about.windowHandle(), Qt::Key_Tab);
     QTest::keyClick(about.windowHandle(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
 

@@ -61,17 +61,17 @@ std::set<std::string> StdSet(const QStringList& list)
 
 } // namespace
 
-class SysInfoTest : public QObject {
+class SystemInformationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void getKeyValue_data();
-    void getKeyValue();
-    void startSysInfo_data();
-    void startSysInfo();
+    void readRegistryText_data();
+    void readRegistryText();
+    void startSystemInformation_data();
+    void startSystemInformation();
 };
 
-void SysInfoTest::getKeyValue_data()
+void SystemInformationTest::readRegistryText_data()
 {
     QTest::addColumn<bool>("keyExists");
     QTest::addColumn<bool>("valueExists");
@@ -102,7 +102,7 @@ void SysInfoTest::getKeyValue_data()
     QTest::newRow("missing key") << false << false << 1u << QByteArray() << false << QString();
 }
 
-void SysInfoTest::getKeyValue()
+void SystemInformationTest::readRegistryText()
 {
     QFETCH(bool, keyExists);
     QFETCH(bool, valueExists);
@@ -141,7 +141,7 @@ void SysInfoTest::getKeyValue()
     QVERIFY(dialogs.messages.empty());
 }
 
-void SysInfoTest::startSysInfo_data()
+void SystemInformationTest::startSystemInformation_data()
 {
     QTest::addColumn<QVariant>("pathValue");
     QTest::addColumn<QVariant>("locationValue");
@@ -187,7 +187,7 @@ void SysInfoTest::startSysInfo_data()
         << false << true;
 }
 
-void SysInfoTest::startSysInfo()
+void SystemInformationTest::startSystemInformation()
 {
     QFETCH(QVariant, pathValue);
     QFETCH(QVariant, locationValue);
@@ -228,6 +228,6 @@ void SysInfoTest::startSysInfo()
         QCOMPARE(registry.OpenHandles(), 0u);
 }
 
-QTEST_MAIN(SysInfoTest)
+QTEST_MAIN(SystemInformationTest)
 
-#include "SysInfoTest.moc"
+#include "SystemInformationTest.moc"
