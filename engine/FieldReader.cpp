@@ -46,8 +46,24 @@ int FieldReader::Peek()
             return Failed;
         if (atEnd_)
             return End;
-        if (read_ == limit_)
+        if (overLimit_)
             return AtLimit;
+        if (read_ == limit_) {
+            // One byte more tells a file that ends at the limit from one
+            // that goes on past it.
+            char probe = 0;
+            const std::ptrdiff_t more = file_.Read(&probe, 1);
+            if (more < 0) {
+                failed_ = true;
+                return Failed;
+            }
+            if (more == 0) {
+                atEnd_ = true;
+                return End;
+            }
+            overLimit_ = true;
+            return AtLimit;
+        }
         // Never asked for more than the limit leaves, so that the bytes read
         // stay within it too.
         const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), limit_ - read_));

@@ -2,9 +2,9 @@
 
 #include "Cell.h"
 #include "InputFilesInterface.h"
-#include "QuestionTable.h"
 
 #include <cstddef>
+#include <limits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,18 +38,13 @@ public:
     // The file is read in blocks of this size, so at most the block holding
     // the byte after a field's separator is read beyond it.
     static constexpr std::size_t BlockBytes = 4 * 1024;
-    // The most that the 147 fields of a valid question file can take: each
-    // at most MaxFieldBytes, in quotes, followed by CR LF.
-    static constexpr std::uint64_t MaxReadBytes =
-        std::uint64_t{CheckRecord * QuestionTable::Columns} * (MaxFieldBytes + 4);
+    static constexpr std::uint64_t NoLimit = std::numeric_limits<std::uint64_t>::max();
 
-    // LimitReached: the field needs a byte beyond the limit.
+    // LimitReached: the field needs a byte beyond the limit. A file that
+    // ends exactly at the limit ends as any other does.
     enum class Status { Ok, EndOfFile, TooLong, ReadError, LimitReached };
 
-    explicit FieldReader(InputFile& file, std::uint64_t limit = MaxReadBytes);
-
-    // Bytes read from the file so far; never more than the limit.
-    std::uint64_t BytesRead() const { return read_; }
+    explicit FieldReader(InputFile& file, std::uint64_t limit = NoLimit);
 
     Status Next(Field& field);
 
@@ -65,6 +60,7 @@ private:
     std::size_t filled_ = 0;
     bool failed_ = false;
     bool atEnd_ = false;
+    bool overLimit_ = false; // the file goes on past the limit
 };
 
 // What a field holds: an unquoted field that reads as a number is a number,

@@ -27,16 +27,11 @@ bool MustBeNumber(int record, int column)
     return column >= FirstPointsColumn;
 }
 
-struct RunningSum {
-    bool inRange = true;
-    int record = 0; // where it left the range
-    int column = 0;
-    std::int32_t sum = 0;
-};
+} // namespace
 
-RunningSum SumPoints(const QuestionTable& table)
+PointSumResult SumPoints(const QuestionTable& table)
 {
-    RunningSum result;
+    PointSumResult result;
     double sum = 0;
     for (int record = 1; record <= QuestionRecords; ++record) {
         for (int column = FirstPointsColumn; column < QuestionTable::Columns; ++column) {
@@ -56,6 +51,8 @@ RunningSum SumPoints(const QuestionTable& table)
     result.sum = static_cast<std::int32_t>(sum);
     return result;
 }
+
+namespace {
 
 // The stated length is a double; it matches only when it is exactly the
 // whole number of bytes.
@@ -115,9 +112,9 @@ std::string ProblemDetail(const QuestionFileReport& report)
     case ReadProblem::NotANumber:
         return NotANumberDetail(report);
     case ReadProblem::LimitReached:
-        return where + "を読んでいる途中で、読み込みの上限（" + std::to_string(FieldReader::MaxReadBytes) +
-               "バイト）に達しました。正しい問題ファイルなら、" + std::to_string(FieldCount) +
-               "項目すべてがこの中に収まります。";
+        return where + "を読んでいる途中で、読み込みの上限（" + std::to_string(MaxQuestionFileBytesRead) +
+               "バイト）に達しました。" + std::to_string(FieldCount) +
+               "項目すべてを最も長く書いても、この中に収まります。";
     case ReadProblem::PointSumTooLarge:
         return where + "まで足したところで、点数の合計が扱える範囲（" +
                std::to_string(std::numeric_limits<std::int32_t>::min()) + "から" +
@@ -143,7 +140,7 @@ QuestionFileReport ReadQuestionFile(InputFile& file)
         return report;
     };
 
-    FieldReader reader(file);
+    FieldReader reader(file, MaxQuestionFileBytesRead);
     Field field;
     for (int index = 0; index < FieldCount; ++index) {
         const int record = index / QuestionTable::Columns + 1;
@@ -169,7 +166,7 @@ QuestionFileReport ReadQuestionFile(InputFile& file)
         report.table(record, column) = std::move(cell);
     }
 
-    const RunningSum sum = SumPoints(report.table);
+    const PointSumResult sum = SumPoints(report.table);
     if (!sum.inRange)
         return refuse(ReadProblem::PointSumTooLarge, sum.record, sum.column);
     report.pointSum = sum.sum;
@@ -183,7 +180,7 @@ QuestionFileReport ReadQuestionFile(InputFile& file)
 
 bool PointSum(const QuestionTable& table, std::int32_t& sum)
 {
-    const RunningSum result = SumPoints(table);
+    const PointSumResult result = SumPoints(table);
     if (result.inRange)
         sum = result.sum;
     return result.inRange;

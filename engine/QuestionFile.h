@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FieldReader.h"
 #include "InputFilesInterface.h"
 #include "QuestionTable.h"
 
@@ -11,6 +12,11 @@ namespace ordavia {
 
 inline constexpr int FieldCount = CheckRecord * QuestionTable::Columns; // 147
 
+// The most of a question file the reader looks at: each of the 147 fields at
+// its longest, in quotes, followed by CR LF.
+inline constexpr std::uint64_t MaxQuestionFileBytesRead =
+    std::uint64_t{FieldCount} * (FieldReader::MaxFieldBytes + 4);
+
 enum class ReadProblem {
     None,
     ReadFailed,       // the system failed to read the file
@@ -18,7 +24,7 @@ enum class ReadProblem {
     FieldTooLong,     // a field longer than FieldReader::MaxFieldBytes
     NotANumber,       // a point field or one of the two check fields
     PointSumTooLarge, // the running sum left the 32-bit range
-    LimitReached,     // FieldReader::MaxReadBytes read before the 147th field
+    LimitReached,     // MaxQuestionFileBytesRead read before the 147th field
 };
 
 // Everything that reading one question file finds out. The reader never
@@ -47,6 +53,16 @@ QuestionFileReport ReadQuestionFile(InputFile& file);
 // leaves the 32-bit range. A cell that is not a number adds nothing (a table
 // that ReadQuestionFile accepted has none).
 bool PointSum(const QuestionTable& table, std::int32_t& sum);
+
+// The same sum, and where it left the 32-bit range, which is where the game
+// stops reading.
+struct PointSumResult {
+    bool inRange = true;
+    int record = 0; // where it left the range
+    int column = 0;
+    std::int32_t sum = 0;
+};
+PointSumResult SumPoints(const QuestionTable& table);
 
 // The file's bare name less its last four characters; "" when it is four
 // characters or fewer.

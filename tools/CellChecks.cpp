@@ -50,25 +50,10 @@ CellCheck CheckCell(int record, int column, std::string_view text)
 
 std::optional<CellPlace> PointSumOverflow(const QuestionTable& table)
 {
-    std::int32_t sum = 0;
-    if (PointSum(table, sum))
+    const PointSumResult sum = SumPoints(table);
+    if (sum.inRange)
         return std::nullopt;
-    // Where the game would stop: read the points back behind a dummy check
-    // record and let the reader say which one it was. The texts play no part.
-    std::string bytes;
-    for (int record = 1; record <= QuestionRecords; ++record) {
-        for (int column = 0; column < QuestionTable::Columns; ++column) {
-            const Cell& cell = table(record, column);
-            if (column > 0)
-                bytes += ',';
-            bytes += column >= FirstPointsColumn && cell.isNumber() ? PointText(cell.number()) : "0";
-        }
-        bytes += "\r\n";
-    }
-    bytes += "0,0,0,0,0,0,0\r\n";
-    const QuestionFileReport report = ReadQuestionBytes(bytes);
-    return CellPlace{std::clamp(report.record, 1, QuestionRecords),
-                     std::clamp(report.column, 0, QuestionTable::Columns - 1)};
+    return CellPlace{sum.record, sum.column};
 }
 
 std::string PointSumOverflowMessage(CellPlace at)

@@ -1,4 +1,5 @@
 #include "FieldReader.h"
+#include "QuestionFile.h"
 #include "MemoryFiles.h"
 #include "QuizBytes.h"
 
@@ -178,7 +179,7 @@ TEST_F(FileFixture, CountsEveryByteTowardOneLimit)
         Status status;
     } cases[] = {
         {"fields within the limit", "a," + std::string(95, 'b') + ",c", 3, Status::EndOfFile},
-        {"the last byte at the limit", "a," + std::string(97, 'b'), 2, Status::EndOfFile},
+        {"the last byte at the limit", "a," + std::string(98, 'b'), 2, Status::EndOfFile},
         {"blanks before a field", "a," + std::string(200, ' ') + "b", 1, Status::LimitReached},
         {"bytes after a closing quote", "\"a\"" + std::string(200, 'x') + ",b", 0, Status::LimitReached},
         {"blanks after an unquoted field", "a" + std::string(200, ' ') + ",b", 0, Status::LimitReached},
@@ -196,22 +197,21 @@ TEST_F(FileFixture, CountsEveryByteTowardOneLimit)
         EXPECT_EQ(fields, c.fieldsRead);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(reader.Next(field), c.status); // and stays there
-        EXPECT_LE(files.bytesRead["/f.dat"], limit);
-        EXPECT_EQ(reader.BytesRead(), files.bytesRead["/f.dat"]);
+        // One byte past the limit tells whether the file ends there.
+        EXPECT_LE(files.bytesRead["/f.dat"], limit + 1);
     }
 }
 
-TEST_F(FileFixture, TheDefaultLimitHolds147FieldsOfTheLongestKind)
+TEST_F(FileFixture, TheQuestionFileLimitHolds147FieldsOfTheLongestKind)
 {
-    EXPECT_EQ(FieldReader::MaxReadBytes, 147u * (FieldReader::MaxFieldBytes + 4));
     // Each field as long as it can be, quoted, with CR LF: all of them fit.
     const std::string longest = "\"" + std::string(FieldReader::MaxFieldBytes, 'a') + "\"\r\n";
     std::string bytes;
     for (int n = 0; n < 147; ++n)
         bytes += longest;
-    ASSERT_EQ(bytes.size(), FieldReader::MaxReadBytes);
+    ASSERT_EQ(bytes.size(), MaxQuestionFileBytesRead);
     auto file = OpenBytes(bytes + "more");
-    FieldReader reader(*file);
+    FieldReader reader(*file, MaxQuestionFileBytesRead);
     Field field;
     for (int n = 0; n < 147; ++n)
         ASSERT_EQ(reader.Next(field), Status::Ok) << "field " << n;

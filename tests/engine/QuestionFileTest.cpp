@@ -362,9 +362,9 @@ TEST_F(QuestionFileFixture, RefusesAFileThatNeedsMoreThanTheReadLimit)
         const std::string tail = "160," + std::to_string(records.size() + blanks + tailBytes) + ",0,0,0,0,0\r\n";
         return records + std::string(blanks, ' ') + tail;
     };
-    const std::size_t blanks = FieldReader::MaxReadBytes - records.size() - tailBytes;
+    const std::size_t blanks = MaxQuestionFileBytesRead - records.size() - tailBytes;
     const std::string atTheLimit = padded(blanks);
-    ASSERT_EQ(atTheLimit.size(), FieldReader::MaxReadBytes);
+    ASSERT_EQ(atTheLimit.size(), MaxQuestionFileBytesRead);
     const QuestionFileReport accepted = Read(atTheLimit);
     EXPECT_TRUE(accepted.Accepted()) << ProblemMessage(accepted, path);
 
@@ -373,10 +373,10 @@ TEST_F(QuestionFileFixture, RefusesAFileThatNeedsMoreThanTheReadLimit)
     EXPECT_EQ(refused.problem, ReadProblem::LimitReached);
     EXPECT_EQ(refused.record, 21);
     EXPECT_EQ(refused.column, 6);
-    EXPECT_EQ(files.bytesRead[path], FieldReader::MaxReadBytes);
+    EXPECT_EQ(files.bytesRead[path], MaxQuestionFileBytesRead + 1); // a byte more says it goes on
     EXPECT_EQ(ProblemMessage(refused, path),
               "問題ファイル「/問題/quiz.dat」を読み込めません。\n第21レコードの第7項目（予備）を読んでいる途中で、"
-              "読み込みの上限（9634380バイト）に達しました。正しい問題ファイルなら、147項目すべてがこの中に収まります。");
+              "読み込みの上限（9634380バイト）に達しました。147項目すべてを最も長く書いても、この中に収まります。");
 }
 
 TEST(OpenErrorMessage, NamesTheFileAndTheReason)

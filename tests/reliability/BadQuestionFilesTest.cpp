@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <chrono>
 #include <cstdint>
 #include <fcntl.h>
@@ -244,9 +246,9 @@ TEST_F(BadFileFixture, AGigabyteFileIsJudgedByItsFirstFieldsAlone)
 TEST_F(BadFileFixture, NoFileIsReadBeyondTheLimit)
 {
     const std::string records = QuestionRecordsBytes(UniformQuiz());
-    const std::size_t past = FieldReader::MaxReadBytes + 1;
-    const std::string limitReached = "を読んでいる途中で、読み込みの上限（" + std::to_string(FieldReader::MaxReadBytes) +
-                                     "バイト）に達しました。正しい問題ファイルなら、147項目すべてがこの中に収まります。";
+    const std::size_t past = MaxQuestionFileBytesRead + 1;
+    const std::string limitReached = "を読んでいる途中で、読み込みの上限（" + std::to_string(MaxQuestionFileBytesRead) +
+                                     "バイト）に達しました。147項目すべてを最も長く書いても、この中に収まります。";
     const std::string firstField = "第1レコードの第1項目（問題文）";
     // A thousand bytes dropped after the first closing quote cost a
     // thousand bytes of the limit: the quiz still loads.
@@ -273,11 +275,15 @@ TEST_F(BadFileFixture, NoFileIsReadBeyondTheLimit)
         SCOPED_TRACE(c.name);
         const std::string path =
             c.size > 0 ? WriteSparse("果てしない.dat", c.bytes, c.size) : Write("果てしない.dat", c.bytes);
-        if (path.empty())
-            GTEST_SKIP() << "no sparse file of 20 GiB can be made in " << folder;
+        // The other cases still run where the file system takes no hole of
+        // that size.
+        if (path.empty()) {
+            std::cerr << "[ note     ] no sparse file of 20 GiB can be made in " << folder << "\n";
+            continue;
+        }
         files.bytesRead = 0;
         const Outcome outcome = Load(path);
-        EXPECT_LE(files.bytesRead, FieldReader::MaxReadBytes);
+        EXPECT_LE(files.bytesRead, MaxQuestionFileBytesRead + 1);
         if (c.detail.empty()) {
             EXPECT_EQ(outcome, Outcome::Loaded) << (dialogs.messages.empty() ? "" : dialogs.messages[0].text);
             EXPECT_EQ(table(1, 0), Cell("問題1"));

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -134,8 +136,11 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
         case Setting::SourceAsInput: prepare = [&] { ::dup2(::open((folder / "quiz.txt").c_str(), O_RDONLY), 0); }; break;
         case Setting::Device:
             // A node of its own, never one of /dev.
-            if (::mknod((folder / "null.dat").c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
-                GTEST_SKIP() << "no device node can be made here (root only)";
+            // Only root may make one; the other cases still run.
+            if (::mknod((folder / "null.dat").c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+                std::cerr << "[ note     ] no device node can be made here (root only)\n";
+                continue;
+            }
             break;
         case Setting::Pipe: ASSERT_EQ(::mkfifo((folder / "pipe.dat").c_str(), 0600), 0); break;
         case Setting::Link:
