@@ -33,7 +33,6 @@ namespace ordavia::dat {
 
 namespace {
 
-constexpr std::string_view ProgramName = "ordavia-dat";
 constexpr std::string_view StandardInput = "-";
 constexpr std::string_view StandardInputName = "（標準入力）";
 
@@ -44,32 +43,6 @@ std::string Located(std::string_view path, const SourceNote& note, std::string_v
            std::string(kind) + Printable(note.message);
 }
 
-// A name or a text from outside, as the terminal may show it.
-std::string Quoted(std::string_view path)
-{
-    return "「" + Printable(path) + "」";
-}
-
-enum class ReadOutcome { Read, Failed, TooLarge };
-
-// The whole of an open file, but never more than `limit` bytes: the error
-// number of a failed read in `error`.
-ReadOutcome ReadAll(InputFile& file, std::string& bytes, std::size_t limit, int& error)
-{
-    char block[64 * 1024];
-    for (;;) {
-        const std::ptrdiff_t got = file.Read(block, sizeof block);
-        if (got < 0) {
-            error = errno;
-            return ReadOutcome::Failed;
-        }
-        if (got == 0)
-            return ReadOutcome::Read;
-        if (bytes.size() + static_cast<std::size_t>(got) > limit)
-            return ReadOutcome::TooLarge;
-        bytes.append(block, static_cast<std::size_t>(got));
-    }
-}
 
 std::string ReadFailedMessage(std::string_view path, int error)
 {
@@ -237,10 +210,10 @@ int Make(const std::string& source, const std::string& output, Console& console)
     }
     std::string text;
     int readError = 0;
-    switch (ReadAll(*held, text, MaxSourceBytes, readError)) {
-    case ReadOutcome::Read: break;
-    case ReadOutcome::TooLarge: console.err << tooLarge << "\n"; return ExitRefused;
-    case ReadOutcome::Failed: console.err << ReadFailedMessage(sourceName, readError) << "\n"; return ExitFailed;
+    switch (ReadSource(*held, text, readError)) {
+    case SourceRead::Read: break;
+    case SourceRead::TooLarge: console.err << tooLarge << "\n"; return ExitRefused;
+    case SourceRead::Failed: console.err << ReadFailedMessage(sourceName, readError) << "\n"; return ExitFailed;
     }
 
     const std::string located = fromInput ? sourceName : Printable(source);

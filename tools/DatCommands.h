@@ -7,6 +7,9 @@
 
 namespace ordavia::dat {
 
+// How the tool names itself at the head of its messages.
+inline constexpr std::string_view ProgramName = "ordavia-dat";
+
 // Exit statuses of every command.
 inline constexpr int ExitAccepted = 0;
 inline constexpr int ExitRefused = 1;

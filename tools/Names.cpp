@@ -1,6 +1,7 @@
 #include "Names.h"
 
 #include "CodePage932.h"
+#include "DatCommands.h"
 #include "Printable.h"
 #include "SystemErrors.h"
 #include "Utf8.h"
@@ -20,11 +21,6 @@ namespace ordavia::dat {
 namespace {
 
 constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // what a broken byte decodes to
-
-std::string Quoted(std::string_view name)
-{
-    return "「" + Printable(name) + "」";
-}
 
 // The names in the folder, in byte order, so that every run lists them alike.
 bool ReadNames(int folder, std::vector<std::string>& names, int& error)
@@ -78,7 +74,7 @@ std::optional<std::string> NameFromCodePage932(std::string_view name)
 
 int Names(const std::string& folderName, bool apply, Console& console)
 {
-    const std::string program = "ordavia-dat: ";
+    const std::string program = std::string(ProgramName) + ": ";
     const int folder = ::open(folderName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     std::vector<std::string> names;
     int error = errno;

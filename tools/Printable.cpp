@@ -32,4 +32,9 @@ std::string Printable(std::string_view text)
     return shown;
 }
 
+std::string Quoted(std::string_view text)
+{
+    return "「" + Printable(text) + "」";
+}
+
 } // namespace ordavia::dat

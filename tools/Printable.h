@@ -11,6 +11,9 @@ namespace ordavia::dat {
 // cursor. Everything else stays as it is.
 std::string Printable(std::string_view text);
 
+// A name or a text from outside in quotes, printable: 「…」.
+std::string Quoted(std::string_view text);
+
 // One byte as \xNN.
 std::string EscapedByte(unsigned char byte);
 

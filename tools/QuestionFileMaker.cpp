@@ -8,15 +8,6 @@
 
 namespace ordavia::dat {
 
-namespace {
-
-std::string Quoted(const std::string& path)
-{
-    return "「" + Printable(path) + "」";
-}
-
-} // namespace
-
 std::string WriteRefusal(const std::string& output, const ReplaceResult& result)
 {
     const std::string target = "出力先" + Quoted(output);

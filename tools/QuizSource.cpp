@@ -8,6 +8,7 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstring>
 
@@ -225,6 +226,23 @@ QuestionFileReport ReadQuestionBytes(std::string_view bytes)
 {
     BytesFile file(bytes);
     return ReadQuestionFile(file);
+}
+
+SourceRead ReadSource(InputFile& file, std::string& bytes, int& error)
+{
+    char block[64 * 1024];
+    for (;;) {
+        const std::ptrdiff_t got = file.Read(block, sizeof block);
+        if (got < 0) {
+            error = errno;
+            return SourceRead::Failed;
+        }
+        if (got == 0)
+            return SourceRead::Read;
+        if (bytes.size() + static_cast<std::size_t>(got) > MaxSourceBytes)
+            return SourceRead::TooLarge;
+        bytes.append(block, static_cast<std::size_t>(got));
+    }
 }
 
 ParsedSource ParseSource(std::string_view source)

@@ -50,6 +50,11 @@ ParsedSource ParseSource(std::string_view source);
 // before it is read.
 inline constexpr std::size_t MaxSourceBytes = std::size_t{16} << 20;
 
+// The whole of an open source, but never more than MaxSourceBytes: the
+// error number of a failed read in `error`.
+enum class SourceRead { Read, Failed, TooLarge };
+SourceRead ReadSource(InputFile& file, std::string& bytes, int& error);
+
 // Why a text cannot stand in a question file, with the offset in characters
 // of the character at fault (0 when the whole text is too long for a field);
 // nothing when it can. `field` names the field in the message.

@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     std::cout.flush();
     // A full disk or a closed pipe must not pass for a finished command.
     if (!std::cout) {
-        std::cerr << "ordavia-dat: 標準出力に書き込めません。\n";
+        std::cerr << ordavia::dat::ProgramName << ": 標準出力に書き込めません。\n";
         return ordavia::dat::ExitFailed;
     }
     return status;

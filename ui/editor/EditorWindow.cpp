@@ -4,6 +4,7 @@
 #include "DialogProvider.h"
 #include "OutcomePanel.h"
 #include "PosixInputFiles.h"
+#include "Printable.h"
 #include "ProblemList.h"
 #include "QtText.h"
 #include "QuestionFile.h"
@@ -29,10 +30,7 @@ namespace {
 
 using ui::FromUtf8;
 
-std::string Quoted(std::string_view text)
-{
-    return "「" + std::string(text) + "」";
-}
+using dat::Quoted;
 
 std::string Lines(const std::vector<std::string>& lines)
 {

@@ -3,9 +3,11 @@
 #include "CellChecks.h"
 #include "FileReplacer.h"
 #include "PosixInputFiles.h"
+#include "Printable.h"
 #include "QuestionFile.h"
 #include "QuestionFileMaker.h"
 #include "QuizSource.h"
+#include "SystemErrors.h"
 #include "Utf8.h"
 
 namespace ordavia::editor {
@@ -15,10 +17,7 @@ namespace {
 constexpr std::string_view SourceSuffix = ".txt";
 constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 
-std::string Quoted(std::string_view path)
-{
-    return "「" + std::string(path) + "」";
-}
+using dat::Quoted;
 
 
 // Bytes that are not UTF-8 become U+FFFD, which the checks then refuse.
@@ -33,14 +32,6 @@ std::string ValidUtf8(std::string_view text)
     return valid;
 }
 
-bool ReadAll(InputFile& file, std::string& bytes)
-{
-    char block[16 * 1024];
-    std::ptrdiff_t got = 0;
-    while ((got = file.Read(block, sizeof block)) > 0)
-        bytes.append(block, static_cast<std::size_t>(got));
-    return got == 0;
-}
 
 void OpenQuestionFile(const std::string& path, InputFile& file, OpenedQuiz& opened)
 {
@@ -60,8 +51,15 @@ void OpenQuestionFile(const std::string& path, InputFile& file, OpenedQuiz& open
 void OpenSource(const std::string& path, std::unique_ptr<InputFile> file, OpenedQuiz& opened)
 {
     std::string text;
-    if (!ReadAll(*file, text)) {
-        opened.error = "ソース" + Quoted(path) + "の途中で、読み込みに失敗しました。";
+    int error = 0;
+    switch (dat::ReadSource(*file, text, error)) {
+    case dat::SourceRead::Read: break;
+    case dat::SourceRead::Failed:
+        opened.error = "ソース" + Quoted(path) + "の途中で、読み込みに失敗しました（" + ErrorPhrase(error) + "）。";
+        return;
+    case dat::SourceRead::TooLarge:
+        opened.error = "ソース" + Quoted(path) + "が大きすぎます（" + std::to_string(dat::MaxSourceBytes) +
+                       "バイトまでです）。";
         return;
     }
     const dat::ParsedSource parsed = dat::ParseSource(text);
