@@ -37,6 +37,13 @@ private:
 // "-∞", a NaN "NaN"; read question files never produce them.
 std::string FormatNumber(double number);
 
+// The number a cell holds; empty and texts count as 0, as when the game adds
+// up points.
+inline double NumberOrZero(const Cell& cell)
+{
+    return cell.isNumber() ? cell.number() : 0.0;
+}
+
 // Empty gives "", a text gives itself, a number gives FormatNumber.
 std::string DisplayText(const Cell& cell);
 

@@ -15,11 +15,6 @@ constexpr std::array<BoardElement, 3> TitleLabels{BoardElement::Title, BoardElem
 constexpr std::array<BoardElement, 3> ResultLabels{BoardElement::ResultHeading, BoardElement::PointsMark,
                                                    BoardElement::Comment};
 
-double NumberOf(const Cell& cell)
-{
-    return cell.isNumber() ? cell.number() : 0.0;
-}
-
 void SetButtonCaptions(BoardInterface& board, std::string_view left, std::string_view middle, std::string_view right)
 {
     board.SetCaption(BoardElement::LeftButton, left);
@@ -67,8 +62,8 @@ void GameFlow::ButtonPressed(BoardButton button)
     case Screen::Question:
         // The points come from the table as it is now, so a file loaded
         // during the quiz scores the question on show with its own points.
-        state_.score = NumberOf(state_.score) +
-                       NumberOf(table_(state_.questionNumber, FirstPointsColumn + PositionOf(button)));
+        state_.score = NumberOrZero(state_.score) +
+                       NumberOrZero(table_(state_.questionNumber, FirstPointsColumn + PositionOf(button)));
         ShowNextQuestionOrResult();
         break;
     case Screen::Result:
@@ -103,7 +98,7 @@ void GameFlow::ShowNextQuestionOrResult()
     board_.SetCaption(BoardElement::Score, DisplayText(state_.score));
 
     LevelTexts levelComments;
-    const int level = Rate(NumberOf(state_.score), state_.levelTitles, levelComments);
+    const int level = Rate(NumberOrZero(state_.score), state_.levelTitles, levelComments);
     state_.levelTitle = state_.levelTitles[level];
     board_.SetCaption(BoardElement::Level, state_.levelTitle);
     board_.SetCaption(BoardElement::Comment, levelComments[level]);

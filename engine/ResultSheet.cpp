@@ -30,11 +30,6 @@ std::string UnusableCharacterMessage(std::string_view character)
            "」が含まれています。別の文字で入力して下さい。";
 }
 
-double ScoreOf(const GameState& state)
-{
-    return state.score.isNumber() ? state.score.number() : 0.0;
-}
-
 // The byte that a rounded code leaves, as a byte would hold it.
 long long ByteOf(double code)
 {
@@ -124,7 +119,7 @@ PreviewLines MakePreviewLines(const GameState& state, std::string_view handleNam
     lines[PreviewLine::HandleName] = std::string(HandleNameLabel) + std::string(handleName);
     lines[PreviewLine::Score] = std::string(ScoreLabel) + DisplayText(state.score);
     lines[PreviewLine::Level] = std::string(LevelLabel) + state.levelTitle + std::string(LevelUnit);
-    lines[PreviewLine::ResultCode] = std::string(CodeLabel) + ResultCode(handleName, ScoreOf(state));
+    lines[PreviewLine::ResultCode] = std::string(CodeLabel) + ResultCode(handleName, NumberOrZero(state.score));
     return lines;
 }
 

@@ -11,6 +11,18 @@
 
 namespace ordavia::dat {
 
+namespace {
+
+// The board element that shows a question record's text column.
+BoardElement ElementOfColumn(int column)
+{
+    if (column == QuestionColumn)
+        return BoardElement::Question;
+    return ElementOf(BoardButtons.at(static_cast<std::size_t>(column - FirstAnswerColumn)));
+}
+
+} // namespace
+
 std::string FieldName(int record, int column)
 {
     return std::to_string(record) + "問目の" + FieldDescription(1, column);
@@ -65,13 +77,6 @@ std::string PointSumOverflowMessage(CellPlace at)
            "までの範囲を超えます。ゲームはこのファイルを読み込めません。";
 }
 
-BoardElement ElementOfColumn(int column)
-{
-    if (column == QuestionColumn)
-        return BoardElement::Question;
-    return ElementOf(BoardButtons.at(static_cast<std::size_t>(column - FirstAnswerColumn)));
-}
-
 std::optional<BoardFitNote> CheckBoardFit(BoardMeasureInterface& board, int record, int column,
                                           std::string_view text)
 {
@@ -92,12 +97,12 @@ std::vector<std::string> CheckRecordMismatches(const QuestionFileReport& report)
 {
     std::vector<std::string> mismatches;
     if (!report.sumMatches)
-        mismatches.push_back(FieldDescription(CheckRecord, 0) + "が合いません。チェックレコードには " +
-                             DisplayText(report.table(CheckRecord, 0)) + " とありますが、点数を足すと " +
+        mismatches.push_back(FieldDescription(CheckRecord, PointSumColumn) + "が合いません。チェックレコードには " +
+                             DisplayText(report.table(CheckRecord, PointSumColumn)) + " とありますが、点数を足すと " +
                              std::to_string(report.pointSum) + " です。");
     if (!report.lengthMatches)
-        mismatches.push_back(FieldDescription(CheckRecord, 1) + "が合いません。チェックレコードには " +
-                             DisplayText(report.table(CheckRecord, 1)) + "バイトとありますが、実際は " +
+        mismatches.push_back(FieldDescription(CheckRecord, FileLengthColumn) + "が合いません。チェックレコードには " +
+                             DisplayText(report.table(CheckRecord, FileLengthColumn)) + "バイトとありますが、実際は " +
                              std::to_string(report.fileLength) + "バイトです。");
     return mismatches;
 }

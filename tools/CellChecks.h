@@ -40,9 +40,6 @@ struct CellPlace {
 std::optional<CellPlace> PointSumOverflow(const QuestionTable& table);
 std::string PointSumOverflowMessage(CellPlace at);
 
-// The board element that shows a question record's text column.
-BoardElement ElementOfColumn(int column);
-
 // Why a question or answer will not show on the board as written: smaller
 // than its element's size, or cut even at the smallest size. Nothing when it
 // shows as written.

@@ -137,8 +137,8 @@ int CheckOne(const std::string& path, PosixInputFiles& files, Console& console, 
     }
 
     if (report.Accepted()) {
-        console.out << shown << ": 受け付けます（" << FieldDescription(CheckRecord, 0) << " " << report.pointSum
-                    << "、" << FieldDescription(CheckRecord, 1) << " " << report.fileLength << "バイト）。\n";
+        console.out << shown << ": 受け付けます（" << FieldDescription(CheckRecord, PointSumColumn) << " " << report.pointSum
+                    << "、" << FieldDescription(CheckRecord, FileLengthColumn) << " " << report.fileLength << "バイト）。\n";
     } else {
         console.out << shown << ": 受け付けません。ゲームは「" << TamperMessage << "」と表示して終了します。\n";
         ReportMismatches(shown, report, console);

@@ -11,6 +11,7 @@
 #include <cstdio> // renameat2
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,8 +61,8 @@ int RenameWithoutReplacing(int folder, const std::string& from, const std::strin
     return ::unlinkat(folder, from.c_str(), 0) == 0 ? 0 : errno;
 }
 
-} // namespace
-
+// The UTF-8 form of a name that is not UTF-8 but is code page 932 through
+// and through; nothing for any other name.
 std::optional<std::string> NameFromCodePage932(std::string_view name)
 {
     if (name.empty() || utf8::IsValid(name))
@@ -71,6 +72,8 @@ std::optional<std::string> NameFromCodePage932(std::string_view name)
         return std::nullopt;
     return decoded;
 }
+
+} // namespace
 
 int Names(const std::string& folderName, bool apply, Console& console)
 {

@@ -10,16 +10,6 @@ namespace ordavia::dat {
 
 namespace {
 
-constexpr int FirstPointColumn = 4;
-constexpr int Answers = 3;
-
-// As the game flow scores an answer: a cell that is not a number adds
-// nothing.
-double PointOf(const Cell& cell)
-{
-    return cell.isNumber() ? cell.number() : 0.0;
-}
-
 int LevelOf(double score)
 {
     LevelTexts titles;
@@ -43,11 +33,11 @@ SheetCounts CountSheets(const QuestionTable& table, std::size_t limit)
     // extremes give the extreme scores, and a sorted set stays sorted when
     // one point is added to all of it.
     for (int record = 1; record <= QuestionRecords; ++record) {
-        double low = PointOf(table(record, FirstPointColumn));
+        double low = NumberOrZero(table(record, FirstPointsColumn));
         double high = low;
-        for (int answer = 1; answer < Answers; ++answer) {
-            low = std::min(low, PointOf(table(record, FirstPointColumn + answer)));
-            high = std::max(high, PointOf(table(record, FirstPointColumn + answer)));
+        for (int answer = 1; answer < AnswersPerQuestion; ++answer) {
+            low = std::min(low, NumberOrZero(table(record, FirstPointsColumn + answer)));
+            high = std::max(high, NumberOrZero(table(record, FirstPointsColumn + answer)));
         }
         report.lowest = report.lowest + low;
         report.highest = report.highest + high;
@@ -67,8 +57,8 @@ SheetCounts CountSheets(const QuestionTable& table, std::size_t limit)
     };
     for (int record = 1; record <= QuestionRecords && report.complete; ++record) {
         next.clear();
-        for (int answer = 0; answer < Answers; ++answer) {
-            const double point = PointOf(table(record, FirstPointColumn + answer));
+        for (int answer = 0; answer < AnswersPerQuestion; ++answer) {
+            const double point = NumberOrZero(table(record, FirstPointsColumn + answer));
             merged.clear();
             auto earlier = next.begin();
             for (const TotalSheets& entry : totals) {
