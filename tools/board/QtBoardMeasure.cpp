@@ -18,7 +18,12 @@ void IgnoreToolkitMessages(QtMsgType, const QMessageLogContext&, const QString&)
 
 } // namespace
 
-QtBoardMeasure::QtBoardMeasure() = default;
+QtBoardMeasure::QtBoardMeasure() : designDevice_(1, 1, QImage::Format_ARGB32)
+{
+    const int dotsPerMeter = qRound(DesignDpi / 0.0254);
+    designDevice_.setDotsPerMeterX(dotsPerMeter);
+    designDevice_.setDotsPerMeterY(dotsPerMeter);
+}
 
 QtBoardMeasure::~QtBoardMeasure() = default;
 
@@ -35,7 +40,7 @@ BoardShowing QtBoardMeasure::Show(BoardElement element, std::string_view utf8)
         application_ = std::make_unique<QGuiApplication>(argc, argv);
     }
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    const ui::PlacedText placed = ui::PlaceText(element, text, DesignDpi, DesignDpi);
+    const ui::PlacedText placed = ui::PlaceText(element, text, DesignDpi, DesignDpi, &designDevice_);
     return {ui::FontOf(element).pointSizeF(), placed.fitted.pointSize, placed.fitted.cut};
 }
 

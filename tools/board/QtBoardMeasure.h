@@ -2,6 +2,8 @@
 
 #include "BoardMeasureInterface.h"
 
+#include <QImage>
+
 #include <memory>
 
 class QGuiApplication;
@@ -10,6 +12,8 @@ namespace ordavia::dat {
 
 // Measures on the toolkit's offscreen platform, which needs no display, at
 // the board's design DPI, with the fonts that the game finds on this system.
+// Inside a window session (the editor) the screen's own font DPI may differ,
+// so the fonts are measured on a device of the design DPI.
 class QtBoardMeasure : public BoardMeasureInterface {
 public:
     QtBoardMeasure();
@@ -19,6 +23,7 @@ public:
 
 private:
     std::unique_ptr<QGuiApplication> application_; // made on the first measure
+    QImage designDevice_;
 };
 
 } // namespace ordavia::dat

@@ -3,6 +3,7 @@
 // pastes like a spreadsheet, and shows what a quiz does to its players.
 
 #include "UiTestSupport.h"
+#include "ActiveWindow.h"
 
 #include "BoardPreview.h"
 #include "BoardLayout.h"
@@ -146,7 +147,7 @@ void EditorTest::typedTextsUndoAndRedo()
     Rig rig;
     QVERIFY(rig.window.Open(Path(SamplePath)));
     rig.window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    QVERIFY(WaitActive(rig.window));
     editor::QuizTableView& table = rig.window.Table();
     const QString before = rig.Text(2, 1);
 
@@ -212,7 +213,7 @@ void EditorTest::keysMoveLikeASpreadsheet()
     QFETCH(int, toColumn);
     Rig rig;
     rig.window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    QVERIFY(WaitActive(rig.window));
     editor::QuizTableView& table = rig.window.Table();
     table.GoTo(row, column);
     if (editing) {
