@@ -2,6 +2,7 @@
 
 #include "BoardPreview.h"
 #include "DialogProvider.h"
+#include "Marks.h"
 #include "OutcomePanel.h"
 #include "PosixInputFiles.h"
 #include "Printable.h"
@@ -77,6 +78,7 @@ EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent)
     resizeDocks({problemsDock}, {190}, Qt::Vertical);
     resizeDocks({previewDock}, {preview_->sizeHint().width()}, Qt::Horizontal);
     Loaded({});
+    QuizChanged(true);
     table_->setFocus();
 }
 
@@ -166,10 +168,8 @@ void EditorWindow::Loaded(std::string name)
 {
     name_ = std::move(name);
     undo_.clear();
-    undo_.setClean();
     table_->GoTo(0, 0);
     UpdateTitle();
-    QuizChanged();
 }
 
 void EditorWindow::UpdateTitle()
@@ -179,18 +179,22 @@ void EditorWindow::UpdateTitle()
     setWindowModified(!undo_.isClean() || repairPending_);
 }
 
-void EditorWindow::QuizChanged()
+void EditorWindow::QuizChanged(bool points)
 {
     const QuizChecks& checks = model_->Checks();
     problems_->Show(*model_);
-    bool unreadPoints = false;
-    for (int row = 0; row < QuestionRecords; ++row)
-        for (int column = FirstPointsColumn; column < QuestionTable::Columns; ++column)
-            unreadPoints = unreadPoints || checks.Table()(RecordOf(row), column).isEmpty();
-    outcome_->Show(dat::CountSheets(checks.Table()), unreadPoints);
-    counts_->setText(FromUtf8(says::ProblemCount) + QLatin1Char(' ') + QString::number(checks.Count(Severity::Problem)) +
-                     FromUtf8(says::Count) + QStringLiteral("・") + FromUtf8(says::WarningCount) + QLatin1Char(' ') +
-                     QString::number(checks.Count(Severity::Warning)) + FromUtf8(says::Count));
+    if (points) {
+        bool unreadPoints = false;
+        for (int row = 0; row < QuestionRecords; ++row)
+            for (int column = FirstPointsColumn; column < QuestionTable::Columns; ++column)
+                unreadPoints = unreadPoints || checks.Table()(RecordOf(row), column).isEmpty();
+        outcome_->Show(dat::CountSheets(checks.Table()), unreadPoints);
+    }
+    const auto counted = [&checks](Severity severity) {
+        return FromUtf8(SeverityName(severity)) + QLatin1Char(' ') + QString::number(checks.Count(severity)) +
+               FromUtf8(says::Count);
+    };
+    counts_->setText(counted(Severity::Problem) + QStringLiteral("・") + counted(Severity::Warning));
     CurrentChanged();
 }
 

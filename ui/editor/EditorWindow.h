@@ -81,8 +81,6 @@ inline constexpr std::string_view Repair = "上書き保存すると、正しい
 inline constexpr std::string_view SourceLines = "ソースの次の行は、表に移せませんでした。";
 inline constexpr std::string_view Saved = "に保存しました。";
 inline constexpr std::string_view Exported = "にソースを書き出しました。";
-inline constexpr std::string_view ProblemCount = "誤り";
-inline constexpr std::string_view WarningCount = "警告";
 inline constexpr std::string_view LeftOut = "表に入りきらないセルは貼り付けませんでした：";
 } // namespace says
 
@@ -138,7 +136,7 @@ private:
     // The save dialog's choice; empty when cancelled.
     std::string ChooseSavePath(std::string_view title, std::string_view filter);
     void Loaded(std::string name);
-    void QuizChanged();
+    void QuizChanged(bool points);
     void CurrentChanged();
     void UpdateTitle();
     void Rescale();

@@ -51,6 +51,11 @@ QIcon MarkIcon(Severity severity)
     return icon;
 }
 
+std::string_view SeverityName(Severity severity)
+{
+    return severity == Severity::Problem ? "誤り" : "警告";
+}
+
 QColor CellTint(Severity severity)
 {
     return severity == Severity::Problem ? QColor(0xFF, 0xDD, 0xDD) : QColor(0xFF, 0xF3, 0xC4);

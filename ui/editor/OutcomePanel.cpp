@@ -196,8 +196,9 @@ OutcomePanel::OutcomePanel(QWidget* parent) : QWidget(parent)
     layout->addStretch(1);
 }
 
-void OutcomePanel::Show(const dat::SheetCounts& counts, bool unreadPoints)
+void OutcomePanel::Show(dat::SheetCounts counts, bool unreadPoints)
 {
+    counts.totals = {};
     counts_ = counts;
     totals_->setText(ScoreWithLevel(outcome::Lowest, counts.reach.lowest) + QLatin1Char('\n') +
                      ScoreWithLevel(outcome::Highest, counts.reach.highest));

@@ -66,8 +66,9 @@ class OutcomePanel : public QWidget {
 public:
     explicit OutcomePanel(QWidget* parent = nullptr);
 
-    // `unreadPoints`: some point cannot be read, and counts as 0.
-    void Show(const dat::SheetCounts& counts, bool unreadPoints);
+    // `unreadPoints`: some point cannot be read, and counts as 0. The
+    // distinct totals are not shown, and are not kept.
+    void Show(dat::SheetCounts counts, bool unreadPoints);
 
     const dat::SheetCounts& Counts() const { return counts_; }
     LevelChart* Chart() const { return chart_; }

@@ -13,7 +13,8 @@ constexpr int ColumnRole = Qt::UserRole + 1;
 
 } // namespace
 
-ProblemList::ProblemList(QWidget* parent) : QListWidget(parent)
+ProblemList::ProblemList(QWidget* parent)
+    : QListWidget(parent), problemMark_(MarkIcon(Severity::Problem)), warningMark_(MarkIcon(Severity::Warning))
 {
     setObjectName(QStringLiteral("problemList"));
     setWordWrap(true);
@@ -24,19 +25,16 @@ ProblemList::ProblemList(QWidget* parent) : QListWidget(parent)
 
 void ProblemList::Show(const QuizModel& model)
 {
-    const QIcon problemMark = MarkIcon(Severity::Problem);
-    const QIcon warningMark = MarkIcon(Severity::Warning);
     const int current = currentRow();
     clear();
     for (int row = 0; row < model.rowCount(); ++row) {
         for (int column = 0; column < model.columnCount(); ++column) {
             for (const CellNote& note : model.Checks().Notes(row, column)) {
                 const bool problem = note.severity == Severity::Problem;
-                auto* item = new QListWidgetItem(problem ? problemMark : warningMark, ui::FromUtf8(note.message), this);
+                auto* item = new QListWidgetItem(problem ? problemMark_ : warningMark_, ui::FromUtf8(note.message), this);
                 // The mark's meaning, for those who hear the list.
                 item->setData(Qt::AccessibleTextRole,
-                              ui::FromUtf8(problem ? problems::Problem : problems::Warning) + QStringLiteral(": ") +
-                                  item->text());
+                              ui::FromUtf8(SeverityName(note.severity)) + QStringLiteral(": ") + item->text());
                 item->setData(RowRole, row);
                 item->setData(ColumnRole, column);
             }

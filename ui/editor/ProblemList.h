@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QListWidget>
 
 #include <string_view>
@@ -10,8 +11,6 @@ class QuizModel;
 
 namespace problems {
 inline constexpr std::string_view None = "誤りも警告もありません。";
-inline constexpr std::string_view Problem = "誤り";
-inline constexpr std::string_view Warning = "警告";
 } // namespace problems
 
 // Every note of every cell, problems and warnings in the table's order; a
@@ -28,6 +27,9 @@ signals:
 
 private:
     void Choose(QListWidgetItem* item);
+
+    QIcon problemMark_;
+    QIcon warningMark_;
 };
 
 } // namespace ordavia::editor

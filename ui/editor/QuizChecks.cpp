@@ -31,10 +31,18 @@ void QuizChecks::CheckAll(const QuizTexts& texts)
 {
     for (int row = 0; row < QuestionRecords; ++row)
         for (int column = 0; column < QuestionTable::Columns; ++column)
-            Check(row, column, texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+            CheckText(row, column, texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+    CheckSum();
 }
 
 void QuizChecks::Check(int row, int column, std::string_view text)
+{
+    CheckText(row, column, text);
+    if (column >= FirstPointsColumn)
+        CheckSum();
+}
+
+void QuizChecks::CheckText(int row, int column, std::string_view text)
 {
     const int record = RecordOf(row);
     dat::CellCheck check = dat::CheckCell(record, column, text);
@@ -52,8 +60,6 @@ void QuizChecks::Check(int row, int column, std::string_view text)
             notes.insert(notes.begin(), {Severity::Problem, std::move(fit->message)});
     }
     table_(record, column) = check.problem ? Cell() : std::move(check.cell);
-    if (column >= FirstPointsColumn)
-        CheckSum();
 }
 
 void QuizChecks::CheckSum()
@@ -61,18 +67,25 @@ void QuizChecks::CheckSum()
     sumOverflow_ = dat::PointSumOverflow(table_);
 }
 
+bool QuizChecks::SumOverflowsAt(int row, int column) const
+{
+    return sumOverflow_ && RowOf(sumOverflow_->record) == row && sumOverflow_->column == column;
+}
+
 std::vector<CellNote> QuizChecks::Notes(int row, int column) const
 {
     std::vector<CellNote> notes = notes_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
-    if (sumOverflow_ && RowOf(sumOverflow_->record) == row && sumOverflow_->column == column)
+    if (SumOverflowsAt(row, column))
         notes.insert(notes.begin(), {Severity::Problem, dat::PointSumOverflowMessage(*sumOverflow_)});
     return notes;
 }
 
 std::optional<Severity> QuizChecks::Worst(int row, int column) const
 {
+    if (SumOverflowsAt(row, column))
+        return Severity::Problem;
     std::optional<Severity> worst;
-    for (const CellNote& note : Notes(row, column))
+    for (const CellNote& note : notes_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)))
         if (!worst || note.severity == Severity::Problem)
             worst = note.severity;
     return worst;

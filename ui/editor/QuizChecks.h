@@ -56,7 +56,10 @@ public:
     int Count(Severity severity) const;
 
 private:
+    // The cell's own notes; the sum is checked by the caller.
+    void CheckText(int row, int column, std::string_view text);
     void CheckSum();
+    bool SumOverflowsAt(int row, int column) const;
 
     dat::BoardMeasureInterface* board_;
     std::array<std::array<std::vector<CellNote>, QuestionTable::Columns>, QuestionRecords> notes_;

@@ -87,11 +87,18 @@ QVariant QuizModel::data(const QModelIndex& index, int role) const
         return {};
     const int row = index.row();
     const int column = index.column();
-    const std::optional<Severity> worst = checks_.Worst(row, column);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
         return FromUtf8(Text(row, column));
+    case Qt::TextAlignmentRole:
+        return column >= FirstPointsColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                           : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        break;
+    }
+    const std::optional<Severity> worst = checks_.Worst(row, column);
+    switch (role) {
     case Qt::ToolTipRole:
     case Qt::StatusTipRole:
     case Qt::AccessibleDescriptionRole:
@@ -104,9 +111,6 @@ QVariant QuizModel::data(const QModelIndex& index, int role) const
         return worst ? QVariant(CellTint(*worst)) : QVariant();
     case Qt::ForegroundRole:
         return worst ? QVariant(QColor(Qt::black)) : QVariant();
-    case Qt::TextAlignmentRole:
-        return column >= FirstPointsColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                           : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default:
         return {};
     }
@@ -138,7 +142,7 @@ void QuizModel::Load(const QuizTexts& texts)
     texts_ = texts;
     checks_.CheckAll(texts_);
     endResetModel();
-    emit QuizChanged();
+    emit QuizChanged(true);
 }
 
 bool QuizModel::Change(std::vector<CellChange> changes, std::string_view step)
@@ -174,7 +178,7 @@ void QuizModel::Apply(const std::vector<CellChange>& changes, bool forward)
         bottom = QuestionRecords - 1;
     }
     emit dataChanged(index(top, 0), index(bottom, QuestionTable::Columns - 1));
-    emit QuizChanged();
+    emit QuizChanged(points);
 }
 
 } // namespace ordavia::editor

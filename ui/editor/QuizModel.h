@@ -78,8 +78,9 @@ public:
     void Apply(const std::vector<CellChange>& changes, bool forward);
 
 signals:
-    // After any change of a text and of what the checks say.
-    void QuizChanged();
+    // After any change of a text and of what the checks say; `points` when
+    // a point may have changed, which alone changes the totals.
+    void QuizChanged(bool points);
 
 private:
     QUndoStack& undo_;

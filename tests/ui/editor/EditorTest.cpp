@@ -16,6 +16,7 @@
 #include "QtBoardMeasure.h"
 #include "QtDialogs.h"
 #include "QtFileDialog.h"
+#include "QtText.h"
 #include "QuestionFile.h"
 #include "QuizFiles.h"
 #include "QuizModel.h"
@@ -27,6 +28,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QFile>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -105,6 +107,7 @@ private slots:
     void pastesABlockAsOneStep();
     void marksEveryBadCellAndRefusesToSave_data();
     void marksEveryBadCellAndRefusesToSave();
+    void marksWherePointsOverflowTheSumAndFollowsIt();
     void tamperedFileOpensWithItsNoticeAndSavesRepaired_data();
     void tamperedFileOpensWithItsNoticeAndSavesRepaired();
     void refusedFileShowsTheReadersOwnMessage();
@@ -150,6 +153,8 @@ void EditorTest::typedTextsUndoAndRedo()
     QVERIFY(WaitActive(rig.window));
     editor::QuizTableView& table = rig.window.Table();
     const QString before = rig.Text(2, 1);
+    const QString below = rig.Text(3, 1);
+    QVERIFY(!below.isEmpty());
 
     // Typing replaces the cell; Enter keeps it and goes down.
     table.GoTo(2, 1);
@@ -175,7 +180,7 @@ void EditorTest::typedTextsUndoAndRedo()
     QTest::keyClick(&table, Qt::Key_Delete);
     QCOMPARE(rig.Text(3, 1), QString());
     rig.window.Undo().undo();
-    QCOMPARE(rig.Text(3, 1).isEmpty(), false);
+    QCOMPARE(rig.Text(3, 1), below);
     QCOMPARE(rig.Text(2, 1), QStringLiteral("xyz"));
 }
 
@@ -344,6 +349,38 @@ void EditorTest::marksEveryBadCellAndRefusesToSave()
         QVERIFY(ReadBytes(copy) != saved);
         QVERIFY(!rig.window.isWindowModified());
     }
+}
+
+// The sum of the points overflows at one cell, which is marked; a point
+// earlier in the table moves that cell, and the old mark goes.
+void EditorTest::marksWherePointsOverflowTheSumAndFollowsIt()
+{
+    Rig rig;
+    const QString big = QStringLiteral("2000000000");
+    rig.Set(1, FirstPointsColumn, big);
+    rig.Set(2, FirstPointsColumn, big);
+    const editor::QuizChecks& checks = rig.window.Model().Checks();
+    const auto marked = [&](int row) {
+        return rig.model().data(rig.model().index(row, FirstPointsColumn), Qt::ToolTipRole).toString();
+    };
+    QCOMPARE(marked(2), ui::FromUtf8(dat::PointSumOverflowMessage({editor::RecordOf(2), FirstPointsColumn})));
+    QCOMPARE(checks.Worst(2, FirstPointsColumn), editor::Severity::Problem);
+    QVERIFY(marked(1).isEmpty());
+    QCOMPARE(checks.Count(editor::Severity::Problem), 1);
+
+    // The change is in row 0, but the views must repaint row 2 as well.
+    QSignalSpy repainted(&rig.model(), &QAbstractItemModel::dataChanged);
+    rig.Set(0, FirstPointsColumn, big);
+    QCOMPARE(marked(1), ui::FromUtf8(dat::PointSumOverflowMessage({editor::RecordOf(1), FirstPointsColumn})));
+    QVERIFY(marked(2).isEmpty());
+    QCOMPARE(checks.Count(editor::Severity::Problem), 1);
+    QCOMPARE(repainted.size(), 1);
+    QVERIFY(repainted.front().at(0).toModelIndex().row() <= 0);
+    QVERIFY(repainted.front().at(1).toModelIndex().row() >= 2);
+
+    rig.window.Undo().undo();
+    QVERIFY(marked(1).isEmpty());
+    QCOMPARE(checks.Worst(2, FirstPointsColumn), editor::Severity::Problem);
 }
 
 void EditorTest::tamperedFileOpensWithItsNoticeAndSavesRepaired_data()
