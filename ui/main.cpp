@@ -26,8 +26,6 @@
 
 #include <QApplication>
 
-#include <cstdio>
-
 using namespace ordavia;
 using namespace ordavia::ui;
 
@@ -38,9 +36,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(FromUtf8(ApplicationTitle));
     QApplication::setDesktopFileName(QStringLiteral("ordavia"));
     if (!SetUpProgramLook(application))
-        std::fputs("ordavia: Qt の日本語訳 (qtbase_ja.qm) が見つからないため、"
-                   "ダイアログのボタンは英語で表示されます。\n",
-                   stderr);
+        WarnOfMissingTranslations("ordavia");
 
     ModalDialogProvider provider;
     QtDialogs dialogs(provider);

@@ -7,12 +7,23 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <cstdio>
+#include <string>
+
 namespace ordavia::ui {
 
 bool SetUpProgramLook(QApplication& application)
 {
     UseProgramStyle();
     return UseJapanese(application);
+}
+
+void WarnOfMissingTranslations(std::string_view program)
+{
+    const std::string line = std::string(program) +
+                             ": Qt の日本語訳 (qtbase_ja.qm) が見つからないため、"
+                             "ダイアログのボタンは英語で表示されます。\n";
+    std::fputs(line.c_str(), stderr);
 }
 
 void ShowFirstWindow(QWidget& window)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 class QApplication;
 class QWidget;
 
@@ -9,6 +11,8 @@ namespace ordavia::ui {
 // made: Japanese throughout, and the program's style. False when the
 // toolkit's Japanese texts could not be found.
 bool SetUpProgramLook(QApplication& application);
+// What a program says on standard error when that is false.
+void WarnOfMissingTranslations(std::string_view program);
 
 // Shows the program's first window with the program icon, which every later
 // window and box then takes from the application. Given to the window before

@@ -12,9 +12,6 @@
 #include "SampleFolder.h"
 
 #include <QApplication>
-#include <QStringList>
-
-#include <cstdio>
 
 using namespace ordavia;
 
@@ -26,9 +23,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(ui::FromUtf8(editor::program::Name));
     QApplication::setDesktopFileName(QStringLiteral("ordavia-editor"));
     if (!ui::SetUpProgramLook(application))
-        std::fputs("ordavia-editor: Qt の日本語訳 (qtbase_ja.qm) が見つからないため、"
-                   "ダイアログのボタンは英語で表示されます。\n",
-                   stderr);
+        ui::WarnOfMissingTranslations("ordavia-editor");
 
     ui::ModalDialogProvider provider;
     ui::QtDialogs dialogs(provider);
@@ -40,8 +35,9 @@ int main(int argc, char** argv)
     fileDialog.SetOwner(&window);
     window.show();
 
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1)
-        window.Open(arguments.at(1).toStdString());
+    // The toolkit has taken its own options out of argv by now; the name
+    // stays as its bytes, which need not be UTF-8.
+    if (argc > 1)
+        window.Open(argv[1]);
     return application.exec();
 }
