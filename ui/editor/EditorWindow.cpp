@@ -25,6 +25,8 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include <tuple>
+
 namespace ordavia::editor {
 
 namespace {
@@ -32,6 +34,13 @@ namespace {
 using ui::FromUtf8;
 
 using dat::Quoted;
+
+// "切り取り(&T)"; "開く(&O)..." for an entry that opens a dialog.
+QString MenuCaption(std::string_view name, char key, bool opensDialog = false)
+{
+    return FromUtf8(name) + QStringLiteral("(&") + QLatin1Char(key) + QLatin1Char(')') +
+           (opensDialog ? QStringLiteral("...") : QString());
+}
 
 std::string Lines(const std::vector<std::string>& lines)
 {
@@ -97,58 +106,58 @@ QDockWidget* EditorWindow::Dock(std::string_view title, const char* name, QWidge
 
 void EditorWindow::MakeMenus()
 {
-    const auto add = [this](QMenu* menu, std::string_view caption, const char* name, QKeySequence shortcut,
+    const auto add = [this](QMenu* menu, const QString& caption, const char* name, QKeySequence shortcut,
                             auto slot) {
-        QAction* action = menu->addAction(FromUtf8(caption));
+        QAction* action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
         action->setShortcut(shortcut);
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    QMenu* file = menuBar()->addMenu(FromUtf8(menu::File));
+    QMenu* file = menuBar()->addMenu(MenuCaption(menu::File, 'F'));
     file->setObjectName(QStringLiteral("fileMenu"));
-    add(file, menu::New, "newAction", QKeySequence::New, [this] { New(); });
-    add(file, menu::Open, "openAction", QKeySequence::Open, [this] { OpenChosen(); });
-    add(file, menu::Save, "saveAction", QKeySequence::Save, [this] { Save(); });
-    add(file, menu::SaveAs, "saveAsAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveAs(); });
-    add(file, menu::Export, "exportAction", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExportSource(); });
+    add(file, MenuCaption(menu::New, 'N'), "newAction", QKeySequence::New, [this] { New(); });
+    add(file, MenuCaption(menu::Open, 'O', true), "openAction", QKeySequence::Open, [this] { OpenChosen(); });
+    add(file, MenuCaption(menu::Save, 'S'), "saveAction", QKeySequence::Save, [this] { Save(); });
+    add(file, MenuCaption(says::SaveAsTitle, 'A', true), "saveAsAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveAs(); });
+    add(file, MenuCaption(says::ExportTitle, 'E', true), "exportAction", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExportSource(); });
     file->addSeparator();
-    add(file, menu::Quit, "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    add(file, MenuCaption(menu::Quit, 'X'), "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
-    QMenu* edit = menuBar()->addMenu(FromUtf8(menu::Edit));
+    QMenu* edit = menuBar()->addMenu(MenuCaption(menu::Edit, 'E'));
     edit->setObjectName(QStringLiteral("editMenu"));
-    QAction* undo = add(edit, menu::Undo, "undoAction", QKeySequence::Undo, [this] { undo_.undo(); });
-    QAction* redo = add(edit, menu::Redo, "redoAction", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { undo_.redo(); });
+    QAction* undo = add(edit, MenuCaption(menu::Undo, 'U'), "undoAction", QKeySequence::Undo, [this] { undo_.undo(); });
+    QAction* redo = add(edit, MenuCaption(menu::Redo, 'R'), "redoAction", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { undo_.redo(); });
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     undo->setEnabled(false);
     redo->setEnabled(false);
     connect(&undo_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(&undo_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     edit->addSeparator();
-    add(edit, menu::Cut, "cutAction", QKeySequence::Cut, [this] { table_->Cut(); });
-    add(edit, menu::Copy, "copyAction", QKeySequence::Copy, [this] { table_->Copy(); });
-    add(edit, menu::Paste, "pasteAction", QKeySequence::Paste, [this] {
+    add(edit, MenuCaption(steps::Cut, 'T'), "cutAction", QKeySequence::Cut, [this] { table_->Cut(); });
+    add(edit, MenuCaption(menu::Copy, 'C'), "copyAction", QKeySequence::Copy, [this] { table_->Copy(); });
+    add(edit, MenuCaption(steps::Paste, 'P'), "pasteAction", QKeySequence::Paste, [this] {
         if (const int outside = table_->Paste())
             statusBar()->showMessage(FromUtf8(says::LeftOut) + QString::number(outside) + FromUtf8(says::Count));
     });
     // Only in the table: Delete elsewhere must not empty its cells. A cell
     // being typed in keeps the key for its own text.
-    QAction* clear = add(edit, menu::Clear, "clearAction", QKeySequence::Delete, [this] { table_->ClearChosen(); });
+    QAction* clear = add(edit, MenuCaption(steps::Clear, 'D'), "clearAction", QKeySequence::Delete, [this] { table_->ClearChosen(); });
     clear->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     table_->addAction(clear);
     edit->addSeparator();
-    add(edit, menu::NextProblem, "nextProblemAction", QKeySequence(Qt::Key_F8), [this] {
+    add(edit, MenuCaption(menu::NextProblem, 'N'), "nextProblemAction", QKeySequence(Qt::Key_F8), [this] {
         if (const auto first = model_->Checks().FirstProblem())
             table_->GoTo(first->row, first->column);
     });
 
-    QMenu* view = menuBar()->addMenu(FromUtf8(menu::View));
+    QMenu* view = menuBar()->addMenu(MenuCaption(menu::View, 'V'));
     view->setObjectName(QStringLiteral("viewMenu"));
-    const std::pair<const char*, std::string_view> docks[] = {
-        {"problemsDock", menu::Problems}, {"previewDock", menu::Preview}, {"outcomeDock", menu::Outcome}};
-    for (const auto& [name, caption] : docks) {
+    const std::tuple<const char*, std::string_view, char> docks[] = {
+        {"problemsDock", says::ProblemsTitle, 'L'}, {"previewDock", preview::Title, 'B'}, {"outcomeDock", outcome::Title, 'Q'}};
+    for (const auto& [name, title, key] : docks) {
         QAction* toggle = findChild<QDockWidget*>(QLatin1String(name))->toggleViewAction();
-        toggle->setText(FromUtf8(caption));
+        toggle->setText(MenuCaption(title, key));
         view->addAction(toggle);
     }
 }

@@ -38,27 +38,20 @@ inline constexpr std::string_view Name = "オルダヴィア 問題エディタ"
 inline constexpr std::string_view Untitled = "無題";
 } // namespace program
 
-// The menu bar's captions.
+// The menu bar's entries, each shown with its access key; an entry that
+// names a step, a dialog or a panel takes that one's name.
 namespace menu {
-inline constexpr std::string_view File = "ファイル(&F)";
-inline constexpr std::string_view New = "新規作成(&N)";
-inline constexpr std::string_view Open = "開く(&O)...";
-inline constexpr std::string_view Save = "上書き保存(&S)";
-inline constexpr std::string_view SaveAs = "名前を付けて保存(&A)...";
-inline constexpr std::string_view Export = "ソースを書き出す(&E)...";
-inline constexpr std::string_view Quit = "終了(&X)";
-inline constexpr std::string_view Edit = "編集(&E)";
-inline constexpr std::string_view Undo = "元に戻す(&U)";
-inline constexpr std::string_view Redo = "やり直し(&R)";
-inline constexpr std::string_view Cut = "切り取り(&T)";
-inline constexpr std::string_view Copy = "コピー(&C)";
-inline constexpr std::string_view Paste = "貼り付け(&P)";
-inline constexpr std::string_view Clear = "削除(&D)";
-inline constexpr std::string_view NextProblem = "次の誤りへ(&N)";
-inline constexpr std::string_view View = "表示(&V)";
-inline constexpr std::string_view Problems = "誤りと警告の一覧(&L)";
-inline constexpr std::string_view Preview = "盤面の見本(&B)";
-inline constexpr std::string_view Outcome = "クイズの結果(&Q)";
+inline constexpr std::string_view File = "ファイル";
+inline constexpr std::string_view New = "新規作成";
+inline constexpr std::string_view Open = "開く";
+inline constexpr std::string_view Save = "上書き保存";
+inline constexpr std::string_view Quit = "終了";
+inline constexpr std::string_view Edit = "編集";
+inline constexpr std::string_view Undo = "元に戻す";
+inline constexpr std::string_view Redo = "やり直し";
+inline constexpr std::string_view Copy = "コピー";
+inline constexpr std::string_view NextProblem = "次の誤りへ";
+inline constexpr std::string_view View = "表示";
 } // namespace menu
 
 // What the window says in its boxes, dialogs and status bar.
