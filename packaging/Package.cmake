@@ -1,5 +1,5 @@
 # The Debian package: cpack in a build folder (scripts/package) makes
-# ordavia_<version>_amd64.deb from the install rules, so the package holds
+# ordavia_<version>_<architecture>.deb from the install rules, so the package holds
 # under /usr what `cmake --install` puts under any other prefix.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ordavia)

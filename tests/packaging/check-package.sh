@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package with cpack from an already built tree, unpacks it
 # and checks it. Exits 77 (skipped) when a packaging tool is missing.
-# Usage: check-package.sh <cpack> <CPackConfig.cmake> <version> <bin folder> <source folder>
+# Usage: check-package.sh <cpack> <CPackConfig.cmake> <version> <bin folder> <source folder> [<output folder>]
+# With an output folder the package is kept there; its path is the last line.
 set -euo pipefail
-cpack=$1 config=$2 version=$3 bindir=$4 source=$5
+cpack=$1 config=$2 version=$3 bindir=$4 source=$5 output=${6:-}
 
 for tool in dpkg-deb dpkg-shlibdeps file lintian desktop-file-validate appstreamcli; do
     if ! command -v "$tool" >/dev/null; then
@@ -22,8 +23,9 @@ fail() {
 # What the package holds is readable by all, whatever the umask of the one
 # building it.
 umask 022
-"$cpack" --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
-deb=$work/out/ordavia_${version}_amd64.deb
+out=${output:-$work/out}
+"$cpack" --config "$config" -B "$out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
+deb=$out/ordavia_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$work/out")"
 
 # Every file, and nothing else: a lost or stray install rule shows here.
@@ -76,6 +78,12 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 dpkg-deb -e "$deb" "$root/DEBIAN"
 (cd "$root" && md5sum --check --quiet DEBIAN/md5sums) || fail "md5sums"
+# Nothing in it may name a folder of the machine that built it.
+build=$(cd "$(dirname "$config")" && pwd)
+for folder in "$source" "$build"; do
+    named=$(grep -rlF "$folder/" "$root" || true)
+    [ -z "$named" ] || fail "these files name $folder: $named"
+done
 for program in ordavia ordavia-dat ordavia-editor; do
     file -b "$root/usr/$bindir/$program" | grep -q ', stripped' || fail "$program is not stripped"
 done
@@ -100,3 +108,4 @@ suppress=()
 [ "$bindir" = games ] || suppress=(--suppress-tags package-section-games-but-contains-no-game)
 lintian --fail-on error,warning "${suppress[@]}" "$deb" || fail "lintian"
 echo "package ok: $(basename "$deb")"
+[ -z "$output" ] || echo "$deb"
