@@ -74,19 +74,17 @@ int main(int argc, char** argv)
     window.show();
 
     bool ok = Save(window, QStringLiteral("editor-first-run"));
-    photographer.next = QStringLiteral("editor-open-refused");
+    // A source's lines that the table cannot hold are told in a box.
+    photographer.next = QStringLiteral("editor-open-notice");
     if (!window.Open(quiz)) {
         std::fprintf(stderr, "問題ファイルを開けませんでした: %s\n", quiz.c_str());
         return 1;
     }
     window.Table().GoTo(0, 0);
     ok = Save(window, QStringLiteral("editor")) && ok;
-    for (const auto& [menuName, pictureName] :
-         {std::pair{"fileMenu", "editor-menu-file"}, std::pair{"editMenu", "editor-menu-edit"},
-          std::pair{"viewMenu", "editor-menu-view"}}) {
-        QMenu* menu = window.findChild<QMenu*>(QLatin1String(menuName));
-        ok = menu != nullptr && SaveOpenMenu(window, *menu, QLatin1String(pictureName)) && ok;
-    }
+    ok = SaveOpenMenus(window, {{"fileMenu", "editor-menu-file"}, {"editMenu", "editor-menu-edit"},
+                                {"viewMenu", "editor-menu-view"}}) &&
+         ok;
 
     window.Model().Change(Mistakes(), editor::steps::Paste);
     window.Table().GoTo(4, 0);

@@ -19,6 +19,8 @@
 
 #include <cstdio>
 #include <deque>
+#include <initializer_list>
+#include <utility>
 
 namespace ordavia::ui {
 
@@ -81,6 +83,17 @@ inline bool SaveOpenMenu(QMainWindow& window, QMenu& menu, const QString& name)
     menu.hide();
     Settle();
     return SavePicture(picture, name);
+}
+
+// Each named menu of the window, open, as its own picture.
+inline bool SaveOpenMenus(QMainWindow& window, std::initializer_list<std::pair<const char*, const char*>> menus)
+{
+    bool ok = true;
+    for (const auto& [menuName, pictureName] : menus) {
+        QMenu* menu = window.findChild<QMenu*>(QLatin1String(menuName));
+        ok = menu != nullptr && SaveOpenMenu(window, *menu, QLatin1String(pictureName)) && ok;
+    }
+    return ok;
 }
 
 // Shows each box without a modal loop and saves it; an input box takes the

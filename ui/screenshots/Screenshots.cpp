@@ -123,11 +123,7 @@ int main(int argc, char** argv)
     };
 
     bool ok = Save(window, QStringLiteral("title"));
-    for (const auto& [menuName, pictureName] : {std::pair{"fileMenu", "menu-file"}, std::pair{"viewMenu", "menu-view"},
-                                                std::pair{"helpMenu", "menu-help"}}) {
-        QMenu* menu = window.findChild<QMenu*>(QLatin1String(menuName));
-        ok = menu != nullptr && SaveOpenMenu(window, *menu, QLatin1String(pictureName)) && ok;
-    }
+    ok = SaveOpenMenus(window, {{"fileMenu", "menu-file"}, {"viewMenu", "menu-view"}, {"helpMenu", "menu-help"}}) && ok;
     // Both bars off: the board stays where it was.
     const auto toggleBars = [&window] {
         for (const char* name : {"toolBarToggle", "statusBarToggle"})
