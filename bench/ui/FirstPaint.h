@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,11 @@ inline double Median(std::vector<double> values)
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+inline double Min(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
 // One way of starting: the flag its child runs under, its name in the
 // table, and what the child does; `program` is another executable that
 // knows the flag, or empty for this one; `against` the index of the
@@ -179,48 +185,104 @@ struct Contender {
     int against = -1;
 };
 
-// The child's part when argv[1] is a contender's flag; else the parent's:
-// `rounds` (argv[1], 10 by default) of every contender, and the figures.
-inline int CompareStartups(int argc, char** argv, const std::vector<Contender>& contenders)
+// The child's part, when argv[1] is the flag of a contender that this
+// program starts; nothing when this is the parent.
+inline std::optional<int> StartChild(int argc, char** argv, const std::vector<Contender>& contenders)
 {
-    for (const Contender& contender : contenders)
-        if (argc == 2 && std::strcmp(argv[1], contender.flag) == 0)
-            return contender.start(argc, argv);
+    if (argc != 2)
+        return std::nullopt;
+    for (const Contender& contender : contenders) {
+        if (std::strcmp(argv[1], contender.flag) != 0)
+            continue;
+        if (!contender.start) {
+            std::fprintf(stderr, "%s is started by %s\n", contender.flag, contender.program.c_str());
+            return 2;
+        }
+        return contender.start(argc, argv);
+    }
+    return std::nullopt;
+}
 
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+// The parent's part: `rounds` (argv[1], 10 by default) of every contender
+// in turn, each in a fresh process; every contender's runs, or nothing when
+// one failed, having said so.
+struct Rounds {
+    int count = 0;
+    std::vector<std::vector<ChildRun>> runs; // by contender, then by round
+};
+inline std::optional<Rounds> RunRounds(int argc, char** argv, const std::vector<Contender>& contenders)
+{
     const std::string self = PrepareParent();
     if (self.empty())
-        return 1;
-
-    const std::size_t count = contenders.size();
-    std::vector<std::vector<double>> time(count), memory(count);
-    for (int round = 0; round < rounds; ++round) {
-        for (std::size_t m = 0; m < count; ++m) {
+        return std::nullopt;
+    Rounds rounds;
+    rounds.count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    rounds.runs.resize(contenders.size());
+    for (int round = 0; round < rounds.count; ++round) {
+        for (std::size_t m = 0; m < contenders.size(); ++m) {
             const std::string program = contenders[m].program.empty() ? self : contenders[m].program;
-            const ChildRun run = RunChild(program, contenders[m].flag);
-            const long long painted = std::atoll(run.printed.c_str());
-            if (!run.ok || painted <= run.started) {
+            ChildRun run = RunChild(program, contenders[m].flag);
+            if (!run.ok) {
                 std::fprintf(stderr, "run %s failed\n%s", contenders[m].flag, run.errors.c_str());
-                return 1;
+                return std::nullopt;
             }
-            time[m].push_back(static_cast<double>(painted - run.started) / 1e6);
-            memory[m].push_back(run.peakMiB);
+            rounds.runs[m].push_back(std::move(run));
         }
     }
+    return rounds;
+}
 
+// The table: each contender's median and least start-up time and its median
+// peak memory, then how far each lies beyond the one it is held against.
+// The width of its first column, for lines that follow it.
+inline int PrintStartups(int rounds, const std::vector<Contender>& contenders,
+                          const std::vector<std::vector<double>>& ms, const std::vector<std::vector<double>>& peakMiB)
+{
+    const auto beyond = [&contenders](std::size_t m) {
+        return std::string(contenders[m].name) + " beyond " +
+               contenders[static_cast<std::size_t>(contenders[m].against)].name;
+    };
+    int width = 0;
+    for (std::size_t m = 0; m < contenders.size(); ++m)
+        width = std::max(width, static_cast<int>(contenders[m].against < 0 ? std::strlen(contenders[m].name)
+                                                                           : beyond(m).size()));
     std::printf("platform %s, %d rounds, each a fresh process\n", PlatformName(), rounds);
-    std::printf("%-46s %12s %12s %14s\n", "", "median ms", "min ms", "peak RSS MiB");
-    for (std::size_t m = 0; m < count; ++m)
-        std::printf("%-46s %12.1f %12.1f %14.1f\n", contenders[m].name, Median(time[m]),
-                    *std::min_element(time[m].begin(), time[m].end()), Median(memory[m]));
-    for (std::size_t m = 0; m < count; ++m) {
+    std::printf("%-*s %12s %12s %14s\n", width, "", "median ms", "min ms", "peak RSS MiB");
+    for (std::size_t m = 0; m < contenders.size(); ++m)
+        std::printf("%-*s %12.1f %12.1f %14.1f\n", width, contenders[m].name, Median(ms[m]), Min(ms[m]),
+                    Median(peakMiB[m]));
+    for (std::size_t m = 0; m < contenders.size(); ++m) {
         if (contenders[m].against < 0)
             continue;
         const auto base = static_cast<std::size_t>(contenders[m].against);
-        const std::string beyond = std::string(contenders[m].name) + " beyond " + contenders[base].name;
-        std::printf("%-46s %12.1f %12s %14.1f\n", beyond.c_str(), Median(time[m]) - Median(time[base]), "",
-                    Median(memory[m]) - Median(memory[base]));
+        std::printf("%-*s %12.1f %12s %14.1f\n", width, beyond(m).c_str(), Median(ms[m]) - Median(ms[base]), "",
+                    Median(peakMiB[m]) - Median(peakMiB[base]));
     }
+    return width;
+}
+
+// A child prints the moment of its first paint; the time is from before
+// its start.
+inline int CompareStartups(int argc, char** argv, const std::vector<Contender>& contenders)
+{
+    if (const std::optional<int> child = StartChild(argc, argv, contenders))
+        return *child;
+    const std::optional<Rounds> rounds = RunRounds(argc, argv, contenders);
+    if (!rounds)
+        return 1;
+    std::vector<std::vector<double>> ms(contenders.size()), peakMiB(contenders.size());
+    for (std::size_t m = 0; m < contenders.size(); ++m) {
+        for (const ChildRun& run : rounds->runs[m]) {
+            const long long painted = std::atoll(run.printed.c_str());
+            if (painted <= run.started) {
+                std::fprintf(stderr, "run %s printed no first paint\n%s", contenders[m].flag, run.errors.c_str());
+                return 1;
+            }
+            ms[m].push_back(static_cast<double>(painted - run.started) / 1e6);
+            peakMiB[m].push_back(run.peakMiB);
+        }
+    }
+    PrintStartups(rounds->count, contenders, ms, peakMiB);
     return 0;
 }
 

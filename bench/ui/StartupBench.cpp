@@ -55,6 +55,7 @@ namespace {
 
 using ordavia::bench::FirstPaint;
 using ordavia::bench::Median;
+using ordavia::bench::Min;
 using ordavia::bench::Now;
 
 // The peak resident memory so far, in KiB.
@@ -206,9 +207,8 @@ struct Sample {
     bool ok = false;
 };
 
-Sample Run(const std::string& self, const char* mode)
+Sample StepsOf(const ordavia::bench::ChildRun& run)
 {
-    const ordavia::bench::ChildRun run = ordavia::bench::RunChild(self, mode);
     Sample sample;
     std::istringstream lines(run.printed);
     std::string name;
@@ -228,39 +228,32 @@ Sample Run(const std::string& self, const char* mode)
     return sample;
 }
 
-double Min(const std::vector<double>& values)
-{
-    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--bare") == 0)
-        return Child(argc, argv, false, Bare);
-    if (argc == 2 && std::strcmp(argv[1], "--plain") == 0)
-        return Child(argc, argv, true, Plain);
-    if (argc == 2 && std::strcmp(argv[1], "--game") == 0)
-        return Child(argc, argv, true, Game);
-
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    const std::string self = ordavia::bench::PrepareParent();
-    if (self.empty())
-        return 1;
-
+    using ordavia::bench::Contender;
     enum { BareWindow, PlainTexts, TheGame, Modes };
-    const char* modes[Modes] = {"--bare", "--plain", "--game"};
-    const char* names[Modes] = {"bare window, one label", "title screen's texts, plain", "ordavia, title screen"};
+    const std::vector<Contender> contenders{
+        {"--bare", "bare window", [](int c, char** v) { return Child(c, v, false, Bare); }, {}},
+        {"--plain", "title screen's texts, plain", [](int c, char** v) { return Child(c, v, true, Plain); }, {},
+         BareWindow},
+        {"--game", "ordavia's title screen", [](int c, char** v) { return Child(c, v, true, Game); }, {}, BareWindow},
+    };
+    if (const std::optional<int> child = ordavia::bench::StartChild(argc, argv, contenders))
+        return *child;
+    const std::optional<ordavia::bench::Rounds> rounds = ordavia::bench::RunRounds(argc, argv, contenders);
+    if (!rounds)
+        return 1;
     std::vector<Sample> samples[Modes];
-    for (int round = 0; round < rounds; ++round) {
-        for (int m = 0; m < Modes; ++m) {
-            Sample s = Run(self, modes[m]);
-            if (!s.ok) {
-                std::fprintf(stderr, "run %s failed\n", modes[m]);
+    for (int m = 0; m < Modes; ++m) {
+        for (const ordavia::bench::ChildRun& run : rounds->runs[static_cast<std::size_t>(m)]) {
+            Sample sample = StepsOf(run);
+            if (!sample.ok) {
+                std::fprintf(stderr, "run %s failed\n", contenders[static_cast<std::size_t>(m)].flag);
                 return 1;
             }
-            samples[m].push_back(std::move(s));
+            samples[m].push_back(std::move(sample));
         }
     }
     const auto each = [&samples](int m, auto value) {
@@ -272,20 +265,17 @@ int main(int argc, char** argv)
     const auto startup = [](const Sample& s) { return s.startupMs; };
     const auto peak = [](const Sample& s) { return s.peakMiB; };
 
-    std::printf("platform %s, %d rounds, each a fresh process\n", ordavia::bench::PlatformName(), rounds);
-    std::printf("%-36s %10s %10s %14s\n", "", "median ms", "min ms", "peak RSS MiB");
-    for (int m = 0; m < Modes; ++m)
-        std::printf("%-36s %10.1f %10.1f %14.1f\n", names[m], Median(each(m, startup)), Min(each(m, startup)),
-                    Median(each(m, peak)));
-    std::printf("%-36s %10.1f %10s %14.1f\n", "ordavia beyond the bare window",
-                Median(each(TheGame, startup)) - Median(each(BareWindow, startup)), "",
-                Median(each(TheGame, peak)) - Median(each(BareWindow, peak)));
+    std::vector<std::vector<double>> ms, peakMiB;
+    for (int m = 0; m < Modes; ++m) {
+        ms.push_back(each(m, startup));
+        peakMiB.push_back(each(m, peak));
+    }
+    const int width = ordavia::bench::PrintStartups(rounds->count, contenders, ms, peakMiB);
     for (int m : {TheGame, PlainTexts})
-        std::printf("%-36s %9.2fx %9.2fx %13.2fx\n",
+        std::printf("%-*s %11.2fx %11.2fx %13.2fx\n", width,
                     m == TheGame ? "ordavia / bare window" : "plain texts / bare window",
-                    Median(each(m, startup)) / Median(each(BareWindow, startup)),
-                    Min(each(m, startup)) / Min(each(BareWindow, startup)),
-                    Median(each(m, peak)) / Median(each(BareWindow, peak)));
+                    Median(ms[m]) / Median(ms[BareWindow]), Min(ms[m]) / Min(ms[BareWindow]),
+                    Median(peakMiB[m]) / Median(peakMiB[BareWindow]));
 
     // Step by step: the median of each step's own time, and the median peak
     // memory when it ends. A step a child has not is left blank.
