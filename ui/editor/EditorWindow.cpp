@@ -275,7 +275,7 @@ void EditorWindow::OpenChosen()
 bool EditorWindow::Open(const std::string& path)
 {
     OpenedQuiz opened = OpenQuiz(path, platform_.files);
-    if (!opened.opened) {
+    if (!opened.Opened()) {
         platform_.dialogs.MsgBox(opened.error, MessageButtons::OK, MessageIcon::Warning, program::Name);
         return false;
     }

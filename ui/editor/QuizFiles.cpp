@@ -32,7 +32,6 @@ std::string ValidUtf8(std::string_view text)
     return valid;
 }
 
-
 void OpenQuestionFile(const std::string& path, InputFile& file, OpenedQuiz& opened)
 {
     const QuestionFileReport report = ReadQuestionFile(file);
@@ -45,7 +44,6 @@ void OpenQuestionFile(const std::string& path, InputFile& file, OpenedQuiz& open
         opened.checkRecordMismatch = true;
         opened.notices = dat::CheckRecordMismatches(report);
     }
-    opened.opened = true;
 }
 
 void OpenSource(const std::string& path, std::unique_ptr<InputFile> file, OpenedQuiz& opened)
@@ -74,7 +72,6 @@ void OpenSource(const std::string& path, std::unique_ptr<InputFile> file, Opened
         if (!problem.inTable)
             opened.notices.push_back(std::to_string(problem.line) + "行目: " + problem.message);
     opened.held = std::move(file);
-    opened.opened = true;
 }
 
 } // namespace

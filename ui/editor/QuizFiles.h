@@ -19,7 +19,6 @@ namespace ordavia::editor {
 bool IsSourcePath(std::string_view path);
 
 struct OpenedQuiz {
-    bool opened = false;
     std::string error; // when not opened: the reader's or the opener's own words
     QuizTexts texts;
     // Opened all the same, but the author should know: a check record that
@@ -29,6 +28,8 @@ struct OpenedQuiz {
     // A source stays held while its quiz is edited, so that no question file
     // is written over it.
     std::unique_ptr<InputFile> held;
+
+    bool Opened() const { return error.empty(); }
 };
 
 // A question file through the game's own reader, a source through the
