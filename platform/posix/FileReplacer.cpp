@@ -164,14 +164,6 @@ ReplaceResult MayReplace(const Target& target, const PosixInputFiles& held)
     return {};
 }
 
-// The mode a newly created file would get: 0666 less the umask.
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 std::string RandomName()
 {
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -389,10 +381,13 @@ ReplaceResult FileReplacer::Replace(const std::string& path, std::string_view by
     if (target.exists && ::faccessat(target.folder.Get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
         return FolderFailure(errno);
 
-    const mode_t mode = target.exists ? (target.status.st_mode & 07777) : NewFileMode();
+    // A replacement is owner-only until every byte is there, then takes the
+    // old file's mode. A new file gets what the umask or the folder's
+    // default ACL give it, as any new file would: the mode is never read
+    // from the process-wide umask, which another thread may be creating a
+    // file under.
     Temporary temporary(target.folder.Get(), signals_ == Signals::CleanUp);
-    // Owner-only until every byte is there; then the file's own mode.
-    if (const int error = temporary.Create(0600))
+    if (const int error = temporary.Create(target.exists ? 0600 : 0666))
         return FolderFailure(error);
 
     // A full disk first shows as a short write; only the next one fails.
@@ -404,7 +399,8 @@ ReplaceResult FileReplacer::Replace(const std::string& path, std::string_view by
             return WriteError(written < 0 ? errno : EIO);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    if (::fchmod(temporary.Fd(), mode) != 0 || ::fsync(temporary.Fd()) != 0)
+    if ((target.exists && ::fchmod(temporary.Fd(), target.status.st_mode & 07777) != 0) ||
+        ::fsync(temporary.Fd()) != 0)
         return WriteError(errno);
     if (const int error = temporary.Close())
         return WriteError(error);

@@ -280,11 +280,12 @@ TEST_F(ReplacerFixture, KeepsTheModeOfTheFileItReplaces)
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 
-    const mode_t mask = ::umask(0022);
+    // A new file takes the umask, whatever it is.
+    const mode_t mask = ::umask(0007);
     ASSERT_TRUE(replacer.Replace((folder / "new.dat").string(), Bytes, files));
     ::umask(mask);
     ASSERT_EQ(::stat((folder / "new.dat").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    EXPECT_EQ(status.st_mode & 07777, 0660u);
 }
 
 // Between the write and the rename the name is looked at once more: a link
