@@ -11,6 +11,7 @@
 #include "QuestionFile.h"
 #include "QuestionLoader.h"
 #include "QuizBytes.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -79,10 +80,6 @@ class BadFileFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "ordavia-bad-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-
         const std::string quiz = Write("出題中.dat", QuizBytes(UniformQuiz({"0", "1", "5"})));
         ASSERT_EQ(loader.LoadPath(quiz), Outcome::Loaded);
         inPlay = quiz;
@@ -94,18 +91,7 @@ protected:
         files.bytesRead = 0;
     }
 
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
+    std::string Write(const std::string& name, const std::string& bytes) { return temp.Write(name, bytes); }
 
     // `prefix`, then nothing but a hole up to `size` bytes: the file system
     // stores the prefix alone. Empty when it cannot make one.
@@ -144,7 +130,8 @@ protected:
         return dialogs.messages[0].text;
     }
 
-    fs::path folder;
+    testing::TempFolder temp;
+    const fs::path folder = temp.path();
     std::string inPlay;
     GameState state;
     GameState before;

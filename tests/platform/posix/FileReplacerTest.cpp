@@ -5,6 +5,7 @@
 #include "FileReplacer.h"
 #include "PosixInputFiles.h"
 #include "SecondGame.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -56,25 +57,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder)
 
 class ReplacerFixture : public ::testing::Test {
 public:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "ordavia-replace-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    std::string Write(const std::string& name, const std::string& bytes = Old)
-    {
-        const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
+    std::string Write(const std::string& name, const std::string& bytes = Old) { return temp.Write(name, bytes); }
 
     const fs::path& Folder() const { return folder; }
 
@@ -95,7 +78,8 @@ public:
     }
 
 protected:
-    fs::path folder;
+    testing::TempFolder temp;
+    const fs::path folder = temp.path();
     PosixInputFiles files;
     std::unique_ptr<InputFile> held;
     std::unique_ptr<testing::SecondGame> secondGame;

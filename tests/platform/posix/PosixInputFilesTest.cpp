@@ -1,4 +1,5 @@
 #include "PosixInputFiles.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,26 +23,14 @@ namespace fs = std::filesystem;
 
 class PosixFilesFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "ordavia-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-
+    // A file made unreadable is readable again, so that it can be removed.
     void TearDown() override
     {
         std::error_code ignored;
         fs::permissions(folder / "locked.dat", fs::perms::owner_all, ignored);
-        fs::remove_all(folder, ignored);
     }
 
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
+    std::string Write(const std::string& name, const std::string& bytes) { return temp.Write(name, bytes); }
 
     std::string ReadAll(InputFile& file)
     {
@@ -52,7 +41,8 @@ protected:
         return bytes;
     }
 
-    fs::path folder;
+    testing::TempFolder temp;
+    const fs::path folder = temp.path();
     PosixInputFiles files;
 };
 
