@@ -11,9 +11,9 @@ class QGuiApplication;
 namespace ordavia::dat {
 
 // Measures on the toolkit's offscreen platform, which needs no display, at
-// the board's design DPI, with the fonts that the game finds on this system.
-// Inside a window session (the editor) the screen's own font DPI may differ,
-// so the fonts are measured on a device of the design DPI.
+// the 96 DPI the board was drawn for, with the fonts that the game finds on
+// this system. Inside a window session (the editor) the screen's own font
+// DPI may differ, so the fonts are measured on a device of 96 DPI.
 class QtBoardMeasure : public BoardMeasureInterface {
 public:
     QtBoardMeasure();

@@ -19,7 +19,7 @@ QStringList BoardFamilies()
 const QStringList& InstalledBoardFamilies()
 {
     // The families that follow the first one found stay as they are: they
-    // are the toolkit's fallbacks, in the design's order.
+    // are the toolkit's fallbacks, in the order listed.
     static const QStringList installed = [] {
         const QStringList all = BoardFamilies();
         for (qsizetype i = 0; i < all.size(); ++i)

@@ -25,22 +25,22 @@ struct Span {
     int width;
 };
 
-Span Grow(const QRect& design, const QRect& bounds, Qt::Alignment alignment, int wanted)
+Span Grow(const QRect& own, const QRect& bounds, Qt::Alignment alignment, int wanted)
 {
-    const int designLeft = design.x();
-    const int designRight = design.x() + design.width();
+    const int ownLeft = own.x();
+    const int ownRight = own.x() + own.width();
     const int boundsLeft = bounds.x();
     const int boundsRight = bounds.x() + bounds.width();
     if (alignment & Qt::AlignRight) {
-        const int width = std::clamp(wanted, 0, designRight - boundsLeft);
-        return {designRight - width, width};
+        const int width = std::clamp(wanted, 0, ownRight - boundsLeft);
+        return {ownRight - width, width};
     }
     if (alignment & Qt::AlignHCenter) {
-        const int doubleCentre = designLeft + designRight;
+        const int doubleCentre = ownLeft + ownRight;
         const int width = std::clamp(wanted, 0, std::min(doubleCentre - 2 * boundsLeft, 2 * boundsRight - doubleCentre));
         return {(doubleCentre - width) / 2, width};
     }
-    return {designLeft, std::clamp(wanted, 0, boundsRight - designLeft)};
+    return {ownLeft, std::clamp(wanted, 0, boundsRight - ownLeft)};
 }
 
 } // namespace
@@ -75,30 +75,30 @@ QFont FontOf(BoardElement element)
 TextPlace PlaceOf(BoardElement element, const QString& text, double dpiX, double dpiY, const QPaintDevice* device)
 {
     const ElementLook look = LookOf(element);
-    const QRect design = look.place.ToPixels(dpiX, dpiY);
+    const QRect own = look.place.ToPixels(dpiX, dpiY);
     TextPlace placed;
-    placed.geometry = design;
-    const QRectF whole(QPointF(0, 0), QSizeF(design.size()));
+    placed.geometry = own;
+    const QRectF whole(QPointF(0, 0), QSizeF(own.size()));
 
     if (IsButton(element)) {
-        placed.box = {QRectF(QRect(QPoint(0, 0), design.size()).marginsRemoved(ButtonTextMargins)), look.alignment,
+        placed.box = {QRectF(QRect(QPoint(0, 0), own.size()).marginsRemoved(ButtonTextMargins)), look.alignment,
                       true};
     } else if (text.isEmpty() && look.lines != TextLines::SizedToText) {
-        // Nothing to make room for: the design's place, as laying out an
+        // Nothing to make room for: the element's own place, as laying out an
         // empty text would find it, without the font's engine.
         placed.box = {whole, look.alignment | Qt::AlignTop, look.lines == TextLines::Many};
     } else if (look.lines == TextLines::Many) {
-        // Lines the design's place leaves a pixel short of room take the
+        // Lines the element's own place leaves a pixel short of room take the
         // board below, down to the strip, before anything is made smaller.
         const QFont font = FontOf(element);
         const QRect strip = StripPlace.ToPixels(dpiX, dpiY);
         const FittedText natural = LayOut(text, font, {whole, look.alignment, true}, device);
         const int needed = static_cast<int>(std::ceil(natural.size.height()));
-        if (needed > design.height())
-            placed.geometry.setHeight(std::min(needed, strip.y() - design.y()));
+        if (needed > own.height())
+            placed.geometry.setHeight(std::min(needed, strip.y() - own.y()));
         placed.box = {QRectF(QPointF(0, 0), QSizeF(placed.geometry.size())), look.alignment | Qt::AlignTop, true};
     } else {
-        // One line, as wide as the text needs: at least the design's width
+        // One line, as wide as the text needs: at least the element's own width
         // unless sized to the text, at most what the board leaves it.
         const QFont font = FontOf(element);
         const FittedText natural = LayOut(text, font, {QRectF(0, 0, 1e6, 1e6), look.alignment, false}, device);
@@ -106,11 +106,11 @@ TextPlace PlaceOf(BoardElement element, const QString& text, double dpiX, double
         const qreal ink = QFontMetricsF(font, device).tightBoundingRect(text).right();
         int wanted = static_cast<int>(std::ceil(std::max(natural.size.width(), ink)));
         if (look.lines == TextLines::One)
-            wanted = std::max(wanted, design.width());
-        const Span span = Grow(design, BoardPlace.ToPixels(dpiX, dpiY), look.alignment, wanted);
-        placed.geometry = QRect(span.left, design.y(), span.width, design.height());
+            wanted = std::max(wanted, own.width());
+        const Span span = Grow(own, BoardPlace.ToPixels(dpiX, dpiY), look.alignment, wanted);
+        placed.geometry = QRect(span.left, own.y(), span.width, own.height());
         if (look.lines == TextLines::SizedToText)
-            placed.geometry.setHeight(std::max(design.height(), static_cast<int>(std::ceil(natural.size.height()))));
+            placed.geometry.setHeight(std::max(own.height(), static_cast<int>(std::ceil(natural.size.height()))));
         placed.box = {QRectF(QPointF(0, 0), QSizeF(placed.geometry.size())), look.alignment | Qt::AlignTop, false};
     }
     return placed;

@@ -45,7 +45,7 @@ inline constexpr QMargins ButtonTextMargins{4, 3, 4, 3};
 // An element with a text on a screen of the given logical DPI: where its
 // widget goes and where in the widget the text is laid out. One-line texts
 // widen their element within the board as far as they need and keep to the
-// design's place when they fit it.
+// element's own place when they fit it.
 struct TextPlace {
     QRect geometry;
     TextBox box; // in the widget's own coordinates

@@ -189,9 +189,9 @@ private slots:
         if (qobject_cast<ui::FittedLabel*>(widget) != nullptr)
             QVERIFY(board.window.BoardBackground()->geometry().contains(widget->geometry()));
         if (element == BoardElement::Score) {
-            const QRect design = look.place.ToPixels(widget->logicalDpiX(), widget->logicalDpiY());
-            QCOMPARE(widget->geometry().right(), design.right());
-            QVERIFY(widget->geometry().left() <= design.left());
+            const QRect own = look.place.ToPixels(widget->logicalDpiX(), widget->logicalDpiY());
+            QCOMPARE(widget->geometry().right(), own.right());
+            QVERIFY(widget->geometry().left() <= own.left());
         }
     }
 

@@ -221,7 +221,7 @@ private slots:
     }
 
     // The board's fonts start at the first family this machine has, and
-    // draw every character with the face and the glyph the design's whole
+    // draw every character with the face and the glyph the whole family
     // list gives it, those that no Japanese face has included.
     void installedFamiliesDrawAsTheWholeList_data()
     {
