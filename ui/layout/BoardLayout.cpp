@@ -72,6 +72,12 @@ QFont FontOf(BoardElement element)
     return look.points > 0 ? BoardFont(look.points, look.bold, look.italic) : DefaultFont();
 }
 
+TextBox ButtonCaptionBox(QSize size)
+{
+    constexpr QMargins ButtonTextMargins{4, 3, 4, 3};
+    return {QRectF(QRect(QPoint(0, 0), size).marginsRemoved(ButtonTextMargins)), Qt::AlignCenter, true};
+}
+
 TextPlace PlaceOf(BoardElement element, const QString& text, double dpiX, double dpiY, const QPaintDevice* device)
 {
     const ElementLook look = LookOf(element);
@@ -81,8 +87,7 @@ TextPlace PlaceOf(BoardElement element, const QString& text, double dpiX, double
     const QRectF whole(QPointF(0, 0), QSizeF(own.size()));
 
     if (IsButton(element)) {
-        placed.box = {QRectF(QRect(QPoint(0, 0), own.size()).marginsRemoved(ButtonTextMargins)), look.alignment,
-                      true};
+        placed.box = ButtonCaptionBox(own.size());
     } else if (text.isEmpty() && look.lines != TextLines::SizedToText) {
         // Nothing to make room for: the element's own place, as laying out an
         // empty text would find it, without the font's engine.

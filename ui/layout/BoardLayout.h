@@ -39,8 +39,9 @@ struct ElementLook {
 ElementLook LookOf(BoardElement element);
 QFont FontOf(BoardElement element);
 
-// Room the painted buttons keep between their edge and their caption.
-inline constexpr QMargins ButtonTextMargins{4, 3, 4, 3};
+// Where a painted button of this size lays out its caption: centred, on as
+// many lines as it needs, with room kept between its edge and the caption.
+TextBox ButtonCaptionBox(QSize size);
 
 // An element with a text on a screen of the given logical DPI: where its
 // widget goes and where in the widget the text is laid out. One-line texts

@@ -21,11 +21,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QShortcut>
-#include <QWindow>
-
-#include <stdexcept>
 
 namespace ordavia::ui {
 
@@ -104,28 +100,28 @@ void MainWindow::MakeMenus()
         menu->addSeparator()->setObjectName(QLatin1String(name));
     };
 
-    fileMenu_ = menuBar()->addMenu(FromUtf8(menu::File));
-    fileMenu_->setObjectName(QStringLiteral("fileMenu"));
-    openAction_ = entry(fileMenu_, "openAction", menu::Open);
-    saveResultAction_ = entry(fileMenu_, "saveResultAction", menu::SaveResult);
-    separator(fileMenu_, "afterSave");
-    previewAction_ = entry(fileMenu_, "previewAction", menu::Preview);
-    printAction_ = entry(fileMenu_, "printAction", menu::Print);
-    separator(fileMenu_, "afterPrint");
-    quitAction_ = entry(fileMenu_, "quitAction", menu::Quit);
+    QMenu* fileMenu = menuBar()->addMenu(FromUtf8(menu::File));
+    fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    QAction* openAction = entry(fileMenu, "openAction", menu::Open);
+    QAction* saveResultAction = entry(fileMenu, "saveResultAction", menu::SaveResult);
+    separator(fileMenu, "afterSave");
+    QAction* previewAction = entry(fileMenu, "previewAction", menu::Preview);
+    QAction* printAction = entry(fileMenu, "printAction", menu::Print);
+    separator(fileMenu, "afterPrint");
+    QAction* quitAction = entry(fileMenu, "quitAction", menu::Quit);
 
-    viewMenu_ = menuBar()->addMenu(FromUtf8(menu::View));
-    viewMenu_->setObjectName(QStringLiteral("viewMenu"));
-    toolBarToggle_ = entry(viewMenu_, "toolBarToggle", menu::ToolBar);
-    statusBarToggle_ = entry(viewMenu_, "statusBarToggle", menu::StatusBar);
+    QMenu* viewMenu = menuBar()->addMenu(FromUtf8(menu::View));
+    viewMenu->setObjectName(QStringLiteral("viewMenu"));
+    toolBarToggle_ = entry(viewMenu, "toolBarToggle", menu::ToolBar);
+    statusBarToggle_ = entry(viewMenu, "statusBarToggle", menu::StatusBar);
     for (QAction* toggle : {toolBarToggle_, statusBarToggle_}) {
         toggle->setCheckable(true);
         toggle->setChecked(true);
     }
 
-    helpMenu_ = menuBar()->addMenu(FromUtf8(menu::Help));
-    helpMenu_->setObjectName(QStringLiteral("helpMenu"));
-    aboutAction_ = entry(helpMenu_, "aboutAction", menu::About);
+    QMenu* helpMenu = menuBar()->addMenu(FromUtf8(menu::Help));
+    helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    QAction* aboutAction = entry(helpMenu, "aboutAction", menu::About);
 
     // Each entry runs its operation; a failure that the operation does not
     // report itself is told.
@@ -134,12 +130,12 @@ void MainWindow::MakeMenus()
         connect(action, &QAction::triggered, this,
                 [this, work = std::move(work)] { RunGuarded(platform_.dialogs, work); });
     };
-    click(openAction_, [this] { RunIfSet(operations_.load, Failures::Report); });
-    click(saveResultAction_, [this] { RunIfSet(operations_.saveResult); });
-    click(previewAction_, [this] { RunIfSet(operations_.showPreview); });
-    click(printAction_, [this] { RunIfSet(operations_.print, Failures::Report); });
-    click(quitAction_, [this] { ConfirmQuit(); });
-    click(aboutAction_, [this] { RunIfSet(operations_.showAbout); });
+    click(openAction, [this] { RunIfSet(operations_.load, Failures::Report); });
+    click(saveResultAction, [this] { RunIfSet(operations_.saveResult); });
+    click(previewAction, [this] { RunIfSet(operations_.showPreview); });
+    click(printAction, [this] { RunIfSet(operations_.print, Failures::Report); });
+    click(quitAction, [this] { ConfirmQuit(); });
+    click(aboutAction, [this] { RunIfSet(operations_.showAbout); });
     // The toolkit has turned the check mark over by the time these run.
     connect(toolBarToggle_, &QAction::triggered, this, &MainWindow::ToggleToolBar);
     connect(statusBarToggle_, &QAction::triggered, this, &MainWindow::ToggleStatusBar);

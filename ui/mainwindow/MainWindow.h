@@ -3,7 +3,6 @@
 #include "BoardInterface.h"
 #include "DialogsInterface.h"
 #include "Failures.h"
-#include "BoardLayout.h"
 #include "BoardView.h"
 #include "ImageList.h"
 #include "ProgramInterface.h"
@@ -19,7 +18,6 @@
 #include <string_view>
 
 class QAction;
-class QMenu;
 
 namespace ordavia::ui {
 
@@ -79,8 +77,8 @@ struct MenuOperations {
     std::function<void()> showAbout;
 };
 
-// The game board window. It owns the question table and every board
-// element, hands each press of a board button on, and closes tidily.
+// The game board window. It owns the question table, the board and its
+// bars, hands each press of a board button on, and closes tidily.
 class MainWindow : public QMainWindow, public BoardInterface {
     Q_OBJECT
 public:
@@ -91,7 +89,6 @@ public:
 
     // Loads the window once: it joins the loaded windows and Loaded runs.
     void Load();
-    bool IsLoaded() const { return loaded_; }
 
     // Asks "本当に終了しますか？" and ends the program at once on Yes.
     void ConfirmQuit();
@@ -144,17 +141,8 @@ private:
     double dpiY_ = 96;
 
     BoardView* board_ = nullptr;
-    QMenu* fileMenu_ = nullptr;
-    QMenu* viewMenu_ = nullptr;
-    QMenu* helpMenu_ = nullptr;
-    QAction* openAction_ = nullptr;
-    QAction* saveResultAction_ = nullptr;
-    QAction* previewAction_ = nullptr;
-    QAction* printAction_ = nullptr;
-    QAction* quitAction_ = nullptr;
     QAction* toolBarToggle_ = nullptr;
     QAction* statusBarToggle_ = nullptr;
-    QAction* aboutAction_ = nullptr;
     ImageList toolbarPictures_;
     ToolBar* toolBar_ = nullptr;
     StatusBar* statusBar_ = nullptr;

@@ -115,7 +115,7 @@ void PaintedButton::paintEvent(QPaintEvent*)
 
 TextBox PaintedButton::CaptionBox() const
 {
-    return {QRectF(rect().marginsRemoved(ButtonTextMargins)), Qt::AlignCenter, true};
+    return ButtonCaptionBox(size());
 }
 
 FittedText PaintedButton::ShownCaption()
