@@ -3,6 +3,7 @@
 #include "BoardFonts.h"
 
 #include <QFontMetricsF>
+#include <QMargins>
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "Twips.h"
 
 #include <QFont>
-#include <QMargins>
+#include <QSize>
 #include <QRect>
 #include <QString>
 
