@@ -5,8 +5,8 @@
 #include "Twips.h"
 
 #include <QFont>
-#include <QSize>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QPaintDevice;
