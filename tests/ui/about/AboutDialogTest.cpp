@@ -12,6 +12,7 @@
 
 #ifndef _WIN32
 #include "QtProgramStarter.h"
+#include "QtText.h"
 #include "SystemRegistry.h"
 #endif
 
@@ -31,16 +32,12 @@
 
 using namespace ordavia;
 using namespace ordavia::about;
+using ordavia::ui::FromUtf8;
 using ordavia::about::testing::FakeProgramStarter;
 using ordavia::about::testing::FakeRegistry;
 using ordavia::testing::FakeDialogs;
 
 namespace {
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QColor Rgb(QRgb rgb)
 {

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <future>
@@ -316,7 +317,13 @@ private slots:
 
         QVERIFY(listed);
         const QDateTime modified = QFileInfo(quiz).lastModified();
-        QCOMPARE(fileRow, (QStringList{QStringLiteral("クイズ.dat"), QStringLiteral("1.4 KB"), fileRow.value(2),
+        // The type's words come from the machine's file types, but they are
+        // Japanese words.
+        const QString type = fileRow.value(2);
+        QVERIFY2(std::any_of(type.begin(), type.end(), [](QChar c) { return c.unicode() >= 0x3040; }),
+                 qPrintable(type));
+        fileRow.removeAt(2);
+        QCOMPARE(fileRow, (QStringList{QStringLiteral("クイズ.dat"), QStringLiteral("1.4 KB"),
                                        QLocale().toString(modified, QLocale::ShortFormat)}));
         QCOMPARE(folderRow.value(1), QString());
         QCOMPARE(folderRow.value(2), QStringLiteral("フォルダー"));

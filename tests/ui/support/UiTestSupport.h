@@ -8,6 +8,7 @@
 #include "DialogProvider.h"
 #include "DialogsInterface.h"
 #include "ProgramLook.h"
+#include "QtText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -260,9 +261,10 @@ private:
     DialogsInterface& inner_;
 };
 
+// Short, for the many texts the tests compare.
 inline QString Q(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return ui::FromUtf8(text);
 }
 
 } // namespace ordavia::uitest
