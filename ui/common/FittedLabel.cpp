@@ -14,13 +14,13 @@ void FittedLabel::SetCaption(const QString& caption)
 {
     setText(caption);
     setAccessibleName(caption);
-    Refit();
+    fit_.Reset();
 }
 
 void FittedLabel::SetTextBox(const TextBox& box)
 {
     box_ = box;
-    Refit();
+    fit_.Reset();
 }
 
 TextBox FittedLabel::Box() const
@@ -32,48 +32,18 @@ TextBox FittedLabel::Box() const
 
 FittedText FittedLabel::Shown()
 {
-    return Fitted();
-}
-
-void FittedLabel::Refit()
-{
-    shown_.reset();
-    update();
-}
-
-const FittedText& FittedLabel::Fitted()
-{
-    if (!shown_) {
-        shown_ = FitText(text(), font(), Box(), this);
-        setToolTip(shown_->cut ? text() : QString());
-    }
-    return *shown_;
+    return fit_.Get();
 }
 
 bool FittedLabel::event(QEvent* event)
 {
-    // The tooltip tells a cut text whole, so it must be known before it shows.
-    if (event->type() == QEvent::ToolTip)
-        Fitted();
+    fit_.Follow(*event);
     return QLabel::event(event);
-}
-
-void FittedLabel::resizeEvent(QResizeEvent* event)
-{
-    QLabel::resizeEvent(event);
-    Refit();
-}
-
-void FittedLabel::changeEvent(QEvent* event)
-{
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        Refit();
 }
 
 void FittedLabel::paintEvent(QPaintEvent*)
 {
-    const FittedText& shown = Fitted();
+    const FittedText& shown = fit_.Get();
     // The background is filled before this, when the label fills it.
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LazyFit.h"
 #include "TextFit.h"
 
 #include <QLabel>
@@ -11,9 +12,6 @@ namespace ordavia::ui {
 // A label that draws its plain text through the text fitting: shrunk, then
 // cut with "…", when it does not fit, and bold whatever the pixel density.
 // A screen reader reads the whole text; when it is cut, so does the tooltip.
-// The text is fitted when it is first drawn or asked for, once for all the
-// changes before: a label made, captioned and placed fits once, and a
-// hidden one not at all.
 class FittedLabel : public QLabel {
     Q_OBJECT
 public:
@@ -32,16 +30,10 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    // The fit no longer holds: it is made again when next needed.
-    void Refit();
-    const FittedText& Fitted();
-
     std::optional<TextBox> box_;
-    std::optional<FittedText> shown_;
+    LazyFit fit_{*this, [this] { return text(); }, [this] { return Box(); }};
 };
 
 } // namespace ordavia::ui

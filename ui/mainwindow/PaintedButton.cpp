@@ -23,45 +23,13 @@ void PaintedButton::SetCaption(const QString& caption)
     escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
     setText(escaped);
     setAccessibleName(caption);
-    Refit();
-}
-
-void PaintedButton::Refit()
-{
-    fitted_.reset();
-    update();
-}
-
-const FittedText& PaintedButton::Fitted()
-{
-    if (!fitted_) {
-        fitted_ = FitText(caption_, font(), CaptionBox(), this);
-        // A caption cut for want of room reads whole in the tooltip.
-        setToolTip(fitted_->cut ? caption_ : QString());
-    }
-    return *fitted_;
+    fit_.Reset();
 }
 
 bool PaintedButton::event(QEvent* event)
 {
-    // The tooltip tells a cut caption whole, so it must be known before it
-    // shows.
-    if (event->type() == QEvent::ToolTip)
-        Fitted();
+    fit_.Follow(*event);
     return QPushButton::event(event);
-}
-
-void PaintedButton::resizeEvent(QResizeEvent* event)
-{
-    QPushButton::resizeEvent(event);
-    Refit();
-}
-
-void PaintedButton::changeEvent(QEvent* event)
-{
-    QPushButton::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        Refit();
 }
 
 void PaintedButton::paintEvent(QPaintEvent*)
@@ -103,7 +71,7 @@ void PaintedButton::paintEvent(QPaintEvent*)
     if (down)
         box.rect.translate(1, 1);
     painter.setPen(Qt::black);
-    DrawFitted(painter, Fitted(), font(), box);
+    DrawFitted(painter, fit_.Get(), font(), box);
 
     if (focused) {
         QPen dotted(Qt::black, 1, Qt::DotLine);
@@ -120,7 +88,7 @@ TextBox PaintedButton::CaptionBox() const
 
 FittedText PaintedButton::ShownCaption()
 {
-    return Fitted();
+    return fit_.Get();
 }
 
 void PaintedButton::keyPressEvent(QKeyEvent* event)

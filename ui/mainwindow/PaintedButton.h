@@ -1,17 +1,16 @@
 #pragma once
 
+#include "LazyFit.h"
 #include "TextFit.h"
 
 #include <QColor>
 #include <QPushButton>
 #include <QString>
 
-#include <optional>
-
 namespace ordavia::ui {
 
-// A large board button whose face is painted in its own colour. Its caption
-// is fitted when first drawn or asked for, once for all the changes before.
+// A large board button whose face is painted in its own colour, its caption
+// fitted to it.
 class PaintedButton : public QPushButton {
     Q_OBJECT
 public:
@@ -29,17 +28,11 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    // The fit no longer holds: it is made again when next needed.
-    void Refit();
-    const FittedText& Fitted();
-
     QColor face_;
     QString caption_;
-    std::optional<FittedText> fitted_;
+    LazyFit fit_{*this, [this] { return caption_; }, [this] { return CaptionBox(); }};
 };
 
 } // namespace ordavia::ui
