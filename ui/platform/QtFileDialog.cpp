@@ -1,6 +1,7 @@
 #include "QtFileDialog.h"
 
 #include "QtText.h"
+#include "SystemErrors.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -11,6 +12,8 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTreeView>
+
+#include <sys/stat.h>
 
 namespace ordavia::ui {
 
@@ -62,7 +65,7 @@ public:
             return locale.formattedDataSize(files->size(source), 1, QLocale::DataSizeTraditionalFormat);
         case TypeColumn:
             if (files->isDir(source))
-                return QStringLiteral("フォルダー");
+                return FromUtf8(FileKindPhrase(S_IFDIR));
             break;
         case DateColumn:
             return locale.toString(files->lastModified(source), QLocale::ShortFormat);
