@@ -21,15 +21,15 @@ enum class BoardElement {
     Question,      // the board on which the question is written
     ResultHeading, // "結果発表"
     Score,
-    PointsMark,    // "点", right of the score
-    Level,         // the level title
-    Comment,       // the comment on the level
+    PointsMark, // "点", right of the score
+    Level,      // the level title
+    Comment,    // the comment on the level
 };
 
 inline constexpr std::array<BoardElement, 12> BoardElements{
-    BoardElement::LeftButton, BoardElement::MiddleButton,  BoardElement::RightButton, BoardElement::Title,
-    BoardElement::Version,    BoardElement::Credits,       BoardElement::Question,    BoardElement::ResultHeading,
-    BoardElement::Score,      BoardElement::PointsMark,    BoardElement::Level,       BoardElement::Comment,
+    BoardElement::LeftButton, BoardElement::MiddleButton, BoardElement::RightButton, BoardElement::Title,
+    BoardElement::Version,    BoardElement::Credits,      BoardElement::Question,    BoardElement::ResultHeading,
+    BoardElement::Score,      BoardElement::PointsMark,   BoardElement::Level,       BoardElement::Comment,
 };
 
 constexpr BoardElement ElementOf(BoardButton button)

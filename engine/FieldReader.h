@@ -4,8 +4,8 @@
 #include "InputFilesInterface.h"
 
 #include <cstddef>
-#include <limits>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -49,7 +49,7 @@ public:
     Status Next(Field& field);
 
 private:
-    int Peek();  // next byte, -1 at the end, -2 on a read error, -3 at the limit
+    int Peek(); // next byte, -1 at the end, -2 on a read error, -3 at the limit
     void Skip();
 
     InputFile& file_;

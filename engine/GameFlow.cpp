@@ -26,7 +26,11 @@ void SetButtonCaptions(BoardInterface& board, std::string_view left, std::string
 
 GameFlow::GameFlow(GameState& state, const QuestionTable& table, BoardInterface& board, DialogsInterface& dialogs,
                    QuestionLoader& loader, HandedOperations operations)
-    : state_(state), table_(table), board_(board), dialogs_(dialogs), loader_(loader),
+    : state_(state),
+      table_(table),
+      board_(board),
+      dialogs_(dialogs),
+      loader_(loader),
       operations_(std::move(operations))
 {
 }

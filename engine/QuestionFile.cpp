@@ -39,8 +39,7 @@ PointSumResult SumPoints(const QuestionTable& table)
             if (cell.isNumber())
                 sum = RoundHalfEven(sum + cell.number());
             // NaN fails both comparisons, so test for being inside.
-            if (!(sum >= std::numeric_limits<std::int32_t>::min() &&
-                  sum <= std::numeric_limits<std::int32_t>::max())) {
+            if (!(sum >= std::numeric_limits<std::int32_t>::min() && sum <= std::numeric_limits<std::int32_t>::max())) {
                 result.inRange = false;
                 result.record = record;
                 result.column = column;
@@ -95,22 +94,18 @@ std::string ProblemDetail(const QuestionFileReport& report)
 {
     const std::string where = Position(report.record, report.column);
     switch (report.problem) {
-    case ReadProblem::None:
-        return {};
-    case ReadProblem::ReadFailed:
-        return where + "を読んでいる途中で、ファイルの読み込みに失敗しました。";
+    case ReadProblem::None: return {};
+    case ReadProblem::ReadFailed: return where + "を読んでいる途中で、ファイルの読み込みに失敗しました。";
     case ReadProblem::EndsEarly: {
         const int present = (report.record - 1) * QuestionTable::Columns + report.column;
         if (present == 0)
             return "ファイルに項目が1つもありません（" + std::to_string(FieldCount) + "項目が必要です）。";
-        return "ファイルが途中で終わっています。" + where + "がありません（全" +
-               std::to_string(FieldCount) + "項目のうち" + std::to_string(present) + "項目しかありません）。";
+        return "ファイルが途中で終わっています。" + where + "がありません（全" + std::to_string(FieldCount) +
+               "項目のうち" + std::to_string(present) + "項目しかありません）。";
     }
     case ReadProblem::FieldTooLong:
-        return where + "が長すぎます（1つの項目は" + std::to_string(FieldReader::MaxFieldBytes) +
-               "バイトまでです）。";
-    case ReadProblem::NotANumber:
-        return NotANumberDetail(report);
+        return where + "が長すぎます（1つの項目は" + std::to_string(FieldReader::MaxFieldBytes) + "バイトまでです）。";
+    case ReadProblem::NotANumber: return NotANumberDetail(report);
     case ReadProblem::LimitReached:
         return where + "を読んでいる途中で、読み込みの上限（" + std::to_string(MaxQuestionFileBytesRead) +
                "バイト）に達しました。" + std::to_string(FieldCount) +
@@ -146,16 +141,11 @@ QuestionFileReport ReadQuestionFile(InputFile& file)
         const int record = index / QuestionTable::Columns + 1;
         const int column = index % QuestionTable::Columns;
         switch (reader.Next(field)) {
-        case FieldReader::Status::Ok:
-            break;
-        case FieldReader::Status::EndOfFile:
-            return refuse(ReadProblem::EndsEarly, record, column);
-        case FieldReader::Status::TooLong:
-            return refuse(ReadProblem::FieldTooLong, record, column);
-        case FieldReader::Status::ReadError:
-            return refuse(ReadProblem::ReadFailed, record, column);
-        case FieldReader::Status::LimitReached:
-            return refuse(ReadProblem::LimitReached, record, column);
+        case FieldReader::Status::Ok: break;
+        case FieldReader::Status::EndOfFile: return refuse(ReadProblem::EndsEarly, record, column);
+        case FieldReader::Status::TooLong: return refuse(ReadProblem::FieldTooLong, record, column);
+        case FieldReader::Status::ReadError: return refuse(ReadProblem::ReadFailed, record, column);
+        case FieldReader::Status::LimitReached: return refuse(ReadProblem::LimitReached, record, column);
         }
         Cell cell = FieldToCell(field);
         if (MustBeNumber(record, column) && !cell.isNumber()) {
@@ -221,12 +211,8 @@ std::string OpenErrorMessage(const OpenError& error, std::string_view path)
 {
     std::string reason;
     switch (error.kind) {
-    case OpenFailure::NotFound:
-        reason = "ファイルが見つかりません。";
-        break;
-    case OpenFailure::AccessDenied:
-        reason = "ファイルを読む権限がありません。";
-        break;
+    case OpenFailure::NotFound: reason = "ファイルが見つかりません。"; break;
+    case OpenFailure::AccessDenied: reason = "ファイルを読む権限がありません。"; break;
     case OpenFailure::NotRegularFile:
         reason = "通常のファイルではありません（フォルダー、名前付きパイプ、デバイスなどは開けません）。";
         break;

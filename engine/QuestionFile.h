@@ -14,8 +14,7 @@ inline constexpr int FieldCount = CheckRecord * QuestionTable::Columns; // 147
 
 // The most of a question file the reader looks at: each of the 147 fields at
 // its longest, in quotes, followed by CR LF.
-inline constexpr std::uint64_t MaxQuestionFileBytesRead =
-    std::uint64_t{FieldCount} * (FieldReader::MaxFieldBytes + 4);
+inline constexpr std::uint64_t MaxQuestionFileBytesRead = std::uint64_t{FieldCount} * (FieldReader::MaxFieldBytes + 4);
 
 enum class ReadProblem {
     None,
@@ -36,7 +35,7 @@ struct QuestionFileReport {
     std::string fieldText;    // the offending field, decoded (NotANumber)
     bool fieldQuoted = false; // it stood in quotes
 
-    QuestionTable table;                 // rows 1-21, complete when problem is None
+    QuestionTable table;          // rows 1-21, complete when problem is None
     std::int32_t pointSum = 0;    // the computed sum of the 60 point cells
     std::uint64_t fileLength = 0; // the file system's length in bytes
     bool sumMatches = false;      // QuestionTable(21, 0) equals pointSum

@@ -24,8 +24,8 @@ public:
     // shows.
     using Failures = ordavia::Failures;
 
-    QuestionLoader(GameState& state, QuestionTable& table, FileDialogInterface& dialog,
-                   InputFilesInterface& files, DialogsInterface& dialogs, ProgramInterface& program);
+    QuestionLoader(GameState& state, QuestionTable& table, FileDialogInterface& dialog, InputFilesInterface& files,
+                   DialogsInterface& dialogs, ProgramInterface& program);
 
     // The whole load, from the open dialog on.
     Outcome Load(Failures failures = Failures::Report);

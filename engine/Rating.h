@@ -9,17 +9,8 @@ namespace ordavia {
 
 // Index by index: the level title and the comment shown under the score.
 inline constexpr std::array<std::string_view, LevelCount> LevelTitleTable = {
-    "小学生",
-    "中学生",
-    "高校生",
-    "大学生",
-    "専業主婦",
-    "社会人",
-    "法律事務員",
-    "地方裁判所裁判官",
-    "高等裁判所裁判官",
-    "最高裁判所裁判官",
-    "最高裁判所長官",
+    "小学生",     "中学生",           "高校生",           "大学生",           "専業主婦",       "社会人",
+    "法律事務員", "地方裁判所裁判官", "高等裁判所裁判官", "最高裁判所裁判官", "最高裁判所長官",
 };
 
 inline constexpr std::array<std::string_view, LevelCount> LevelCommentTable = {
@@ -35,7 +26,6 @@ inline constexpr std::array<std::string_view, LevelCount> LevelCommentTable = {
     "この国のトップレベルの判断力を有しています。あと一歩でNo1の座になれるでしょう。",
     "この国で最高の判断力を有してます。まだ法曹界に入っていないのなら司法試験を受けることをお勧めします。",
 };
-
 
 // Fills the level titles and comments and returns the level index 0-10 of
 // the score. A score above 100 gets level 0, as a score below 10 does.

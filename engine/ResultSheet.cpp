@@ -26,8 +26,7 @@ constexpr std::string_view NoCharacter = "？";
 
 std::string UnusableCharacterMessage(std::string_view character)
 {
-    return "ハンドル名に使えない文字「" + std::string(character) +
-           "」が含まれています。別の文字で入力して下さい。";
+    return "ハンドル名に使えない文字「" + std::string(character) + "」が含まれています。別の文字で入力して下さい。";
 }
 
 // The byte that a rounded code leaves, as a byte would hold it.
@@ -69,8 +68,8 @@ std::optional<std::string> AskHandleName(DialogsInterface& dialogs)
         }
         const auto encoded = cp932::Encode(*name);
         if (!encoded.bytes) {
-            dialogs.MsgBox(UnusableCharacterMessage(encoded.badCharacter), MessageButtons::OK,
-                           MessageIcon::Warning, HandleNameCaption);
+            dialogs.MsgBox(UnusableCharacterMessage(encoded.badCharacter), MessageButtons::OK, MessageIcon::Warning,
+                           HandleNameCaption);
             continue;
         }
         return name;

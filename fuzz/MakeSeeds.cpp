@@ -34,7 +34,9 @@ bool Write(const std::string& folder, const std::string& name, const std::string
 std::vector<QuizQuestion> VariedQuiz()
 {
     auto quiz = UniformQuiz({"0", "2.5", "5"});
-    quiz[0] = {"兄弟でケーキを分けるには？", {"一人が切り、もう一人が選ぶ", "年上が多めに, 取る", " 親が決める "}, {"5", "0", "2"}};
+    quiz[0] = {"兄弟でケーキを分けるには？",
+               {"一人が切り、もう一人が選ぶ", "年上が多めに, 取る", " 親が決める "},
+               {"5", "0", "2"}};
     quiz[1] = {"2000", {"-1.5", "1e3", ".5"}, {"-3", "0.25", "1e1"}};
     quiz[2] = {"ｱｲｳ（半角カナ）", {"〜波ダッシュ", "#で始まる答え", "a\\b"}, {"0", "+4", "5."}};
     return quiz;
@@ -82,8 +84,7 @@ int main(int argc, char** argv)
     } seeds[] = {
         {"uniform.dat", QuizBytes(uniform)},
         {"varied.dat", QuizBytes(varied)},
-        {"one-field-a-line-lf.dat",
-         lf + CheckRecordLine(lf.size(), std::to_string(RunningPointSum(varied)))},
+        {"one-field-a-line-lf.dat", lf + CheckRecordLine(lf.size(), std::to_string(RunningPointSum(varied)))},
         {"all-on-one-line-unquoted.dat", oneLine + CheckRecordLine(oneLine.size(), sum)},
         {"reserved-fields-hold-anything.dat",
          records + CheckRecordLine(records.size(), "1.6e2", 0, "\"" + Sjis("予備、何でも") + "\",abc,,1e999,\"x,y\"")},

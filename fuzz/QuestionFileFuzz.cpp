@@ -24,8 +24,8 @@
 namespace {
 
 using namespace ordavia;
-using testing::FakeFileDialog;
 using testing::FakeDialogs;
+using testing::FakeFileDialog;
 using testing::FakeProgram;
 using testing::MemoryFiles;
 
@@ -122,7 +122,8 @@ void CheckLoader(const std::string& bytes, const std::string& path, const Questi
     dialog.choices = {path};
     const QuestionLoader::Outcome outcome = loader.Load(failures);
 
-    ORDAVIA_CHECK(state.screen == before.screen && state.score == before.score && state.questionNumber == before.questionNumber);
+    ORDAVIA_CHECK(state.screen == before.screen && state.score == before.score &&
+                  state.questionNumber == before.questionNumber);
     const bool unchanged = table == tableBefore && state.dataName == before.dataName && state.quizLoaded;
     if (report.problem != ReadProblem::None) {
         ORDAVIA_CHECK(outcome == QuestionLoader::Outcome::Refused);
@@ -191,7 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = "/受け取った/" + NameFrom(bytes) + ".dat";
 
     const QuestionFileReport report = CheckReader(bytes, path);
-    CheckLoader(bytes, path, report, size % 2 == 0 ? QuestionLoader::Failures::Report : QuestionLoader::Failures::Silent);
+    CheckLoader(bytes, path, report,
+                size % 2 == 0 ? QuestionLoader::Failures::Report : QuestionLoader::Failures::Silent);
     if (report.problem == ReadProblem::None)
         CheckDump(report);
     return 0;

@@ -70,15 +70,13 @@ std::optional<CellPlace> PointSumOverflow(const QuestionTable& table)
 
 std::string PointSumOverflowMessage(CellPlace at)
 {
-    return FieldName(at.record, at.column) +
-           "まで足したところで、点数の合計（1点ずつ整数に丸めながら足したもの）が" +
+    return FieldName(at.record, at.column) + "まで足したところで、点数の合計（1点ずつ整数に丸めながら足したもの）が" +
            std::to_string(std::numeric_limits<std::int32_t>::min()) + "から" +
            std::to_string(std::numeric_limits<std::int32_t>::max()) +
            "までの範囲を超えます。ゲームはこのファイルを読み込めません。";
 }
 
-std::optional<BoardFitNote> CheckBoardFit(BoardMeasureInterface& board, int record, int column,
-                                          std::string_view text)
+std::optional<BoardFitNote> CheckBoardFit(BoardMeasureInterface& board, int record, int column, std::string_view text)
 {
     const BoardShowing shown = board.Show(ElementOfColumn(column), text);
     const std::string where = FieldName(record, column) + "は、" + (column == QuestionColumn ? "盤面" : "ボタン");

@@ -26,7 +26,7 @@ std::string FieldName(int record, int column);
 struct CellCheck {
     std::optional<TextFault> problem;  // the quiz is refused while there is one
     std::vector<std::string> warnings; // made anyway
-    Cell cell; // what the game reads back from the made file, when there is no problem
+    Cell cell;                         // what the game reads back from the made file, when there is no problem
 };
 CellCheck CheckCell(int record, int column, std::string_view text);
 
@@ -47,8 +47,7 @@ struct BoardFitNote {
     std::string message;
     bool cut = false;
 };
-std::optional<BoardFitNote> CheckBoardFit(BoardMeasureInterface& board, int record, int column,
-                                          std::string_view text);
+std::optional<BoardFitNote> CheckBoardFit(BoardMeasureInterface& board, int record, int column, std::string_view text);
 
 // Why the game refuses a file whose fields all read: for each check of the
 // check record that fails, what it states and what the file holds.

@@ -43,7 +43,6 @@ std::string Located(std::string_view path, const SourceNote& note, std::string_v
            std::string(kind) + Printable(note.message);
 }
 
-
 std::string ReadFailedMessage(std::string_view path, int error)
 {
     return std::string(path) + "を読んでいる途中で、ファイルの読み込みに失敗しました（" + ErrorPhrase(error) + "）。";
@@ -106,8 +105,7 @@ void ReportMismatches(std::string_view path, const QuestionFileReport& report, C
 
 // The texts of a quiz that will not show on the board as their author wrote
 // them: smaller than the element's size, or cut.
-void ReportBoardFit(std::string_view path, const QuestionTable& table, BoardMeasureInterface& board,
-                    Console& console)
+void ReportBoardFit(std::string_view path, const QuestionTable& table, BoardMeasureInterface& board, Console& console)
 {
     for (int record = 1; record <= QuestionRecords; ++record)
         for (int column = QuestionColumn; column < FirstPointsColumn; ++column)
@@ -137,8 +135,9 @@ int CheckOne(const std::string& path, PosixInputFiles& files, Console& console, 
     }
 
     if (report.Accepted()) {
-        console.out << shown << ": 受け付けます（" << FieldDescription(CheckRecord, PointSumColumn) << " " << report.pointSum
-                    << "、" << FieldDescription(CheckRecord, FileLengthColumn) << " " << report.fileLength << "バイト）。\n";
+        console.out << shown << ": 受け付けます（" << FieldDescription(CheckRecord, PointSumColumn) << " "
+                    << report.pointSum << "、" << FieldDescription(CheckRecord, FileLengthColumn) << " "
+                    << report.fileLength << "バイト）。\n";
     } else {
         console.out << shown << ": 受け付けません。ゲームは「" << TamperMessage << "」と表示して終了します。\n";
         ReportMismatches(shown, report, console);
@@ -263,8 +262,8 @@ int Dump(const std::string& path, Console& console)
     const DumpedSource dumped = DumpSource(report.table);
     if (!dumped.problems.empty()) {
         for (const SourceNote& problem : dumped.problems)
-            console.err << shown << ": 第" << problem.line << "レコードの第" << problem.column << "項目: "
-                        << Printable(problem.message) << "\n";
+            console.err << shown << ": 第" << problem.line << "レコードの第" << problem.column
+                        << "項目: " << Printable(problem.message) << "\n";
         return ExitRefused;
     }
     console.out << dumped.text;
@@ -385,7 +384,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, Console& console, 
         // A question file is written in one step, which standard output
         // cannot be; nor is a file called "-" ever made.
         if (output == StandardInput)
-            return UsageError(console, "-o - は使えません。問題ファイルは標準出力には書かないので、ファイルの名前を指定して下さい。");
+            return UsageError(
+                console, "-o - は使えません。問題ファイルは標準出力には書かないので、ファイルの名前を指定して下さい。");
         return Make(operands.front(), output, console);
     }
     if (command == "check") {

@@ -51,8 +51,7 @@ int Code(const std::string& name, const std::string& score, bool raw, Console& c
 std::string EscapedCode(std::string_view code);
 
 // The whole command line, less the program's name.
-int RunCommandLine(const std::vector<std::string>& arguments, Console& console,
-                   BoardMeasureInterface* board = nullptr);
+int RunCommandLine(const std::vector<std::string>& arguments, Console& console, BoardMeasureInterface* board = nullptr);
 
 std::string HelpText();
 std::string VersionText();

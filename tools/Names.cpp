@@ -82,7 +82,8 @@ int Names(const std::string& folderName, bool apply, Console& console)
     std::vector<std::string> names;
     int error = errno;
     if (folder < 0 || !ReadNames(folder, names, error)) {
-        console.err << program << "フォルダー" << Quoted(folderName) << "を読めません（" << ErrorPhrase(error) << "）。\n";
+        console.err << program << "フォルダー" << Quoted(folderName) << "を読めません（" << ErrorPhrase(error)
+                    << "）。\n";
         if (folder >= 0)
             ::close(folder);
         return ExitFailed;

@@ -22,8 +22,7 @@ std::string WriteRefusal(const std::string& output, const ReplaceResult& result)
     case ReplaceFailure::NotRegularFile:
         return target + "は通常のファイルではありません（" + FileKindPhrase(result.kind) +
                "）。デバイス、名前付きパイプ、ソケットは置き換えません。";
-    default:
-        return Quoted(output) + "を書き込めません（" + ErrorPhrase(result.error) + "）。";
+    default: return Quoted(output) + "を書き込めません（" + ErrorPhrase(result.error) + "）。";
     }
 }
 
@@ -39,8 +38,8 @@ std::string WriteQuestionFile(const QuestionTable& table, const std::string& out
         for (int column = 0; column < QuestionTable::Columns; ++column)
             same = same && back.table(record, column) == table(record, column);
     if (!same)
-        return "内部エラー: 作った問題ファイルをゲームと同じ方法で読み直すと、元と違う内容になります。" + Quoted(output) +
-               "は作りませんでした。";
+        return "内部エラー: 作った問題ファイルをゲームと同じ方法で読み直すと、元と違う内容になります。" +
+               Quoted(output) + "は作りませんでした。";
     if (const ReplaceResult written = writer.Replace(output, *bytes, held); !written)
         return WriteRefusal(output, written);
     return {};

@@ -8,8 +8,8 @@
 #include "Utf8.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 namespace ordavia::dat {
@@ -151,7 +151,8 @@ std::optional<TextFault> CheckText(std::string_view utf8, std::string_view field
     const std::size_t quote = utf8.find('"');
     if (quote != std::string_view::npos)
         return TextFault{Characters(utf8.substr(0, quote)),
-                         std::string(field) + "に二重引用符（\"）があります。問題ファイルのテキストには二重引用符を書けません。"};
+                         std::string(field) +
+                             "に二重引用符（\"）があります。問題ファイルのテキストには二重引用符を書けません。"};
     const auto encoded = cp932::Encode(utf8);
     if (!encoded.bytes) {
         // The first character without a code is the first occurrence of it:
@@ -284,11 +285,11 @@ ParsedSource ParseSource(std::string_view source)
         const auto count = static_cast<int>(columns.texts.size());
         if (count != QuestionTable::Columns) {
             const int column = count > QuestionTable::Columns ? columns.starts[QuestionTable::Columns]
-                                                       : static_cast<int>(Characters(line)) + 1;
+                                                              : static_cast<int>(Characters(line)) + 1;
             problem(lineNumber, column,
                     std::string(count > QuestionTable::Columns ? "列が多すぎます" : "列が足りません") + "（" +
-                        std::to_string(count) + "列）。" + ColumnList() + "の" + std::to_string(QuestionTable::Columns) +
-                        "列をタブで区切って書いて下さい。");
+                        std::to_string(count) + "列）。" + ColumnList() + "の" +
+                        std::to_string(QuestionTable::Columns) + "列をタブで区切って書いて下さい。");
             continue;
         }
 

@@ -2,12 +2,12 @@
 
 #include "AboutDialog.h"
 #include "ApplicationTitle.h"
+#include "BoardFonts.h"
 #include "DialogProvider.h"
 #include "FileWriter.h"
 #include "GameFlow.h"
 #include "GameState.h"
 #include "Guarded.h"
-#include "BoardFonts.h"
 #include "LoadedWindows.h"
 #include "MainWindow.h"
 #include "PosixInputFiles.h"

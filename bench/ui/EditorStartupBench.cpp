@@ -96,8 +96,8 @@ int main(int argc, char** argv)
         {"--editor", "editor, painted chart", [](int c, char** v) { return Editor(c, v, false); }, {}, 0},
     };
 #ifdef ORDAVIA_BENCH_CHARTS
-    contenders.push_back({"--editor-charts", "editor, QChartView", [](int c, char** v) { return Editor(c, v, true); },
-                          {}, 1});
+    contenders.push_back(
+        {"--editor-charts", "editor, QChartView", [](int c, char** v) { return Editor(c, v, true); }, {}, 1});
 #elif defined(ORDAVIA_CHARTS_BENCH)
     contenders.push_back({"--editor-charts", "editor, QChartView", nullptr, ORDAVIA_CHARTS_BENCH, 1});
 #endif

@@ -236,7 +236,7 @@ inline std::optional<Rounds> RunRounds(int argc, char** argv, const std::vector<
 // peak memory, then how far each lies beyond the one it is held against.
 // The width of its first column, for lines that follow it.
 inline int PrintStartups(int rounds, const std::vector<Contender>& contenders,
-                          const std::vector<std::vector<double>>& ms, const std::vector<std::vector<double>>& peakMiB)
+                         const std::vector<std::vector<double>>& ms, const std::vector<std::vector<double>>& peakMiB)
 {
     const auto beyond = [&contenders](std::size_t m) {
         return std::string(contenders[m].name) + " beyond " +
@@ -244,8 +244,8 @@ inline int PrintStartups(int rounds, const std::vector<Contender>& contenders,
     };
     int width = 0;
     for (std::size_t m = 0; m < contenders.size(); ++m)
-        width = std::max(width, static_cast<int>(contenders[m].against < 0 ? std::strlen(contenders[m].name)
-                                                                           : beyond(m).size()));
+        width = std::max(
+            width, static_cast<int>(contenders[m].against < 0 ? std::strlen(contenders[m].name) : beyond(m).size()));
     std::printf("platform %s, %d rounds, each a fresh process\n", PlatformName(), rounds);
     std::printf("%-*s %12s %12s %14s\n", width, "", "median ms", "min ms", "peak RSS MiB");
     for (std::size_t m = 0; m < contenders.size(); ++m)

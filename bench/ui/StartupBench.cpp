@@ -14,12 +14,12 @@
 // steadier. Peak memory counts the pages of files the process maps, so it
 // also depends on how many pages the kernel maps around each one touched.
 
+#include "BoardFonts.h"
 #include "BoardLayout.h"
 #include "DialogProvider.h"
 #include "FirstPaint.h"
 #include "GameFlow.h"
 #include "GameState.h"
-#include "BoardFonts.h"
 #include "LoadedWindows.h"
 #include "MainWindow.h"
 #include "PosixInputFiles.h"
@@ -236,7 +236,10 @@ int main(int argc, char** argv)
     enum { BareWindow, PlainTexts, TheGame, Modes };
     const std::vector<Contender> contenders{
         {"--bare", "bare window", [](int c, char** v) { return Child(c, v, false, Bare); }, {}},
-        {"--plain", "title screen's texts, plain", [](int c, char** v) { return Child(c, v, true, Plain); }, {},
+        {"--plain",
+         "title screen's texts, plain",
+         [](int c, char** v) { return Child(c, v, true, Plain); },
+         {},
          BareWindow},
         {"--game", "ordavia's title screen", [](int c, char** v) { return Child(c, v, true, Game); }, {}, BareWindow},
     };

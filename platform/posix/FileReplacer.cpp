@@ -120,7 +120,7 @@ ReplaceResult Resolve(const std::string& path, Target& target)
         }
         if (links == MaxLinks)
             return Failed(ReplaceFailure::Unresolvable, ELOOP);
-        std::array<char, 4096> link {};
+        std::array<char, 4096> link{};
         const ssize_t length = ::readlinkat(folder.Get(), name.c_str(), link.data(), link.size());
         if (length < 0)
             return FolderFailure(errno);
@@ -134,8 +134,8 @@ ReplaceResult Resolve(const std::string& path, Target& target)
 // game's read lock on its question file, or any program's lock.
 bool LockedByOthers(const Target& target)
 {
-    UniqueFd fd(::openat(target.folder.Get(), target.name.c_str(),
-                         O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    UniqueFd fd(
+        ::openat(target.folder.Get(), target.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (!fd)
         return false; // unreadable here, so no game of this user holds it
     struct stat status {};
@@ -167,7 +167,7 @@ ReplaceResult MayReplace(const Target& target, const PosixInputFiles& held)
 std::string RandomName()
 {
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::array<unsigned char, 6> random {};
+    std::array<unsigned char, 6> random{};
     if (::getrandom(random.data(), random.size(), GRND_NONBLOCK) != static_cast<ssize_t>(random.size())) {
         // Early in boot; the name only has to be unlikely to be taken.
         const auto seed = static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(::time(nullptr));
@@ -195,9 +195,9 @@ sigset_t EndingSignals()
 {
     sigset_t set;
     sigemptyset(&set);
-    for (int number : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2,
-                       SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
-                       SIGSYS})
+    for (int number :
+         {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,
+          SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS})
         sigaddset(&set, number);
     for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
         sigaddset(&set, number);
@@ -247,7 +247,7 @@ public:
     SignalCleanup& operator=(const SignalCleanup&) = delete;
 
 private:
-    std::array<bool, NSIG> taken_ {};
+    std::array<bool, NSIG> taken_{};
 };
 
 // Blocks the ending signals for one step, so that the temporary file and
@@ -271,7 +271,7 @@ public:
 
 private:
     bool hold_;
-    sigset_t previous_ {};
+    sigset_t previous_{};
 };
 
 // The temporary file beside the target, removed on every way out but the
@@ -399,8 +399,7 @@ ReplaceResult FileReplacer::Replace(const std::string& path, std::string_view by
             return WriteError(written < 0 ? errno : EIO);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    if ((target.exists && ::fchmod(temporary.Fd(), target.status.st_mode & 07777) != 0) ||
-        ::fsync(temporary.Fd()) != 0)
+    if ((target.exists && ::fchmod(temporary.Fd(), target.status.st_mode & 07777) != 0) || ::fsync(temporary.Fd()) != 0)
         return WriteError(errno);
     if (const int error = temporary.Close())
         return WriteError(error);

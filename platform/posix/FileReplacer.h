@@ -27,7 +27,7 @@ enum class ReplaceFailure {
 
 struct ReplaceResult {
     ReplaceFailure failure = ReplaceFailure::None;
-    int error = 0;  // the system's error number, when one is known
+    int error = 0;   // the system's error number, when one is known
     mode_t kind = 0; // what the name is, for NotRegularFile
 
     explicit operator bool() const { return failure == ReplaceFailure::None; }

@@ -24,8 +24,11 @@ public:
     // still unregisters safely. An adopted descriptor stays open.
     PosixInputFile(int fd, const struct stat& status, std::shared_ptr<PosixInputFiles::Registry> registry,
                    bool owned = true)
-        : fd_(fd), owned_(owned), identity_(status.st_dev, status.st_ino),
-          openLength_(static_cast<std::uint64_t>(status.st_size)), registry_(std::move(registry))
+        : fd_(fd),
+          owned_(owned),
+          identity_(status.st_dev, status.st_ino),
+          openLength_(static_cast<std::uint64_t>(status.st_size)),
+          registry_(std::move(registry))
     {
         registry_->held.push_back(identity_);
     }
@@ -72,15 +75,12 @@ OpenError ErrorFromErrno(int number)
 {
     switch (number) {
     case ENOENT:
-    case ENOTDIR:
-        return {OpenFailure::NotFound, ErrorPhrase(number)};
+    case ENOTDIR: return {OpenFailure::NotFound, ErrorPhrase(number)};
     case EACCES:
-    case EPERM:
-        return {OpenFailure::AccessDenied, ErrorPhrase(number)};
+    case EPERM: return {OpenFailure::AccessDenied, ErrorPhrase(number)};
     case ENXIO: // a socket, or a device with nothing behind it
         return {OpenFailure::NotRegularFile, ErrorPhrase(number)};
-    default:
-        return {OpenFailure::Other, ErrorPhrase(number)};
+    default: return {OpenFailure::Other, ErrorPhrase(number)};
     }
 }
 

@@ -126,7 +126,13 @@ TEST(Utf8, CountsAndCutsCodePoints)
         {"ASCII", "abc", 3, "a", "ab", true},
         {"kanji", "問題集", 3, "問", "問題", true},
         {"four bytes", "😀x", 2, "😀", "😀x", true},
-        {"stray byte counts one", "\xff" "ab", 3, "\xff", "\xff" "a", false},
+        {"stray byte counts one",
+         "\xff"
+         "ab",
+         3, "\xff",
+         "\xff"
+         "a",
+         false},
         {"cut-off sequence counts per byte", "\xe5\x95", 2, "\xe5", "\xe5\x95", false},
         {"overlong form", "\xc0\xaf", 2, "\xc0", "\xc0\xaf", false},
         {"encoded surrogate", "\xed\xa0\x80", 3, "\xed", "\xed\xa0", false},

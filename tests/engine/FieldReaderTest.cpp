@@ -1,6 +1,6 @@
 #include "FieldReader.h"
-#include "QuestionFile.h"
 #include "MemoryFiles.h"
+#include "QuestionFile.h"
 #include "QuizBytes.h"
 
 #include <gtest/gtest.h>
@@ -96,25 +96,34 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"blanks after an unquoted field are dropped", "a  ,b\t", {Plain("a"), Plain("b")}},
         SyntaxCase{"blanks inside are kept", "a b,\" x \"", {Plain("a b"), Quoted(" x ")}},
         SyntaxCase{"CR LF", "a\r\nb\r\n", {Plain("a"), Plain("b")}},
-        SyntaxCase{"LF", "a\nb\n", {Plain("a"), Plain("b")}},
-        SyntaxCase{"CR", "a\rb\r", {Plain("a"), Plain("b")}},
+        SyntaxCase{"LF", "a\nb\n", {Plain("a"), Plain("b")}}, SyntaxCase{"CR", "a\rb\r", {Plain("a"), Plain("b")}},
         SyntaxCase{"LF CR is two line breaks", "a\n\rb", {Plain("a"), Plain(""), Plain("b")}},
         SyntaxCase{"empty fields", ",a,,b", {Plain(""), Plain("a"), Plain(""), Plain("b")}},
         SyntaxCase{"a blank line is an empty field", "a\r\n\r\nb", {Plain("a"), Plain(""), Plain("b")}},
         SyntaxCase{"a comma before a line break leaves an empty field", "a,\r\nb", {Plain("a"), Plain(""), Plain("b")}},
-        SyntaxCase{"a record spans lines", "\"q\"\r\n\"a1\",\"a2\"\r\n5", {Quoted("q"), Quoted("a1"), Quoted("a2"), Plain("5")}},
-        SyntaxCase{"records share a line", "1,2,3,4,5,6,7,8,9", {Plain("1"), Plain("2"), Plain("3"), Plain("4"), Plain("5"), Plain("6"), Plain("7"), Plain("8"), Plain("9")}},
+        SyntaxCase{"a record spans lines",
+                   "\"q\"\r\n\"a1\",\"a2\"\r\n5",
+                   {Quoted("q"), Quoted("a1"), Quoted("a2"), Plain("5")}},
+        SyntaxCase{"records share a line",
+                   "1,2,3,4,5,6,7,8,9",
+                   {Plain("1"), Plain("2"), Plain("3"), Plain("4"), Plain("5"), Plain("6"), Plain("7"), Plain("8"),
+                    Plain("9")}},
         SyntaxCase{"quoted empty text", "\"\",a", {Quoted(""), Plain("a")}},
         SyntaxCase{"text after the closing quote is dropped", "\"ab\"cd,e", {Quoted("ab"), Plain("e")}},
         SyntaxCase{"a doubled quote ends the text", "\"ab\"\"cd\",e", {Quoted("ab"), Plain("e")}},
         SyntaxCase{"dropped text runs to a line break", "\"ab\" x\r\ne", {Quoted("ab"), Plain("e")}},
         SyntaxCase{"a quote inside an unquoted field is kept", "a\"b,c", {Plain("a\"b"), Plain("c")}},
         SyntaxCase{"an unclosed quote runs to the end", "\"ab,c\r\nd", {Quoted("ab,c\r\nd")}},
-        SyntaxCase{"a final separator starts no field", "a,", {Plain("a")}},
-        SyntaxCase{"nothing", "", {}},
+        SyntaxCase{"a final separator starts no field", "a,", {Plain("a")}}, SyntaxCase{"nothing", "", {}},
         SyntaxCase{"only blanks", "  \t ", {}},
-        SyntaxCase{"trail bytes equal to a backslash", "\x83\x5c,\"\x95\x5c\"", {Plain("\x83\x5c"), Quoted("\x95\x5c")}},
-        SyntaxCase{"a full-width space is not a blank", "\x81\x40" "a\x81\x40,b", {Plain("\x81\x40" "a\x81\x40"), Plain("b")}}),
+        SyntaxCase{
+            "trail bytes equal to a backslash", "\x83\x5c,\"\x95\x5c\"", {Plain("\x83\x5c"), Quoted("\x95\x5c")}},
+        SyntaxCase{"a full-width space is not a blank",
+                   "\x81\x40"
+                   "a\x81\x40,b",
+                   {Plain("\x81\x40"
+                          "a\x81\x40"),
+                    Plain("b")}}),
     [](const auto& info) {
         std::string name;
         for (const char* p = info.param.name; *p; ++p)

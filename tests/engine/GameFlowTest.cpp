@@ -30,8 +30,14 @@ std::string Quiz(const std::string& tag, std::array<double, 3> (*points)(int))
     return QuizBytes(questions);
 }
 
-std::array<double, 3> ZeroThreeFive(int) { return {0, 3, 5}; }
-std::array<double, 3> TenTwentyThirty(int) { return {10, 20, 30}; }
+std::array<double, 3> ZeroThreeFive(int)
+{
+    return {0, 3, 5};
+}
+std::array<double, 3> TenTwentyThirty(int)
+{
+    return {10, 20, 30};
+}
 
 class GameFlowTest : public ::testing::Test {
 protected:
@@ -71,7 +77,8 @@ protected:
     void ExpectQuestion(const std::string& tag, int n)
     {
         const std::string number = std::to_string(n);
-        ExpectScreen(Screen::Question, {tag + " " + number + "-1", tag + " " + number + "-2", tag + " " + number + "-3"});
+        ExpectScreen(Screen::Question,
+                     {tag + " " + number + "-1", tag + " " + number + "-2", tag + " " + number + "-3"});
         EXPECT_EQ(board[BoardElement::Question].caption, tag + " 問" + number);
         EXPECT_EQ(state.questionNumber, n);
         EXPECT_EQ(state.screen, Screen::Question);
@@ -117,7 +124,8 @@ TEST_F(GameFlowTest, WholeQuizFromTitleToResultAndBack)
     EXPECT_EQ(board[BoardElement::Score].caption, "80");
     EXPECT_EQ(board[BoardElement::Level].caption, "高等裁判所裁判官");
     EXPECT_EQ(state.levelTitle, "高等裁判所裁判官");
-    EXPECT_EQ(board[BoardElement::Comment].caption, "判断力は一流の域に達しています。しかし最高裁に行くにはさらなる努力が必要です。");
+    EXPECT_EQ(board[BoardElement::Comment].caption,
+              "判断力は一流の域に達しています。しかし最高裁に行くにはさらなる努力が必要です。");
     EXPECT_EQ(state.levelTitles[10], "最高裁判所長官");
 
     Press(BoardButton::Left);
@@ -127,9 +135,17 @@ TEST_F(GameFlowTest, WholeQuizFromTitleToResultAndBack)
     board.log.clear();
     Press(BoardButton::Middle);
     const std::vector<std::string> newStart = {
-        "caption LeftButton 開始", "caption MiddleButton データを開く", "caption RightButton 終了",
-        "hide Score", "hide Level",
-        "hide ResultHeading", "show Title", "hide PointsMark", "show Version", "hide Comment", "show Credits",
+        "caption LeftButton 開始",
+        "caption MiddleButton データを開く",
+        "caption RightButton 終了",
+        "hide Score",
+        "hide Level",
+        "hide ResultHeading",
+        "show Title",
+        "hide PointsMark",
+        "show Version",
+        "hide Comment",
+        "show Credits",
     };
     EXPECT_EQ(board.log, newStart);
     ExpectScreen(Screen::Title, {"開始", "データを開く", "終了"});
@@ -250,9 +266,7 @@ TEST_F(GameFlowTest, CellsShowTheirDisplayText)
 
 TEST_F(GameFlowTest, FractionalScoreIsShownAndRated)
 {
-    files.Add("/quiz/half.dat", Quiz("H", [](int n) -> std::array<double, 3> {
-                  return {n == 1 ? 99.5 : 0.0, 0, 0};
-              }));
+    files.Add("/quiz/half.dat", Quiz("H", [](int n) -> std::array<double, 3> { return {n == 1 ? 99.5 : 0.0, 0, 0}; }));
     Load("/quiz/half.dat");
     Press(BoardButton::Left);
     for (int n = 1; n <= 20; ++n)

@@ -1,6 +1,6 @@
+#include "QuestionFile.h"
 #include "FieldReader.h"
 #include "MemoryFiles.h"
-#include "QuestionFile.h"
 #include "QuizBytes.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,9 @@ QuestionTable ExpectedQuestions(const std::vector<QuizQuestion>& quiz)
 std::vector<QuizQuestion> VariedQuiz()
 {
     auto quiz = UniformQuiz();
-    quiz[0] = {"兄弟でケーキを分けるには？", {"一人が切り、もう一人が選ぶ", "年上が多めに取る", "親が決める"}, {"5", "0", "2"}};
+    quiz[0] = {"兄弟でケーキを分けるには？",
+               {"一人が切り、もう一人が選ぶ", "年上が多めに取る", "親が決める"},
+               {"5", "0", "2"}};
     quiz[19] = {"最後の問題、よく考えて", {"ｱ", "イ,ウ", "エ"}, {"1.5", "0", "5"}};
     return quiz;
 }
@@ -155,7 +157,11 @@ TEST_F(QuestionFileFixture, ChecksThePointSumAndTheFileLength)
         {"an added space", valid + " ", {}, true, false},
         {"the last line break missing", valid.substr(0, valid.size() - 1), {}, true, false},
         {"stated length one too high", records + CheckRecordLine(records.size(), sum, 1), {}, true, false},
-        {"bytes after the last field counted", records + CheckRecordLine(records.size(), sum, junk.size()) + junk, {}, true, true},
+        {"bytes after the last field counted",
+         records + CheckRecordLine(records.size(), sum, junk.size()) + junk,
+         {},
+         true,
+         true},
         {"the file system says one byte more", valid, valid.size() + 1, true, false},
         // The length is the file system's, so the junk is never read.
         {"the file system's length counts", valid + junk, valid.size(), true, true},
@@ -163,7 +169,10 @@ TEST_F(QuestionFileFixture, ChecksThePointSumAndTheFileLength)
         {"length with a fraction", records + sum + ",1000.5,0,0,0,0,0\r\n", 1000, true, false},
         {"negative length", records + sum + ",-1000,0,0,0,0,0\r\n", 1000, true, false},
         {"reserved fields hold anything",
-         records + CheckRecordLine(records.size(), sum, 0, "\"" + Sjis("予備、何でも") + "\",abc,,1e999,\"x,y\""), {}, true, true},
+         records + CheckRecordLine(records.size(), sum, 0, "\"" + Sjis("予備、何でも") + "\",abc,,1e999,\"x,y\""),
+         {},
+         true,
+         true},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,18 +303,22 @@ TEST_F(QuestionFileFixture, ExplainsEveryRefusedFile)
     const auto fields = UniformQuizFields();
     const std::size_t all = std::string::npos;
     const ProblemCase cases[] = {
-        {"empty file", "", all, ReadProblem::EndsEarly, 1, 0,
-         "ファイルに項目が1つもありません（147項目が必要です）。"},
+        {"empty file", "", all, ReadProblem::EndsEarly, 1, 0, "ファイルに項目が1つもありません（147項目が必要です）。"},
         {"only blanks", "   ", all, ReadProblem::EndsEarly, 1, 0,
          "ファイルに項目が1つもありません（147項目が必要です）。"},
         {"ends inside the first record", Join(fields, 3), all, ReadProblem::EndsEarly, 1, 3,
-         "ファイルが途中で終わっています。第1レコードの第4項目（答え3）がありません（全147項目のうち3項目しかありません）。"},
+         "ファイルが途中で終わっています。第1レコードの第4項目（答え3）がありません（全147項目のうち3項目しかありません"
+         "）。"},
         {"ends before the check record", Join(fields, 140), all, ReadProblem::EndsEarly, 21, 0,
-         "ファイルが途中で終わっています。第21レコードの第1項目（点数の合計）がありません（全147項目のうち140項目しかありません）。"},
+         "ファイルが途中で終わっています。第21レコードの第1項目（点数の合計）がありません（全147項目のうち140項目しかあ"
+         "りません）。"},
         {"ends before the length", Join(fields, 141), all, ReadProblem::EndsEarly, 21, 1,
-         "ファイルが途中で終わっています。第21レコードの第2項目（ファイルの長さ）がありません（全147項目のうち141項目しかありません）。"},
-        {"ends one field short, after a comma", Join(fields, 145) + fields[145] + ",", all, ReadProblem::EndsEarly, 21, 6,
-         "ファイルが途中で終わっています。第21レコードの第7項目（予備）がありません（全147項目のうち146項目しかありません）。"},
+         "ファイルが途中で終わっています。第21レコードの第2項目（ファイルの長さ）がありません（全147項目のうち141項目し"
+         "かありません）。"},
+        {"ends one field short, after a comma", Join(fields, 145) + fields[145] + ",", all, ReadProblem::EndsEarly, 21,
+         6,
+         "ファイルが途中で終わっています。第21レコードの第7項目（予備）がありません（全147項目のうち146項目しかありませ"
+         "ん）。"},
         {"a point that is a word", QuizWith({{3, 4, "abc"}}), all, ReadProblem::NotANumber, 3, 4,
          "第3レコードの第5項目（答え1の点数）が数値ではありません：「abc」"},
         {"a point in full-width digits", QuizWith({{7, 6, Sjis("５")}}), all, ReadProblem::NotANumber, 7, 6,
@@ -321,22 +334,27 @@ TEST_F(QuestionFileFixture, ExplainsEveryRefusedFile)
         {"a sum that is a word", QuizWith({{21, 0, Sjis("合計")}}), all, ReadProblem::NotANumber, 21, 0,
          "第21レコードの第1項目（点数の合計）が数値ではありません：「合計」"},
         {"a quoted length", QuizWith({{21, 1, "\"1234\""}}), all, ReadProblem::NotANumber, 21, 1,
-         "第21レコードの第2項目（ファイルの長さ）が引用符で囲まれています。数値は引用符なしで書いて下さい：「\"1234\"」"},
-        {"a question text over 64 KiB", QuizWith({{1, 0, std::string(65537, 'a')}}), all, ReadProblem::FieldTooLong, 1, 0,
-         "第1レコードの第1項目（問題文）が長すぎます（1つの項目は65536バイトまでです）。"},
+         "第21レコードの第2項目（ファイルの長さ）が引用符で囲まれています。数値は引用符なしで書いて下さい：「\"1234\""
+         "」"},
+        {"a question text over 64 KiB", QuizWith({{1, 0, std::string(65537, 'a')}}), all, ReadProblem::FieldTooLong, 1,
+         0, "第1レコードの第1項目（問題文）が長すぎます（1つの項目は65536バイトまでです）。"},
         {"a quoted answer over 64 KiB", QuizWith({{5, 2, "\"" + std::string(65537, 'a') + "\""}}), all,
-         ReadProblem::FieldTooLong, 5, 2, "第5レコードの第3項目（答え2）が長すぎます（1つの項目は65536バイトまでです）。"},
+         ReadProblem::FieldTooLong, 5, 2,
+         "第5レコードの第3項目（答え2）が長すぎます（1つの項目は65536バイトまでです）。"},
         {"a read failure", QuizWith({{4, 0, std::string(5000, 'a')}}), 1, ReadProblem::ReadFailed, 4, 0,
          "第4レコードの第1項目（問題文）を読んでいる途中で、ファイルの読み込みに失敗しました。"},
         {"a sum beyond the largest", QuizWith({{1, 4, "2000000000"}, {1, 5, "2000000000"}}), all,
          ReadProblem::PointSumTooLarge, 1, 5,
-         "第1レコードの第6項目（答え2の点数）まで足したところで、点数の合計が扱える範囲（-2147483648から2147483647まで）を超えました。"},
+         "第1レコードの第6項目（答え2の点数）まで足したところで、点数の合計が扱える範囲（-"
+         "2147483648から2147483647まで）を超えました。"},
         {"a sum pushed over by rounding", QuizWith({{1, 4, "2147483647"}, {1, 5, "0.5"}}), all,
          ReadProblem::PointSumTooLarge, 1, 5,
-         "第1レコードの第6項目（答え2の点数）まで足したところで、点数の合計が扱える範囲（-2147483648から2147483647まで）を超えました。"},
+         "第1レコードの第6項目（答え2の点数）まで足したところで、点数の合計が扱える範囲（-"
+         "2147483648から2147483647まで）を超えました。"},
         {"a sum below the smallest", QuizWith({{20, 5, "-2147483648"}, {20, 6, "-200"}}), all,
          ReadProblem::PointSumTooLarge, 20, 6,
-         "第20レコードの第7項目（答え3の点数）まで足したところで、点数の合計が扱える範囲（-2147483648から2147483647まで）を超えました。"},
+         "第20レコードの第7項目（答え3の点数）まで足したところで、点数の合計が扱える範囲（-"
+         "2147483648から2147483647まで）を超えました。"},
     };
     for (const ProblemCase& c : cases) {
         SCOPED_TRACE(c.name);

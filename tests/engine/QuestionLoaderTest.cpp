@@ -1,9 +1,9 @@
+#include "QuestionLoader.h"
 #include "FakeDialogs.h"
 #include "FakeFileDialog.h"
 #include "FakeProgram.h"
 #include "MemoryFiles.h"
 #include "QuestionFile.h"
-#include "QuestionLoader.h"
 #include "QuizBytes.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@ namespace ordavia {
 namespace {
 
 using testing::CheckRecordLine;
-using testing::FakeFileDialog;
 using testing::FakeDialogs;
+using testing::FakeFileDialog;
 using testing::FakeProgram;
 using testing::MemoryFiles;
 using testing::QuestionRecordsBytes;
@@ -223,21 +223,25 @@ std::string QuizWithPoint(const std::string& point)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedFile,
-    ::testing::Values(
-        BadFile{"not_found", [](MemoryFiles&) {}},
-        BadFile{"access_denied",
-                [](MemoryFiles& f) { f.files[BadPath].openError = OpenError{OpenFailure::AccessDenied, {}}; }},
-        BadFile{"a_folder",
-                [](MemoryFiles& f) { f.files[BadPath].openError = OpenError{OpenFailure::NotRegularFile, {}}; }},
-        BadFile{"read_failure",
-                [](MemoryFiles& f) {
-                    f.Add(BadPath, QuizBytes());
-                    f.files[BadPath].failReadAfter = 0;
-                }},
-        BadFile{"ends_early", [](MemoryFiles& f) { f.Add(BadPath, QuestionRecordsBytes(UniformQuiz())); }},
-        BadFile{"point_not_a_number", [](MemoryFiles& f) { f.Add(BadPath, QuizWithPoint("abc")); }},
-        BadFile{"field_too_long", [](MemoryFiles& f) { f.Add(BadPath, std::string(70000, 'a')); }},
-        BadFile{"sum_too_large", [](MemoryFiles& f) { f.Add(BadPath, QuizWithPoint("3e9")); }}),
+    ::testing::Values(BadFile{"not_found", [](MemoryFiles&) {}},
+                      BadFile{"access_denied",
+                              [](MemoryFiles& f) {
+                                  f.files[BadPath].openError = OpenError{OpenFailure::AccessDenied, {}};
+                              }},
+                      BadFile{"a_folder",
+                              [](MemoryFiles& f) {
+                                  f.files[BadPath].openError = OpenError{OpenFailure::NotRegularFile, {}};
+                              }},
+                      BadFile{"read_failure",
+                              [](MemoryFiles& f) {
+                                  f.Add(BadPath, QuizBytes());
+                                  f.files[BadPath].failReadAfter = 0;
+                              }},
+                      BadFile{"ends_early",
+                              [](MemoryFiles& f) { f.Add(BadPath, QuestionRecordsBytes(UniformQuiz())); }},
+                      BadFile{"point_not_a_number", [](MemoryFiles& f) { f.Add(BadPath, QuizWithPoint("abc")); }},
+                      BadFile{"field_too_long", [](MemoryFiles& f) { f.Add(BadPath, std::string(70000, 'a')); }},
+                      BadFile{"sum_too_large", [](MemoryFiles& f) { f.Add(BadPath, QuizWithPoint("3e9")); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoaderFixture, ARefusedFirstLoadLeavesNothingLoaded)

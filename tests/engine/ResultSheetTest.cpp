@@ -37,20 +37,32 @@ struct CodeCase {
 TEST(ResultCode, FirstCharacterAndTwoScoreCharacters)
 {
     const CodeCase cases[] = {
-        {"Tanuki", 85, "84" "5" "U"},               // T is 84; 85-32 = 53 "5"; 85 "U"
-        {"T", 85, "845U"},                        // only the first character counts
+        {"Tanuki", 85,
+         "84"
+         "5"
+         "U"},             // T is 84; 85-32 = 53 "5"; 85 "U"
+        {"T", 85, "845U"}, // only the first character counts
         {"t", 100, "116Dd"},
-        {"山道", 85, "-29102" "5" "U"},           // 山 is 0x8E52
-        {"アイ", 64, "-31935" " " "@"},           // full-width katakana: negative
-        {"ｱｲ", 64, "177 @"},                      // half-width katakana: 161-223
+        {"山道", 85,
+         "-29102"
+         "5"
+         "U"}, // 山 is 0x8E52
+        {"アイ", 64,
+         "-31935"
+         " "
+         "@"},               // full-width katakana: negative
+        {"ｱｲ", 64, "177 @"}, // half-width katakana: 161-223
         {"ﾟ", 64, "223 @"},
-        {"A", 64.5, "65 @"},                      // 64.5 rounds to even 64, 32.5 to 32
-        {"A", 65.5, "65\"B"},                     // 65.5 rounds to 66, 33.5 to 34
-        {"A", 42, "65\n*"},                       // a control character stays as it is
-        {"A", 0, std::string("65？") + '\0'},      // -32 wraps to 224, a lead byte
-        {"A", 193, "65" "｡" "ﾁ"},                  // 161 is ｡, 193 is ﾁ
-        {"A", 130, "65b？"},                       // 130 is a lead byte
-        {"A", 32 + 161 + 256, "65｡ﾁ"},             // codes wrap modulo 256
+        {"A", 64.5, "65 @"},                  // 64.5 rounds to even 64, 32.5 to 32
+        {"A", 65.5, "65\"B"},                 // 65.5 rounds to 66, 33.5 to 34
+        {"A", 42, "65\n*"},                   // a control character stays as it is
+        {"A", 0, std::string("65？") + '\0'}, // -32 wraps to 224, a lead byte
+        {"A", 193,
+         "65"
+         "｡"
+         "ﾁ"},                         // 161 is ｡, 193 is ﾁ
+        {"A", 130, "65b？"},           // 130 is a lead byte
+        {"A", 32 + 161 + 256, "65｡ﾁ"}, // codes wrap modulo 256
     };
     for (const CodeCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.score));
@@ -105,7 +117,8 @@ TEST(ResultSheet, ExactBytes)
     };
     const BytesCase cases[] = {
         {Result(Cell("公平な判断"), 85, "高等裁判所裁判官"), "Tanuki",
-         "8366815b835e96bc814681408cf695bd82c894bb92660d0a836e83938368838b96bc8146814054616e756b690d0a0d0a82a082c882bd82cc"
+         "8366815b835e96bc814681408cf695bd82c894bb92660d0a836e83938368838b96bc8146814054616e756b690d0a0d0a82a082c882bd8"
+         "2cc"
          "935f909482cd814681403835935f0d0a82a082c882bd82cc838c8378838b82cd814681408d8293998dd994bb8f8a8dd994bb8aaf838c"
          "8378838b0d0a83708358838f815b836881468140383435550d0a"},
         // A kanji name and a score whose code ends in a carriage return.

@@ -26,9 +26,9 @@ public:
 
     std::vector<Message> messages;
     std::vector<Prompt> prompts;
-    std::deque<MessageAnswer> answers;               // for YesNo boxes; Yes when empty
-    std::deque<std::optional<std::string>> inputs;   // nothing (Cancel) when empty
-    std::function<void()> whileAsking;               // runs while an input box is open
+    std::deque<MessageAnswer> answers;             // for YesNo boxes; Yes when empty
+    std::deque<std::optional<std::string>> inputs; // nothing (Cancel) when empty
+    std::function<void()> whileAsking;             // runs while an input box is open
 
     MessageAnswer MsgBox(std::string_view text, MessageButtons buttons, MessageIcon icon,
                          std::string_view caption) override

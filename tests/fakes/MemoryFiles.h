@@ -23,7 +23,7 @@ public:
     };
 
     std::map<std::string, Entry> files;
-    std::map<std::string, int> held;          // path -> number of open handles
+    std::map<std::string, int> held; // path -> number of open handles
     std::map<std::string, std::size_t> bytesRead;
 
     void Add(const std::string& path, std::string bytes) { files[path].bytes = std::move(bytes); }
@@ -57,10 +57,7 @@ public:
 private:
     class File : public InputFile {
     public:
-        File(MemoryFiles& owner, std::string path) : owner_(owner), path_(std::move(path))
-        {
-            ++owner_.held[path_];
-        }
+        File(MemoryFiles& owner, std::string path) : owner_(owner), path_(std::move(path)) { ++owner_.held[path_]; }
         ~File() override { --owner_.held[path_]; }
 
         std::ptrdiff_t Read(char* buffer, std::size_t size) override

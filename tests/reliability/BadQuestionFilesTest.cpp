@@ -33,8 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CheckRecordLine;
-using testing::FakeFileDialog;
 using testing::FakeDialogs;
+using testing::FakeFileDialog;
 using testing::FakeProgram;
 using testing::QuestionRecordsBytes;
 using testing::QuizBytes;

@@ -344,14 +344,14 @@ void SaveFaultsTest::leavesEveryFileAsItWas()
 void SaveFaultsTest::resolvesTheNameAsTheSystemDoes_data()
 {
     QTest::addColumn<Trick>("trick");
-    QTest::addColumn<QString>("cause");  // empty: the save goes through
-    QTest::addColumn<int>("prompts");    // handle-name prompts before the end
+    QTest::addColumn<QString>("cause"); // empty: the save goes through
+    QTest::addColumn<int>("prompts");   // handle-name prompts before the end
     QTest::newRow("a chain of 50 links to the quiz") << Trick::FiftyLinks << LinkCause << 0;
     QTest::newRow("a link climbing out of a linked folder to the quiz") << Trick::ClimbingToTheQuiz << HeldCause << 0;
-    QTest::newRow("the same link, the quiz where its text seems to lead") << Trick::ClimbingBesideTheQuiz << QString()
-                                                                           << 1;
-    QTest::newRow("a link to the quiz made while the name is asked") << Trick::LinkMadeWhileAskingTheName << HeldCause
-                                                                      << 1;
+    QTest::newRow("the same link, the quiz where its text seems to lead")
+        << Trick::ClimbingBesideTheQuiz << QString() << 1;
+    QTest::newRow("a link to the quiz made while the name is asked")
+        << Trick::LinkMadeWhileAskingTheName << HeldCause << 1;
     QTest::newRow("a quiz a second game holds") << Trick::HeldByASecondGame << ElsewhereCause << 0;
     QTest::newRow("a named pipe") << Trick::NamedPipe << PipeCause << 0;
 }
@@ -473,7 +473,7 @@ void SaveFaultsTest::protectsOnlyTheQuizInPlay()
     rig.dialog.choices.push_back(Str(second));
     rig.dialogs.inputs.push_back("Tanuki");
     rig.dialogs.inputs.push_back("Tanuki");
-    QCOMPARE(rig.outputs.Save(), Outcome::Done); // no longer in play
+    QCOMPARE(rig.outputs.Save(), Outcome::Done);                                           // no longer in play
     QVERIFY(ReadBytes(first).startsWith(QByteArray::fromHex("8366815b835e96bc81468140"))); // データ名：　
     QCOMPARE(rig.outputs.Save(), Outcome::Failed);
     QCOMPARE(ReadBytes(second), firstBytes); // the same sample quiz, untouched

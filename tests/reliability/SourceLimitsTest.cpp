@@ -73,7 +73,9 @@ TEST(SourceFieldLimit, TakesTextsUpToTheLongestFieldAndNoLonger)
             // The column where the text starts, counted in characters.
             std::size_t start = 1;
             for (int before = 0; before < c.column; ++before)
-                start += utf8::Length(before == 0 ? question.text : question.answers[static_cast<std::size_t>(before - 1)]) + 1;
+                start +=
+                    utf8::Length(before == 0 ? question.text : question.answers[static_cast<std::size_t>(before - 1)]) +
+                    1;
             EXPECT_EQ(parsed.problems[0].column, static_cast<int>(start));
             EXPECT_EQ(parsed.problems[0].message, c.problem);
             continue;

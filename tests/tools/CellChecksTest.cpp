@@ -73,7 +73,7 @@ TEST(PointSumOverflow, NamesThePointAtWhichTheGameStops)
     EXPECT_FALSE(PointSumOverflow(table).has_value());
 
     table(2, 4) = 2147483647.0;
-    table(2, 5) = "x";               // adds nothing, as in the game
+    table(2, 5) = "x";                                              // adds nothing, as in the game
     table(3, 0) = std::string(FieldReader::MaxFieldBytes + 1, 'a'); // no part of the sum
     EXPECT_FALSE(PointSumOverflow(table).has_value());
     table(4, 6) = 1.0;
@@ -87,14 +87,16 @@ TEST(PointSumOverflow, NamesThePointAtWhichTheGameStops)
 TEST(ParseSource, KeepsEveryQuestionLineAsWritten)
 {
     auto lines = testing::SourceLines(testing::UniformQuiz());
-    lines[1] = "問題2\t答\"え\t答えB";  // refused: three columns
-    lines[4] = "問題\xFF" "5\t\t\t\t\t\t"; // refused: not UTF-8
+    lines[1] = "問題2\t答\"え\t答えB"; // refused: three columns
+    lines[4] = "問題\xFF"
+               "5\t\t\t\t\t\t"; // refused: not UTF-8
     const ParsedSource parsed = ParseSource("# 見出し\n" + testing::JoinLines(lines));
     ASSERT_EQ(parsed.written.size(), 20u);
     EXPECT_EQ(parsed.written[0], (std::vector<std::string>{"問題1", "答えA", "答えB", "答えC", "0", "3", "5"}));
     EXPECT_EQ(parsed.written[1], (std::vector<std::string>{"問題2", "答\"え", "答えB"}));
     EXPECT_EQ(parsed.written[4].size(), 7u);
-    EXPECT_EQ(parsed.written[4][0], "問題\xFF" "5");
+    EXPECT_EQ(parsed.written[4][0], "問題\xFF"
+                                    "5");
 }
 
 } // namespace

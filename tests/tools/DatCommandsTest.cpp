@@ -1,5 +1,5 @@
-#include "BoardMeasureInterface.h"
 #include "DatCommands.h"
+#include "BoardMeasureInterface.h"
 #include "QuizSource.h"
 #include "ToolTestSupport.h"
 
@@ -199,9 +199,7 @@ TEST_F(DatCommands, CheckAgreesWithTheGamesLoaderOnEveryKindOfFile)
         case QuestionLoader::Outcome::Loaded:
             EXPECT_EQ(Lines(run.err).size(), 0u) << run.err; // every level of this quiz is reachable
             break;
-        case QuestionLoader::Outcome::Cancelled:
-            ADD_FAILURE() << "a load of a path never cancels";
-            break;
+        case QuestionLoader::Outcome::Cancelled: ADD_FAILURE() << "a load of a path never cancels"; break;
         }
     }
 }
@@ -279,7 +277,8 @@ TEST_F(DatCommands, CheckWarnsOfEveryTextTheBoardShrinksOrCuts)
         if (Contains(line, "ポイント"))
             warnings.push_back(line);
     ASSERT_EQ(warnings.size(), 3u) << err.str();
-    EXPECT_TRUE(Contains(warnings[0], quiz + ": 警告: 3問目の問題文は、盤面に収まらないため、文字を9.75ポイントから8ポイントに"))
+    EXPECT_TRUE(Contains(warnings[0],
+                         quiz + ": 警告: 3問目の問題文は、盤面に収まらないため、文字を9.75ポイントから8ポイントに"))
         << warnings[0];
     EXPECT_TRUE(Contains(warnings[1], "7問目の答え2は、ボタンに収まらず、いちばん小さい7ポイントにしても") &&
                 Contains(warnings[1], "「…」"))
@@ -438,16 +437,27 @@ TEST_F(DatCommands, CheckAndDumpShowNoRawControlCharacters)
         int status;
         std::string said; // in the messages, escaped
     } cases[] = {
-        {"check, a point that is an escape sequence", {"check"}, withText(3, 4, title), ExitRefused,
+        {"check, a point that is an escape sequence",
+         {"check"},
+         withText(3, 4, title),
+         ExitRefused,
          "が数値ではありません：「" + shownTitle + "」"},
         {"check, a hostile name", {"check"}, QuizBytes(), ExitAccepted, "name" + shownTitle + ".dat: 受け付けます"},
-        {"dump, a text with an escape sequence", {"dump"}, withText(5, 1, "\"" + title + "\""), ExitRefused,
+        {"dump, a text with an escape sequence",
+         {"dump"},
+         withText(5, 1, "\"" + title + "\""),
+         ExitRefused,
          "5問目の答え1に制御文字（\\x1B）があり、ソースに書けません"},
-        {"dump, a hostile name of a tampered file", {"dump"}, QuizBytes() + " ", ExitRefused,
+        {"dump, a hostile name of a tampered file",
+         {"dump"},
+         QuizBytes() + " ",
+         ExitRefused,
          "name" + shownTitle + ".dat: ゲームはこのファイルを受け付けず"},
         // make quotes a source's bad point back, escaped the same way.
-        {"make, a point that is an escape sequence", {"make"},
-         "問題\t答え1\t答え2\t答え3\t" + title + "\t0\t0\n" + SourceText(UniformQuiz()), ExitRefused,
+        {"make, a point that is an escape sequence",
+         {"make"},
+         "問題\t答え1\t答え2\t答え3\t" + title + "\t0\t0\n" + SourceText(UniformQuiz()),
+         ExitRefused,
          ".dat:1:16: 1問目の答え1の点数「" + shownTitle + "」は数値ではありません"},
     };
     for (const auto& c : cases) {
@@ -517,10 +527,10 @@ TEST_F(DatCommands, MakeLeavesAQuestionFileInPlayAlone)
 // form, renamed with --apply, a taken name never overwritten.
 TEST_F(DatCommands, NamesGivesCodePage932NamesTheirUtf8Form)
 {
-    const std::string quiz = Sjis("問題") + ".dat";  // 96E2 91E8
-    const std::string kana = Sjis("ｸｲｽﾞ") + ".dat";  // half-width kana
+    const std::string quiz = Sjis("問題") + ".dat"; // 96E2 91E8
+    const std::string kana = Sjis("ｸｲｽﾞ") + ".dat"; // half-width kana
     const std::string taken = Sjis("公平") + ".dat";
-    const std::string broken = "\x81.dat";           // a lead byte alone
+    const std::string broken = "\x81.dat"; // a lead byte alone
     for (const std::string& name : {quiz, kana, taken, broken, std::string("普通.dat"), std::string("公平.dat")})
         WriteFile(folder / name, name);
     const auto names = [&] { return folder.Names(); };
@@ -530,8 +540,10 @@ TEST_F(DatCommands, NamesGivesCodePage932NamesTheirUtf8Form)
     EXPECT_EQ(listed.status, ExitRefused); // one name taken, one unreadable
     EXPECT_EQ(listed.out, "「\\x96\\xE2\\x91\\xE8.dat」 → 「問題.dat」\n"
                           "「\\xB8\\xB2\\xBD\\xDE.dat」 → 「ｸｲｽﾞ.dat」\n");
-    EXPECT_TRUE(Contains(listed.err, "「\\x8C\\xF6\\x95\\xBD.dat」 → 「公平.dat」: 新しい名前がすでにあるため")) << listed.err;
-    EXPECT_TRUE(Contains(listed.err, "「\\x81.dat」は、UTF-8 としてもコードページ932としても読めない名前です")) << listed.err;
+    EXPECT_TRUE(Contains(listed.err, "「\\x8C\\xF6\\x95\\xBD.dat」 → 「公平.dat」: 新しい名前がすでにあるため"))
+        << listed.err;
+    EXPECT_TRUE(Contains(listed.err, "「\\x81.dat」は、UTF-8 としてもコードページ932としても読めない名前です"))
+        << listed.err;
     EXPECT_EQ(names(), before);
 
     const testing::ToolRun applied = RunInProcess({"names", "--apply", folder.path().string()});
@@ -558,14 +570,20 @@ TEST(CodeCommand, PrintsTheGamesCodeWithControlCharactersEscaped)
         std::string escaped;
         std::string raw;
     } cases[] = {
-        {"Tanuki", "52", "84\\x144", "84\x14" "4"},
+        {"Tanuki", "52", "84\\x144",
+         "84\x14"
+         "4"},
         {"T", "42", "84\\x0A*", "84\n*"},
         {"T", "92", "84<\\\\", "84<\\"},
         {"T", "32", "84\\x00 ", std::string("84\0 ", 4)},
         {"T", "159", "84\\x7F？", "84\x7F？"},
         // Halves round to the even neighbour: 20.5 and 52.5 down, 21.5 and 53.5 up.
-        {"T", "52.5", "84\\x144", "84\x14" "4"},
-        {"T", "53.5", "84\\x166", "84\x16" "6"},
+        {"T", "52.5", "84\\x144",
+         "84\x14"
+         "4"},
+        {"T", "53.5", "84\\x166",
+         "84\x16"
+         "6"},
         // A byte of half-width katakana, and one with no character at all.
         {"a", "-5", "97ﾛ？", "97ﾛ？"},
         {"漢字", "100", "-30017Dd", "-30017Dd"},
@@ -629,7 +647,8 @@ TEST(CommandLine, HelpAndVersion)
 {
     const testing::ToolRun help = RunInProcess({"--help"});
     EXPECT_EQ(help.status, ExitAccepted);
-    for (const char* part : {"make", "check", "dump", "code", "--raw", "names", "--apply", "ソースの形式", "終了ステータス"})
+    for (const char* part :
+         {"make", "check", "dump", "code", "--raw", "names", "--apply", "ソースの形式", "終了ステータス"})
         EXPECT_TRUE(Contains(help.out, part)) << part;
     EXPECT_EQ(RunInProcess({"dump", "--help"}).out, help.out);
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -99,7 +98,17 @@ TEST(DatProgram, EndsWithZeroOneOrTwo)
 // tool's own words, exit 2 as the manual says, leaving nothing behind.
 TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
 {
-    enum class Setting { InputClosed, InputFolder, SourceAsInput, Device, Pipe, Link, LongestName, FileSizeLimit, Dash };
+    enum class Setting {
+        InputClosed,
+        InputFolder,
+        SourceAsInput,
+        Device,
+        Pipe,
+        Link,
+        LongestName,
+        FileSizeLimit,
+        Dash
+    };
     const std::string longest = std::string(251, 'n') + ".dat";
     const struct {
         const char* name;
@@ -108,17 +117,33 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
         int status;
         std::string said; // part of the message; empty when written
     } cases[] = {
-        {"standard input closed", Setting::InputClosed, {"-", "-o", "out.dat"}, 2, "標準入力を読めません（閉じています）"},
+        {"standard input closed",
+         Setting::InputClosed,
+         {"-", "-o", "out.dat"},
+         2,
+         "標準入力を読めません（閉じています）"},
         {"standard input a folder", Setting::InputFolder, {"-", "-o", "out.dat"}, 2, "標準入力がフォルダーです"},
-        {"the source as the output, through standard input", Setting::SourceAsInput, {"-", "-o", "quiz.txt"}, 2,
+        {"the source as the output, through standard input",
+         Setting::SourceAsInput,
+         {"-", "-o", "quiz.txt"},
+         2,
          "はソースと同じファイルです"},
-        {"a device node as the output", Setting::Device, {"quiz.txt", "-o", "null.dat"}, 2,
+        {"a device node as the output",
+         Setting::Device,
+         {"quiz.txt", "-o", "null.dat"},
+         2,
          "は通常のファイルではありません（デバイス）"},
-        {"a named pipe as the output", Setting::Pipe, {"quiz.txt", "-o", "pipe.dat"}, 2,
+        {"a named pipe as the output",
+         Setting::Pipe,
+         {"quiz.txt", "-o", "pipe.dat"},
+         2,
          "は通常のファイルではありません（名前付きパイプ）"},
         {"a link as the output", Setting::Link, {"quiz.txt", "-o", "link.dat"}, 0, ""},
         {"an output name of 255 bytes", Setting::LongestName, {"quiz.txt", "-o", longest}, 0, ""},
-        {"a file-size limit", Setting::FileSizeLimit, {"quiz.txt", "-o", "out.dat"}, 2,
+        {"a file-size limit",
+         Setting::FileSizeLimit,
+         {"quiz.txt", "-o", "out.dat"},
+         2,
          "を書き込めません（ファイルの大きさの上限を超えました）"},
         {"standard output as the output", Setting::Dash, {"quiz.txt", "-o", "-"}, 2, "-o - は使えません"},
     };
@@ -133,7 +158,9 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
         case Setting::InputFolder:
             prepare = [&] { ::dup2(::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY), 0); };
             break;
-        case Setting::SourceAsInput: prepare = [&] { ::dup2(::open((folder / "quiz.txt").c_str(), O_RDONLY), 0); }; break;
+        case Setting::SourceAsInput:
+            prepare = [&] { ::dup2(::open((folder / "quiz.txt").c_str(), O_RDONLY), 0); };
+            break;
         case Setting::Device:
             // A node of its own, never one of /dev.
             // Only root may make one; the other cases still run.
@@ -149,7 +176,7 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
             break;
         case Setting::FileSizeLimit:
             prepare = [] {
-                const rlimit limit {512, 512}; // less than the question file
+                const rlimit limit{512, 512}; // less than the question file
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             };
             break;

@@ -27,7 +27,9 @@ using testing::UniformQuiz;
 std::vector<QuizQuestion> TrickyQuiz()
 {
     auto quiz = UniformQuiz();
-    quiz[0] = {"兄弟でケーキを分けるには、どうする？", {"一人が切り, もう一人が選ぶ", " 前に空白", "後ろに空白 "}, {"5", "0", "2.5"}};
+    quiz[0] = {"兄弟でケーキを分けるには、どうする？",
+               {"一人が切り, もう一人が選ぶ", " 前に空白", "後ろに空白 "},
+               {"5", "0", "2.5"}};
     quiz[1] = {"2000", {"-1.5", "1e3", ".5"}, {"-3", "0.25", "1e1"}};
     quiz[2] = {"ｱｲｳ（半角カナ）", {"〜波ダッシュ", "#で始まる答え", "x"}, {"0", "+4", "5."}};
     quiz[3] = {"   ", {"①丸数字", "a\\b", "=1+1"}, {"1", "2", "3"}};
@@ -91,14 +93,19 @@ TEST(ParseSource, RefusesWithTheLineAndColumn)
     const RefusalCase cases[] = {
         {"a double quote", [&](auto& l) { l[3] = question(3, "\t答え\"A\t答えB\t答えC\t0\t3\t5"); }, 4, 7,
          "3問目の答え1に二重引用符", true},
-        {"a character without a code page 932 form", [&](auto& l) { l[5] = question(5, "é\t答えA\t答えB\t答えC\t0\t3\t5"); },
-         6, 4, "「é」", true},
+        {"a character without a code page 932 form",
+         [&](auto& l) { l[5] = question(5, "é\t答えA\t答えB\t答えC\t0\t3\t5"); }, 6, 4, "「é」", true},
         {"a character outside the basic plane counts as one column",
          [&](auto& l) { l[5] = question(5, "\t答えA\t😀😀\t答えC\t0\t3\t5"); }, 6, 9, "5問目の答え2の文字「😀」", true},
-        {"bytes that are not UTF-8", [&](auto& l) { l[2] = "問題\xFF" "2\t答えA\t答えB\t答えC\t0\t3\t5"; }, 3, 3, "UTF-8", false},
+        {"bytes that are not UTF-8",
+         [&](auto& l) {
+             l[2] = "問題\xFF"
+                    "2\t答えA\t答えB\t答えC\t0\t3\t5";
+         },
+         3, 3, "UTF-8", false},
         // What sets a terminal's title, or any control character, stays out.
-        {"an escape sequence", [&](auto& l) { l[3] = question(3, "\t答え\x1B]0;TITLE\a\t答えB\t答えC\t0\t3\t5"); }, 4, 7,
-         "3問目の答え1に制御文字（\\x1B）があります", true},
+        {"an escape sequence", [&](auto& l) { l[3] = question(3, "\t答え\x1B]0;TITLE\a\t答えB\t答えC\t0\t3\t5"); }, 4,
+         7, "3問目の答え1に制御文字（\\x1B）があります", true},
         {"a carriage return inside a line", [&](auto& l) { l[4] = question(4, "\r?\t答えA\t答えB\t答えC\t0\t3\t5"); },
          5, 4, "4問目の問題文に制御文字（\\x0D）", true},
         {"a point that is a word", [&](auto& l) { l[1] = question(1, "\t答えA\t答えB\t答えC\t五\t3\t5"); }, 2, 17,
@@ -109,7 +116,8 @@ TEST(ParseSource, RefusesWithTheLineAndColumn)
          "20問目の答え3の点数が空です", true},
         {"a point too large for a number", [&](auto& l) { l[1] = question(1, "\t答えA\t答えB\t答えC\t1e999\t3\t5"); },
          2, 17, "「1e999」", true},
-        {"six columns", [&](auto& l) { l[8] = question(8, "\t答えA\t答えB\t答えC\t0\t3"); }, 9, 20, "列が足りません（6列）", false},
+        {"six columns", [&](auto& l) { l[8] = question(8, "\t答えA\t答えB\t答えC\t0\t3"); }, 9, 20,
+         "列が足りません（6列）", false},
         {"eight columns", [&](auto& l) { l[8] = question(8, "\t答えA\t答えB\t答えC\t0\t3\t5\t余分"); }, 9, 23,
          "列が多すぎます（8列）", false},
         {"a line of blanks is not empty", [&](auto& l) { l[2] = "  "; }, 3, 3, "列が足りません（1列）", false},
@@ -174,10 +182,9 @@ TEST(FieldBytes, QuotesATextOnlyWhenTheGameWouldReadItOtherwise)
         const char* text;
         bool quoted;
     } cases[] = {
-        {"東京", false},     {"a b", false},      {"=1+1", false},   {"１０", false},  {"#x", false},
-        {"a,b", true},       {" lead", true},     {"trail ", true},  {"", true},       {"10", true},
-        {"-1.5e3", true},    {".5", true},        {"5.", true},      {"+4", true},     {"1,000", true},
-        {"\t", true},        {"ｱ", false},        {"a\\b", false},
+        {"東京", false}, {"a b", false},   {"=1+1", false}, {"１０", false}, {"#x", false},    {"a,b", true},
+        {" lead", true}, {"trail ", true}, {"", true},      {"10", true},    {"-1.5e3", true}, {".5", true},
+        {"5.", true},    {"+4", true},     {"1,000", true}, {"\t", true},    {"ｱ", false},     {"a\\b", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -326,9 +333,10 @@ TEST(DumpSource, RefusesCellsThatNoSourceLineCanHold)
         SCOPED_TRACE(c.name);
         std::vector<std::string> fields;
         for (const auto& q : UniformQuiz())
-            for (const std::string& f : {q.text, q.answers[0], q.answers[1], q.answers[2], q.points[0], q.points[1],
-                                         q.points[2]})
-                fields.push_back(f.find_first_not_of("0123456789") == std::string::npos ? f : "\"" + testing::Sjis(f) + "\"");
+            for (const std::string& f :
+                 {q.text, q.answers[0], q.answers[1], q.answers[2], q.points[0], q.points[1], q.points[2]})
+                fields.push_back(
+                    f.find_first_not_of("0123456789") == std::string::npos ? f : "\"" + testing::Sjis(f) + "\"");
         fields[static_cast<std::size_t>(6 * 7 + c.column)] = c.field;
         std::string records;
         for (std::size_t i = 0; i < fields.size(); ++i)

@@ -58,12 +58,41 @@ TEST(ReachableTotals, FindsTheLevelsAQuizCannotReach)
         double highest;
         std::set<int> unreachable;
     } cases[] = {
-        {"at most forty points", [](int) { return Points{0, 1, 2}; }, 0, 40, {5, 6, 7, 8, 9, 10}},
-        {"at least sixty points", [](int) { return Points{3, 4, 5}; }, 60, 100, {0, 1, 2, 3, 4, 5}},
-        {"every level", [](int) { return Points{0, 5, 2}; }, 0, 100, {}},
+        {"at most forty points",
+         [](int) {
+             return Points{0, 1, 2};
+         },
+         0,
+         40,
+         {5, 6, 7, 8, 9, 10}},
+        {"at least sixty points",
+         [](int) {
+             return Points{3, 4, 5};
+         },
+         60,
+         100,
+         {0, 1, 2, 3, 4, 5}},
+        {"every level",
+         [](int) {
+             return Points{0, 5, 2};
+         },
+         0,
+         100,
+         {}},
         // Steps of 5.5 land in every band of ten but jump from 99 to 104.5.
-        {"a hundred jumped over", [](int) { return Points{0, 5.5, 11}; }, 0, 220, {10}},
-        {"one way through", [](int r) { return r == 7 ? Points{55, 55, 55} : Points{0, 0, 0}; }, 55, 55,
+        {"a hundred jumped over",
+         [](int) {
+             return Points{0, 5.5, 11};
+         },
+         0,
+         220,
+         {10}},
+        {"one way through",
+         [](int r) {
+             return r == 7 ? Points{55, 55, 55} : Points{0, 0, 0};
+         },
+         55,
+         55,
          {0, 1, 2, 3, 4, 6, 7, 8, 9, 10}},
     };
     for (const auto& c : cases) {

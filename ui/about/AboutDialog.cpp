@@ -156,16 +156,16 @@ AboutDialog::AboutDialog(AboutPlatform platform, QWidget* owner) : QDialog(owner
     iconPalette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     icon_->setPalette(iconPalette);
 
-    title_ = MakeLabel(this, QStringLiteral("title"), title, ui::BoardFont(20.25, true, true),
-                       QColor(0x00, 0x00, 0xFF), Qt::AlignLeft);
+    title_ = MakeLabel(this, QStringLiteral("title"), title, ui::BoardFont(20.25, true, true), QColor(0x00, 0x00, 0xFF),
+                       Qt::AlignLeft);
     version_ = MakeLabel(this, QStringLiteral("version"), FromUtf8(ui::program::Version), ui::BoardFont(12, true),
-                          QColor(0xFF, 0x00, 0x00), Qt::AlignHCenter);
+                         QColor(0xFF, 0x00, 0x00), Qt::AlignHCenter);
     credits_ = MakeLabel(this, QStringLiteral("credits"), FromUtf8(ui::program::Credits), ui::BoardFont(12, true),
-                          QColor(0x00, 0x00, 0x00), Qt::AlignLeft);
+                         QColor(0x00, 0x00, 0x00), Qt::AlignLeft);
     separatorShadow_ = MakeLine(this, QStringLiteral("separatorShadow"), QColor(0x80, 0x80, 0x80));
     separatorLight_ = MakeLine(this, QStringLiteral("separatorLight"), QColor(0xFF, 0xFF, 0xFF));
     notice_ = MakeLabel(this, QStringLiteral("notice"), FromUtf8(texts::Notice), ui::DefaultFont(),
-                       QColor(0x00, 0x00, 0x00), Qt::AlignLeft);
+                        QColor(0x00, 0x00, 0x00), Qt::AlignLeft);
 
     okButton_ = MakeButton(this, QStringLiteral("okButton"), FromUtf8(texts::OK));
     systemInfoButton_ = MakeButton(this, QStringLiteral("systemInfoButton"), FromUtf8(texts::SystemInfo));
@@ -191,8 +191,7 @@ void AboutDialog::ApplyDpi(double dpiX, double dpiY)
     const int edge = ui::TwipsToPixels(EdgeTwips, dpiX);
     icon_->SetEdge(edge);
     icon_->setPixmap(ui::ProgramIcon().pixmap(picture, devicePixelRatioF()));
-    icon_->setGeometry(QRect(IconPlace.ToPixels(dpiX, dpiY).topLeft(),
-                               picture + QSize(2 * edge, 2 * edge)));
+    icon_->setGeometry(QRect(IconPlace.ToPixels(dpiX, dpiY).topLeft(), picture + QSize(2 * edge, 2 * edge)));
 
     place(title_, TitlePlace);
     place(version_, VersionPlace);

@@ -34,8 +34,8 @@ std::int32_t SystemRegistry::QueryValue(RegKey key, const std::string& valueName
 {
     DWORD valueType = 0;
     DWORD bytes = size;
-    const LONG result = ::RegQueryValueExA(Handle(key), valueName.c_str(), nullptr, &valueType,
-                                           reinterpret_cast<BYTE*>(data), &bytes);
+    const LONG result =
+        ::RegQueryValueExA(Handle(key), valueName.c_str(), nullptr, &valueType, reinterpret_cast<BYTE*>(data), &bytes);
     type = valueType;
     size = bytes;
     return static_cast<std::int32_t>(result);

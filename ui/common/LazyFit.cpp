@@ -29,15 +29,10 @@ void LazyFit::Reset()
 void LazyFit::Follow(const QEvent& event)
 {
     switch (event.type()) {
-    case QEvent::ToolTip:
-        Get();
-        break;
+    case QEvent::ToolTip: Get(); break;
     case QEvent::Resize:
-    case QEvent::FontChange:
-        Reset();
-        break;
-    default:
-        break;
+    case QEvent::FontChange: Reset(); break;
+    default: break;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "ProgramLook.h"
 
 #include "JapaneseUi.h"
-#include "ProgramStyle.h"
 #include "ProgramIcon.h"
+#include "ProgramStyle.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -20,9 +20,8 @@ bool SetUpProgramLook(QApplication& application)
 
 void WarnOfMissingTranslations(std::string_view program)
 {
-    const std::string line = std::string(program) +
-                             ": Qt の日本語訳 (qtbase_ja.qm) が見つからないため、"
-                             "ダイアログのボタンは英語で表示されます。\n";
+    const std::string line = std::string(program) + ": Qt の日本語訳 (qtbase_ja.qm) が見つからないため、"
+                                                    "ダイアログのボタンは英語で表示されます。\n";
     std::fputs(line.c_str(), stderr);
 }
 

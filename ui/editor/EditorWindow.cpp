@@ -52,8 +52,7 @@ std::string Lines(const std::vector<std::string>& lines)
 
 } // namespace
 
-EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent)
-    : QMainWindow(parent), platform_(platform)
+EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent) : QMainWindow(parent), platform_(platform)
 {
     setObjectName(QStringLiteral("editorWindow"));
     model_ = new QuizModel(&platform_.board, undo_, this);
@@ -106,8 +105,7 @@ QDockWidget* EditorWindow::Dock(std::string_view title, const char* name, QWidge
 
 void EditorWindow::MakeMenus()
 {
-    const auto add = [this](QMenu* menu, const QString& caption, const char* name, QKeySequence shortcut,
-                            auto slot) {
+    const auto add = [this](QMenu* menu, const QString& caption, const char* name, QKeySequence shortcut, auto slot) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
         action->setShortcut(shortcut);
@@ -119,15 +117,18 @@ void EditorWindow::MakeMenus()
     add(file, MenuCaption(menu::New, 'N'), "newAction", QKeySequence::New, [this] { New(); });
     add(file, MenuCaption(menu::Open, 'O', true), "openAction", QKeySequence::Open, [this] { OpenChosen(); });
     add(file, MenuCaption(menu::Save, 'S'), "saveAction", QKeySequence::Save, [this] { Save(); });
-    add(file, MenuCaption(says::SaveAsTitle, 'A', true), "saveAsAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveAs(); });
-    add(file, MenuCaption(says::ExportTitle, 'E', true), "exportAction", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExportSource(); });
+    add(file, MenuCaption(says::SaveAsTitle, 'A', true), "saveAsAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+        [this] { SaveAs(); });
+    add(file, MenuCaption(says::ExportTitle, 'E', true), "exportAction", QKeySequence(Qt::CTRL | Qt::Key_E),
+        [this] { ExportSource(); });
     file->addSeparator();
     add(file, MenuCaption(menu::Quit, 'X'), "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(MenuCaption(menu::Edit, 'E'));
     edit->setObjectName(QStringLiteral("editMenu"));
     QAction* undo = add(edit, MenuCaption(menu::Undo, 'U'), "undoAction", QKeySequence::Undo, [this] { undo_.undo(); });
-    QAction* redo = add(edit, MenuCaption(menu::Redo, 'R'), "redoAction", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { undo_.redo(); });
+    QAction* redo = add(edit, MenuCaption(menu::Redo, 'R'), "redoAction", QKeySequence(Qt::CTRL | Qt::Key_Y),
+                        [this] { undo_.redo(); });
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     undo->setEnabled(false);
     redo->setEnabled(false);
@@ -142,7 +143,8 @@ void EditorWindow::MakeMenus()
     });
     // Only in the table: Delete elsewhere must not empty its cells. A cell
     // being typed in keeps the key for its own text.
-    QAction* clear = add(edit, MenuCaption(steps::Clear, 'D'), "clearAction", QKeySequence::Delete, [this] { table_->ClearChosen(); });
+    QAction* clear = add(edit, MenuCaption(steps::Clear, 'D'), "clearAction", QKeySequence::Delete,
+                         [this] { table_->ClearChosen(); });
     clear->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     table_->addAction(clear);
     edit->addSeparator();
@@ -153,8 +155,9 @@ void EditorWindow::MakeMenus()
 
     QMenu* view = menuBar()->addMenu(MenuCaption(menu::View, 'V'));
     view->setObjectName(QStringLiteral("viewMenu"));
-    const std::tuple<const char*, std::string_view, char> docks[] = {
-        {"problemsDock", says::ProblemsTitle, 'L'}, {"previewDock", preview::Title, 'B'}, {"outcomeDock", outcome::Title, 'Q'}};
+    const std::tuple<const char*, std::string_view, char> docks[] = {{"problemsDock", says::ProblemsTitle, 'L'},
+                                                                     {"previewDock", preview::Title, 'B'},
+                                                                     {"outcomeDock", outcome::Title, 'Q'}};
     for (const auto& [name, title, key] : docks) {
         QAction* toggle = findChild<QDockWidget*>(QLatin1String(name))->toggleViewAction();
         toggle->setText(MenuCaption(title, key));
@@ -292,8 +295,8 @@ bool EditorWindow::Open(const std::string& path)
                                      std::string(says::Repair),
                                  MessageButtons::OK, MessageIcon::Warning, program::Name);
     else if (!opened.notices.empty())
-        platform_.dialogs.MsgBox(std::string(says::SourceLines) + "\n\n" + Lines(opened.notices),
-                                 MessageButtons::OK, MessageIcon::Warning, program::Name);
+        platform_.dialogs.MsgBox(std::string(says::SourceLines) + "\n\n" + Lines(opened.notices), MessageButtons::OK,
+                                 MessageIcon::Warning, program::Name);
     return true;
 }
 

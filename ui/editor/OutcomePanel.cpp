@@ -155,8 +155,8 @@ void LevelChart::paintEvent(QPaintEvent*)
         int valueLeft = barLeft;
         if (counted && most > 0) {
             // Every reached level keeps a sliver, however few its sheets.
-            const double length = static_cast<double>(barRoom) * static_cast<double>(counts_.levels[index]) /
-                                  static_cast<double>(most);
+            const double length =
+                static_cast<double>(barRoom) * static_cast<double>(counts_.levels[index]) / static_cast<double>(most);
             const QRectF bar(barLeft, row.top() + 3, std::max(2.0, length), rowHeight - 6);
             painter.setPen(Qt::NoPen);
             painter.setBrush(BarColour);
@@ -213,8 +213,9 @@ void OutcomePanel::Show(dat::SheetCounts counts, bool unreadPoints)
         for (int level = 0; level < LevelCount; ++level)
             if (counts.reach.levels[static_cast<std::size_t>(level)] == dat::Reach::Unreachable)
                 unreachable.append(Title(level));
-        notes.append(unreachable.isEmpty() ? FromUtf8(outcome::EveryLevel)
-                                           : FromUtf8(outcome::UnreachableLevels) + unreachable.join(QStringLiteral("、")));
+        notes.append(unreachable.isEmpty()
+                         ? FromUtf8(outcome::EveryLevel)
+                         : FromUtf8(outcome::UnreachableLevels) + unreachable.join(QStringLiteral("、")));
     }
     if (unreadPoints)
         notes.append(FromUtf8(outcome::UnreadPoints));

@@ -22,8 +22,8 @@ inline constexpr std::string_view Unreachable = "到達できません";
 inline constexpr std::string_view NotCounted = "数えていません";
 inline constexpr std::string_view ReachedUncounted = "到達できます（数は数えていません）";
 inline constexpr std::string_view BelowShown = "0.1%未満";
-inline constexpr std::string_view TooMany =
-    "答え方で変わる合計点が多すぎるため、レベルごとの答え方は数えていません。到達できると分かっているのは、最低点と最高点のレベルだけです。";
+inline constexpr std::string_view TooMany = "答え方で変わる合計点が多すぎるため、レベルごとの答え方は数えていません。到"
+                                            "達できると分かっているのは、最低点と最高点のレベルだけです。";
 inline constexpr std::string_view UnreachableLevels = "どの答え方でも到達できないレベル：";
 inline constexpr std::string_view EveryLevel = "どのレベルにも到達できます。";
 inline constexpr std::string_view UnreadPoints = "数値として読めない点数は、ゲームと同じく0点として数えています。";

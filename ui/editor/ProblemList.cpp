@@ -31,7 +31,8 @@ void ProblemList::Show(const QuizModel& model)
         for (int column = 0; column < model.columnCount(); ++column) {
             for (const CellNote& note : model.Checks().Notes(row, column)) {
                 const bool problem = note.severity == Severity::Problem;
-                auto* item = new QListWidgetItem(problem ? problemMark_ : warningMark_, ui::FromUtf8(note.message), this);
+                auto* item =
+                    new QListWidgetItem(problem ? problemMark_ : warningMark_, ui::FromUtf8(note.message), this);
                 // The mark's meaning, for those who hear the list.
                 item->setData(Qt::AccessibleTextRole,
                               ui::FromUtf8(SeverityName(note.severity)) + QStringLiteral(": ") + item->text());

@@ -19,7 +19,6 @@ constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 
 using dat::Quoted;
 
-
 // Bytes that are not UTF-8 become U+FFFD, which the checks then refuse.
 std::string ValidUtf8(std::string_view text)
 {
@@ -56,8 +55,8 @@ void OpenSource(const std::string& path, std::unique_ptr<InputFile> file, Opened
         opened.error = "ソース" + Quoted(path) + "の途中で、読み込みに失敗しました（" + ErrorPhrase(error) + "）。";
         return;
     case dat::SourceRead::TooLarge:
-        opened.error = "ソース" + Quoted(path) + "が大きすぎます（" + std::to_string(dat::MaxSourceBytes) +
-                       "バイトまでです）。";
+        opened.error =
+            "ソース" + Quoted(path) + "が大きすぎます（" + std::to_string(dat::MaxSourceBytes) + "バイトまでです）。";
         return;
     }
     const dat::ParsedSource parsed = dat::ParseSource(text);

@@ -47,7 +47,6 @@ bool WriteQuestionFile(const std::string& path, const QuestionTable& table, cons
 // The quiz as its source (what dump writes), put in place by the same
 // writer. False, with the reasons in `error`, when a cell cannot stand in a
 // source or the write failed.
-bool WriteSource(const std::string& path, const QuestionTable& table, const PosixInputFiles& files,
-                 std::string& error);
+bool WriteSource(const std::string& path, const QuestionTable& table, const PosixInputFiles& files, std::string& error);
 
 } // namespace ordavia::editor

@@ -45,8 +45,12 @@ QString RowName(int row)
 }
 
 QuizModel::QuizModel(dat::BoardMeasureInterface* board, QUndoStack& undo, QObject* parent)
-    : QAbstractTableModel(parent), undo_(undo), texts_(NewQuizTexts()), checks_(board),
-      problemMark_(MarkIcon(Severity::Problem)), warningMark_(MarkIcon(Severity::Warning))
+    : QAbstractTableModel(parent),
+      undo_(undo),
+      texts_(NewQuizTexts()),
+      checks_(board),
+      problemMark_(MarkIcon(Severity::Problem)),
+      warningMark_(MarkIcon(Severity::Warning))
 {
     checks_.CheckAll(texts_);
 }
@@ -89,30 +93,24 @@ QVariant QuizModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
-        return FromUtf8(Text(row, column));
+    case Qt::EditRole: return FromUtf8(Text(row, column));
     case Qt::TextAlignmentRole:
         return column >= FirstPointsColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                            : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    default:
-        break;
+    default: break;
     }
     const std::optional<Severity> worst = checks_.Worst(row, column);
     switch (role) {
     case Qt::ToolTipRole:
     case Qt::StatusTipRole:
-    case Qt::AccessibleDescriptionRole:
-        return worst ? QVariant(NotesText(row, column)) : QVariant();
+    case Qt::AccessibleDescriptionRole: return worst ? QVariant(NotesText(row, column)) : QVariant();
     case Qt::DecorationRole:
         if (!worst)
             return {};
         return *worst == Severity::Problem ? problemMark_ : warningMark_;
-    case Qt::BackgroundRole:
-        return worst ? QVariant(CellTint(*worst)) : QVariant();
-    case Qt::ForegroundRole:
-        return worst ? QVariant(QColor(Qt::black)) : QVariant();
-    default:
-        return {};
+    case Qt::BackgroundRole: return worst ? QVariant(CellTint(*worst)) : QVariant();
+    case Qt::ForegroundRole: return worst ? QVariant(QColor(Qt::black)) : QVariant();
+    default: return {};
     }
 }
 

@@ -34,7 +34,10 @@ namespace {
 // Shift); the toolkit would leave the cell chosen, and pass the key on.
 class EnterGoesOn : public QStyledItemDelegate {
 public:
-    EnterGoesOn(QObject* parent, std::function<void(bool up)> goOn) : QStyledItemDelegate(parent), goOn_(std::move(goOn)) {}
+    EnterGoesOn(QObject* parent, std::function<void(bool up)> goOn)
+        : QStyledItemDelegate(parent), goOn_(std::move(goOn))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
@@ -94,12 +97,8 @@ bool QuizTableView::MoveCurrent(Move move)
     const int rows = model_.rowCount();
     const int columns = model_.columnCount();
     switch (move) {
-    case Move::Down:
-        row = std::min(row + 1, rows - 1);
-        break;
-    case Move::Up:
-        row = std::max(row - 1, 0);
-        break;
+    case Move::Down: row = std::min(row + 1, rows - 1); break;
+    case Move::Up: row = std::max(row - 1, 0); break;
     case Move::Next:
         if (row == rows - 1 && column == columns - 1)
             return false;
@@ -128,9 +127,7 @@ void QuizTableView::keyPressEvent(QKeyEvent* event)
     if (plain) {
         switch (event->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter:
-            MoveCurrent(shift ? Move::Up : Move::Down);
-            return;
+        case Qt::Key_Enter: MoveCurrent(shift ? Move::Up : Move::Down); return;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
             // At the table's ends the key goes on to the next control.
@@ -139,11 +136,8 @@ void QuizTableView::keyPressEvent(QKeyEvent* event)
             event->ignore();
             return;
         case Qt::Key_Delete:
-        case Qt::Key_Backspace:
-            ClearChosen();
-            return;
-        default:
-            break;
+        case Qt::Key_Backspace: ClearChosen(); return;
+        default: break;
         }
     }
     QTableView::keyPressEvent(event);

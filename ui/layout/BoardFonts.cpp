@@ -8,11 +8,8 @@ namespace ordavia::ui {
 QStringList BoardFamilies()
 {
     return {
-        QStringLiteral("ＭＳ Ｐゴシック"),
-        QStringLiteral("MS PGothic"),
-        QStringLiteral("IPAPGothic"),
-        QStringLiteral("IPAGothic"),
-        QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),       QStringLiteral("IPAPGothic"),
+        QStringLiteral("IPAGothic"),       QStringLiteral("Noto Sans CJK JP"),
     };
 }
 

@@ -38,7 +38,8 @@ Span Grow(const QRect& own, const QRect& bounds, Qt::Alignment alignment, int wa
     }
     if (alignment & Qt::AlignHCenter) {
         const int doubleCentre = ownLeft + ownRight;
-        const int width = std::clamp(wanted, 0, std::min(doubleCentre - 2 * boundsLeft, 2 * boundsRight - doubleCentre));
+        const int width =
+            std::clamp(wanted, 0, std::min(doubleCentre - 2 * boundsLeft, 2 * boundsRight - doubleCentre));
         return {(doubleCentre - width) / 2, width};
     }
     return {ownLeft, std::clamp(wanted, 0, boundsRight - ownLeft)};
@@ -52,7 +53,8 @@ ElementLook LookOf(BoardElement element)
     const Qt::Alignment centre = Qt::AlignHCenter;
     switch (element) {
     case BoardElement::LeftButton: return {{240, 2880, 1335, 495}, 0, false, false, Qt::AlignCenter, TextLines::Many};
-    case BoardElement::MiddleButton: return {{1680, 2880, 1335, 495}, 0, false, false, Qt::AlignCenter, TextLines::Many};
+    case BoardElement::MiddleButton:
+        return {{1680, 2880, 1335, 495}, 0, false, false, Qt::AlignCenter, TextLines::Many};
     case BoardElement::RightButton: return {{3120, 2880, 1215, 495}, 0, false, false, Qt::AlignCenter, TextLines::Many};
     case BoardElement::Title: return {{600, 720, 3285, 360}, 18, true, true, left, TextLines::SizedToText};
     case BoardElement::Version: return {{1680, 1320, 1215, 255}, 9, true, false, centre, TextLines::One};

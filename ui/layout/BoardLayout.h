@@ -21,9 +21,9 @@ inline constexpr TwipRect StripPlace{240, 2520, 4095, 255};
 
 // How an element's text is laid out.
 enum class TextLines {
-    Many,         // wrapped; shrunk, then cut, when it does not fit
-    One,          // one line that grows away from its aligned edge
-    SizedToText,  // one line, exactly as wide as its text
+    Many,        // wrapped; shrunk, then cut, when it does not fit
+    One,         // one line that grows away from its aligned edge
+    SizedToText, // one line, exactly as wide as its text
 };
 
 // Where an element sits and how its text looks.

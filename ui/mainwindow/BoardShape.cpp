@@ -7,8 +7,7 @@
 
 namespace ordavia::ui {
 
-BoardShape::BoardShape(QColor border, QColor fill, QWidget* parent)
-    : QWidget(parent), border_(border), fill_(fill)
+BoardShape::BoardShape(QColor border, QColor fill, QWidget* parent) : QWidget(parent), border_(border), fill_(fill)
 {
     // Scenery: clicks go to what lies beneath, and a screen reader skips it.
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -150,8 +150,7 @@ void MainWindow::MakeBars()
     toolBar_->AddButton(FromUtf8(toolbar::Open), toolbarPictures_.Icon(FromUtf8(pictures::Open)), FromUtf8(OpenTip));
     toolBar_->AddButton(FromUtf8(toolbar::Save), toolbarPictures_.Icon(FromUtf8(pictures::Save)), FromUtf8(SaveTip));
     toolBar_->AddSeparator();
-    toolBar_->AddButton(FromUtf8(toolbar::Print), toolbarPictures_.Icon(FromUtf8(pictures::Print)),
-                        FromUtf8(PrintTip));
+    toolBar_->AddButton(FromUtf8(toolbar::Print), toolbarPictures_.Icon(FromUtf8(pictures::Print)), FromUtf8(PrintTip));
     connect(toolBar_, &ToolBar::ButtonPressed, this, &MainWindow::ToolBarButtonPressed);
 
     statusBar_ = new StatusBar(platform_.clock, ShortClockFormats(), board_);
@@ -228,7 +227,8 @@ void MainWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     FollowScreenDpi(*this, &MainWindow::Rescale);
     // Mapped only once this event is done, and only a mapped window can ask.
-    QMetaObject::invokeMethod(this, [this] { KeepOutOfTaskbar(*this); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { KeepOutOfTaskbar(*this); }, Qt::QueuedConnection);
 }
 
 void MainWindow::Rescale()

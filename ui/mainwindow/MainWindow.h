@@ -1,9 +1,9 @@
 #pragma once
 
 #include "BoardInterface.h"
+#include "BoardView.h"
 #include "DialogsInterface.h"
 #include "Failures.h"
-#include "BoardView.h"
 #include "ImageList.h"
 #include "ProgramInterface.h"
 #include "QuestionTable.h"
@@ -137,7 +137,7 @@ private:
     QuestionTable questions_;
     bool loaded_ = false;
     bool placed_ = false; // once ApplyDpi has run
-    double dpiX_ = 96; // of the screen the places are for
+    double dpiX_ = 96;    // of the screen the places are for
     double dpiY_ = 96;
 
     BoardView* board_ = nullptr;

@@ -36,6 +36,8 @@ QRgb Colour(char letter)
     }
 }
 
+// Pictures drawn row by row, one letter a pixel.
+// clang-format off
 // A folder opened on a question sheet.
 constexpr std::array<std::string_view, 16> OpenRows{
     "................",
@@ -95,6 +97,7 @@ constexpr std::array<std::string_view, 16> PrintRows{
     "....kkkkkkkk....",
     "................",
 };
+// clang-format on
 
 // A 16 x 16 picture in the sixteen colours, from rows of colour letters.
 QImage PixelPicture(const std::array<std::string_view, 16>& rows)
@@ -103,7 +106,8 @@ QImage PixelPicture(const std::array<std::string_view, 16>& rows)
     for (int y = 0; y < 16; ++y) {
         const std::string_view row = rows[static_cast<std::size_t>(y)];
         for (int x = 0; x < 16; ++x)
-            picture.setPixel(x, y, Colour(static_cast<std::size_t>(x) < row.size() ? row[static_cast<std::size_t>(x)] : '.'));
+            picture.setPixel(x, y,
+                             Colour(static_cast<std::size_t>(x) < row.size() ? row[static_cast<std::size_t>(x)] : '.'));
     }
     return picture;
 }

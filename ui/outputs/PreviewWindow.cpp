@@ -6,10 +6,10 @@
 #include "QtText.h"
 #include "ScreenDpi.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QAccessibleWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -37,9 +37,8 @@ constexpr std::array<const char*, 5> LineNames{"dataNameLine", "handleNameLine",
                                                "resultCodeLine"};
 
 // The boxes from back to front: the handle name's lies over the others.
-constexpr std::array<std::size_t, 5> LinesBackToFront{PreviewLine::Score, PreviewLine::Level,
-                                                      PreviewLine::ResultCode, PreviewLine::DataName,
-                                                      PreviewLine::HandleName};
+constexpr std::array<std::size_t, 5> LinesBackToFront{PreviewLine::Score, PreviewLine::Level, PreviewLine::ResultCode,
+                                                      PreviewLine::DataName, PreviewLine::HandleName};
 
 // Black on white whatever the desktop's colours: this is the paper.
 void MakePaper(QLineEdit* box)

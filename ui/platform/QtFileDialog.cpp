@@ -33,8 +33,8 @@ QString DefaultSuffix(const QString& nameFilter)
     const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
     const QString patterns = nameFilter.mid(open + 1).chopped(1);
     const QString first = patterns.section(QLatin1Char(' '), 0, 0);
-    if (first.startsWith(QLatin1String("*.")) && first.indexOf(QLatin1Char('*'), 2) < 0
-        && first.indexOf(QLatin1Char('?')) < 0)
+    if (first.startsWith(QLatin1String("*.")) && first.indexOf(QLatin1Char('*'), 2) < 0 &&
+        first.indexOf(QLatin1Char('?')) < 0)
         return first.mid(2);
     return {};
 }
@@ -67,8 +67,7 @@ public:
             if (files->isDir(source))
                 return FromUtf8(FileKindPhrase(S_IFDIR));
             break;
-        case DateColumn:
-            return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+        case DateColumn: return locale.toString(files->lastModified(source), QLocale::ShortFormat);
         }
         return QIdentityProxyModel::data(index, role);
     }

@@ -35,7 +35,8 @@ std::optional<std::string> Unsafe(const QString& path)
                "）。このファイルには読み書きしません。";
     if (status.st_size > SettingsStore::MaxFileBytes)
         return Quoted(path) + "が大きすぎます（" + std::to_string(status.st_size) + "バイト。" +
-               std::to_string(SettingsStore::MaxFileBytes) + "バイトまでしか読みません）。このファイルには読み書きしません。";
+               std::to_string(SettingsStore::MaxFileBytes) +
+               "バイトまでしか読みません）。このファイルには読み書きしません。";
     return std::nullopt;
 }
 

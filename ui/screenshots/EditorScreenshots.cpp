@@ -60,8 +60,8 @@ int main(int argc, char** argv)
     SetUpProgramLook(application);
     if (!StartAlbum(argc, argv))
         return 1;
-    const std::string quiz = argc > 2 ? std::string(argv[2])
-                                      : QDir(SampleFolder()).filePath(QStringLiteral("公平な判断.dat")).toStdString();
+    const std::string quiz =
+        argc > 2 ? std::string(argv[2]) : QDir(SampleFolder()).filePath(QStringLiteral("公平な判断.dat")).toStdString();
 
     Photographer photographer;
     QtDialogs dialogs(photographer);
@@ -82,8 +82,9 @@ int main(int argc, char** argv)
     }
     window.Table().GoTo(0, 0);
     ok = Save(window, QStringLiteral("editor")) && ok;
-    ok = SaveOpenMenus(window, {{"fileMenu", "editor-menu-file"}, {"editMenu", "editor-menu-edit"},
-                                {"viewMenu", "editor-menu-view"}}) &&
+    ok = SaveOpenMenus(
+             window,
+             {{"fileMenu", "editor-menu-file"}, {"editMenu", "editor-menu-edit"}, {"viewMenu", "editor-menu-view"}}) &&
          ok;
 
     window.Model().Change(Mistakes(), editor::steps::Paste);

@@ -5,11 +5,11 @@
 // to play instead. Pictures of a scaled screen carry "@2x" and the like.
 
 #include "AboutDialog.h"
+#include "BoardFonts.h"
 #include "DialogProvider.h"
 #include "FileWriter.h"
 #include "GameFlow.h"
 #include "GameState.h"
-#include "BoardFonts.h"
 #include "LoadedWindows.h"
 #include "MainWindow.h"
 #include "Photographs.h"
@@ -114,7 +114,8 @@ int main(int argc, char** argv)
     operations.showAbout = [&] { about::ShowAbout({aboutBoxes, registry, starter}, photographer, &window); };
     window.SetMenuOperations(std::move(operations));
     QObject::connect(&window, &MainWindow::Loaded, &window, [&] { flow.Reset(); });
-    QObject::connect(&window, &MainWindow::ButtonPressed, &window, [&](BoardButton button) { flow.ButtonPressed(button); });
+    QObject::connect(&window, &MainWindow::ButtonPressed, &window,
+                     [&](BoardButton button) { flow.ButtonPressed(button); });
     window.Load();
     ShowFirstWindow(window);
 

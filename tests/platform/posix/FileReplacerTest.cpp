@@ -135,118 +135,119 @@ TEST_P(Replaces, WhatTheNameLeadsToOrNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Replaces,
-    ::testing::Values(
-        ReplaceCase{"a new file", [](ReplacerFixture&) { return std::string("new.dat"); }, ReplaceFailure::None,
-                    "new.dat"},
-        ReplaceCase{"an existing file",
-                    [](ReplacerFixture& f) {
-                        f.Write("old.dat");
-                        return std::string("old.dat");
-                    },
-                    ReplaceFailure::None, "old.dat"},
-        ReplaceCase{"through a link to its target",
-                    [](ReplacerFixture& f) {
-                        f.Write("target.dat");
-                        fs::create_symlink("target.dat", f.Folder() / "link.dat");
-                        return std::string("link.dat");
-                    },
-                    ReplaceFailure::None, "target.dat"},
-        ReplaceCase{"through a dangling link, making its target",
-                    [](ReplacerFixture& f) {
-                        fs::create_directory(f.Folder() / "sub");
-                        fs::create_symlink("sub/made.dat", f.Folder() / "link.dat");
-                        return std::string("link.dat");
-                    },
-                    ReplaceFailure::None, "sub/made.dat"},
-        ReplaceCase{"through 40 links, as many as the kernel follows", [](ReplacerFixture& f) { return Chain(f, 40); },
-                    ReplaceFailure::None, "quiz.dat"},
-        ReplaceCase{"through 41 links", [](ReplacerFixture& f) { return Chain(f, 41); },
-                    ReplaceFailure::Unresolvable, ""},
-        ReplaceCase{"through a loop of links",
-                    [](ReplacerFixture& f) {
-                        fs::create_symlink("b", f.Folder() / "a");
-                        fs::create_symlink("a", f.Folder() / "b");
-                        return std::string("a");
-                    },
-                    ReplaceFailure::Unresolvable, ""},
-        // sub leads elsewhere, so sub/.. is elsewhere's parent, not here.
-        ReplaceCase{"a link whose target climbs out of a linked folder",
-                    [](ReplacerFixture& f) {
-                        fs::create_directories(f.Folder() / "far/deep");
-                        f.Write("good.dat");
-                        fs::create_symlink("far/deep", f.Folder() / "sub");
-                        fs::create_symlink("sub/../good.dat", f.Folder() / "trick.txt");
-                        return std::string("trick.txt");
-                    },
-                    ReplaceFailure::None, "far/good.dat"},
-        ReplaceCase{"a named pipe",
-                    [](ReplacerFixture& f) {
-                        EXPECT_EQ(::mkfifo((f.Folder() / "pipe.dat").c_str(), 0600), 0);
-                        return std::string("pipe.dat");
-                    },
-                    ReplaceFailure::NotRegularFile, ""},
-        ReplaceCase{"a link to a named pipe",
-                    [](ReplacerFixture& f) {
-                        EXPECT_EQ(::mkfifo((f.Folder() / "pipe").c_str(), 0600), 0);
-                        fs::create_symlink("pipe", f.Folder() / "link.dat");
-                        return std::string("link.dat");
-                    },
-                    ReplaceFailure::NotRegularFile, ""},
-        ReplaceCase{"a socket",
-                    [](ReplacerFixture& f) {
-                        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-                        sockaddr_un address {};
-                        address.sun_family = AF_UNIX;
-                        const std::string path = (f.Folder() / "socket.dat").string();
-                        EXPECT_LT(path.size(), sizeof address.sun_path);
-                        path.copy(address.sun_path, sizeof address.sun_path - 1);
-                        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-                        ::close(fd);
-                        return std::string("socket.dat");
-                    },
-                    ReplaceFailure::NotRegularFile, ""},
-        // A device node of its own, never one of /dev: only root makes one.
-        ReplaceCase{"a device node",
-                    [](ReplacerFixture& f) {
-                        if (::mknod((f.Folder() / "null.dat").c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
-                            f.skip = "no device node can be made here (root only)";
-                        return std::string("null.dat");
-                    },
-                    ReplaceFailure::NotRegularFile, ""},
-        ReplaceCase{"a folder",
-                    [](ReplacerFixture& f) {
-                        fs::create_directory(f.Folder() / "folder.dat");
-                        return std::string("folder.dat");
-                    },
-                    ReplaceFailure::IsFolder, ""},
-        ReplaceCase{"a name ending in a slash", [](ReplacerFixture&) { return std::string("new.dat/"); },
-                    ReplaceFailure::IsFolder, ""},
-        ReplaceCase{"a missing folder", [](ReplacerFixture&) { return std::string("none/new.dat"); },
-                    ReplaceFailure::MissingFolder, ""},
-        ReplaceCase{"the held file",
-                    [](ReplacerFixture& f) {
-                        f.Hold(f.Write("quiz.dat"));
-                        return std::string("quiz.dat");
-                    },
-                    ReplaceFailure::Held, ""},
-        ReplaceCase{"a hard link to the held file",
-                    [](ReplacerFixture& f) {
-                        f.Hold(f.Write("quiz.dat"));
-                        fs::create_hard_link(f.Folder() / "quiz.dat", f.Folder() / "hard.txt");
-                        return std::string("hard.txt");
-                    },
-                    ReplaceFailure::Held, ""},
-        ReplaceCase{"a file another process holds",
-                    [](ReplacerFixture& f) {
-                        f.HoldElsewhere(f.Write("quiz.dat"));
-                        return std::string("quiz.dat");
-                    },
-                    ReplaceFailure::HeldElsewhere, ""},
-        // The temporary name is short enough beside the longest name.
-        ReplaceCase{"a name of 255 bytes", [](ReplacerFixture&) { return LongestName; }, ReplaceFailure::None,
-                    LongestName.c_str()},
-        ReplaceCase{"a name of 256 bytes", [](ReplacerFixture&) { return std::string(252, 'n') + ".dat"; },
-                    ReplaceFailure::Other, ""}),
+    ::testing::Values(ReplaceCase{"a new file", [](ReplacerFixture&) { return std::string("new.dat"); },
+                                  ReplaceFailure::None, "new.dat"},
+                      ReplaceCase{"an existing file",
+                                  [](ReplacerFixture& f) {
+                                      f.Write("old.dat");
+                                      return std::string("old.dat");
+                                  },
+                                  ReplaceFailure::None, "old.dat"},
+                      ReplaceCase{"through a link to its target",
+                                  [](ReplacerFixture& f) {
+                                      f.Write("target.dat");
+                                      fs::create_symlink("target.dat", f.Folder() / "link.dat");
+                                      return std::string("link.dat");
+                                  },
+                                  ReplaceFailure::None, "target.dat"},
+                      ReplaceCase{"through a dangling link, making its target",
+                                  [](ReplacerFixture& f) {
+                                      fs::create_directory(f.Folder() / "sub");
+                                      fs::create_symlink("sub/made.dat", f.Folder() / "link.dat");
+                                      return std::string("link.dat");
+                                  },
+                                  ReplaceFailure::None, "sub/made.dat"},
+                      ReplaceCase{"through 40 links, as many as the kernel follows",
+                                  [](ReplacerFixture& f) { return Chain(f, 40); }, ReplaceFailure::None, "quiz.dat"},
+                      ReplaceCase{"through 41 links", [](ReplacerFixture& f) { return Chain(f, 41); },
+                                  ReplaceFailure::Unresolvable, ""},
+                      ReplaceCase{"through a loop of links",
+                                  [](ReplacerFixture& f) {
+                                      fs::create_symlink("b", f.Folder() / "a");
+                                      fs::create_symlink("a", f.Folder() / "b");
+                                      return std::string("a");
+                                  },
+                                  ReplaceFailure::Unresolvable, ""},
+                      // sub leads elsewhere, so sub/.. is elsewhere's parent, not here.
+                      ReplaceCase{"a link whose target climbs out of a linked folder",
+                                  [](ReplacerFixture& f) {
+                                      fs::create_directories(f.Folder() / "far/deep");
+                                      f.Write("good.dat");
+                                      fs::create_symlink("far/deep", f.Folder() / "sub");
+                                      fs::create_symlink("sub/../good.dat", f.Folder() / "trick.txt");
+                                      return std::string("trick.txt");
+                                  },
+                                  ReplaceFailure::None, "far/good.dat"},
+                      ReplaceCase{"a named pipe",
+                                  [](ReplacerFixture& f) {
+                                      EXPECT_EQ(::mkfifo((f.Folder() / "pipe.dat").c_str(), 0600), 0);
+                                      return std::string("pipe.dat");
+                                  },
+                                  ReplaceFailure::NotRegularFile, ""},
+                      ReplaceCase{"a link to a named pipe",
+                                  [](ReplacerFixture& f) {
+                                      EXPECT_EQ(::mkfifo((f.Folder() / "pipe").c_str(), 0600), 0);
+                                      fs::create_symlink("pipe", f.Folder() / "link.dat");
+                                      return std::string("link.dat");
+                                  },
+                                  ReplaceFailure::NotRegularFile, ""},
+                      ReplaceCase{"a socket",
+                                  [](ReplacerFixture& f) {
+                                      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                                      sockaddr_un address{};
+                                      address.sun_family = AF_UNIX;
+                                      const std::string path = (f.Folder() / "socket.dat").string();
+                                      EXPECT_LT(path.size(), sizeof address.sun_path);
+                                      path.copy(address.sun_path, sizeof address.sun_path - 1);
+                                      EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+                                      ::close(fd);
+                                      return std::string("socket.dat");
+                                  },
+                                  ReplaceFailure::NotRegularFile, ""},
+                      // A device node of its own, never one of /dev: only root makes one.
+                      ReplaceCase{"a device node",
+                                  [](ReplacerFixture& f) {
+                                      if (::mknod((f.Folder() / "null.dat").c_str(), S_IFCHR | 0600, makedev(1, 3)) !=
+                                          0)
+                                          f.skip = "no device node can be made here (root only)";
+                                      return std::string("null.dat");
+                                  },
+                                  ReplaceFailure::NotRegularFile, ""},
+                      ReplaceCase{"a folder",
+                                  [](ReplacerFixture& f) {
+                                      fs::create_directory(f.Folder() / "folder.dat");
+                                      return std::string("folder.dat");
+                                  },
+                                  ReplaceFailure::IsFolder, ""},
+                      ReplaceCase{"a name ending in a slash", [](ReplacerFixture&) { return std::string("new.dat/"); },
+                                  ReplaceFailure::IsFolder, ""},
+                      ReplaceCase{"a missing folder", [](ReplacerFixture&) { return std::string("none/new.dat"); },
+                                  ReplaceFailure::MissingFolder, ""},
+                      ReplaceCase{"the held file",
+                                  [](ReplacerFixture& f) {
+                                      f.Hold(f.Write("quiz.dat"));
+                                      return std::string("quiz.dat");
+                                  },
+                                  ReplaceFailure::Held, ""},
+                      ReplaceCase{"a hard link to the held file",
+                                  [](ReplacerFixture& f) {
+                                      f.Hold(f.Write("quiz.dat"));
+                                      fs::create_hard_link(f.Folder() / "quiz.dat", f.Folder() / "hard.txt");
+                                      return std::string("hard.txt");
+                                  },
+                                  ReplaceFailure::Held, ""},
+                      ReplaceCase{"a file another process holds",
+                                  [](ReplacerFixture& f) {
+                                      f.HoldElsewhere(f.Write("quiz.dat"));
+                                      return std::string("quiz.dat");
+                                  },
+                                  ReplaceFailure::HeldElsewhere, ""},
+                      // The temporary name is short enough beside the longest name.
+                      ReplaceCase{"a name of 255 bytes", [](ReplacerFixture&) { return LongestName; },
+                                  ReplaceFailure::None, LongestName.c_str()},
+                      ReplaceCase{"a name of 256 bytes",
+                                  [](ReplacerFixture&) { return std::string(252, 'n') + ".dat"; },
+                                  ReplaceFailure::Other, ""}),
     [](const auto& info) {
         std::string name;
         for (const char* p = info.param.name; *p; ++p)
@@ -309,9 +310,9 @@ TEST_F(ReplacerFixture, ASignalMidWriteLeavesNothingBehind)
         int number;
         bool ignored;
     } cases[] = {
-        {"SIGINT", SIGINT, false},   {"SIGTERM", SIGTERM, false}, {"SIGHUP", SIGHUP, false},
-        {"SIGPIPE", SIGPIPE, false}, {"SIGUSR1", SIGUSR1, false}, {"SIGUSR2", SIGUSR2, false},
-        {"SIGALRM", SIGALRM, false}, {"SIGXCPU", SIGXCPU, false}, {"SIGRTMIN", SIGRTMIN, false},
+        {"SIGINT", SIGINT, false},           {"SIGTERM", SIGTERM, false}, {"SIGHUP", SIGHUP, false},
+        {"SIGPIPE", SIGPIPE, false},         {"SIGUSR1", SIGUSR1, false}, {"SIGUSR2", SIGUSR2, false},
+        {"SIGALRM", SIGALRM, false},         {"SIGXCPU", SIGXCPU, false}, {"SIGRTMIN", SIGRTMIN, false},
         {"SIGPIPE, ignored", SIGPIPE, true},
     };
     class Interrupted : public FileReplacer {

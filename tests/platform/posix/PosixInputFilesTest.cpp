@@ -94,8 +94,7 @@ TEST_P(RefusedOpen, SaysWhy)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedOpen,
     ::testing::Values(
-        OpenCase{"missing", [](const fs::path& dir) { return (dir / "none.dat").string(); },
-                 OpenFailure::NotFound},
+        OpenCase{"missing", [](const fs::path& dir) { return (dir / "none.dat").string(); }, OpenFailure::NotFound},
         OpenCase{"missing_folder", [](const fs::path& dir) { return (dir / "none" / "q.dat").string(); },
                  OpenFailure::NotFound},
         OpenCase{"file_as_folder",

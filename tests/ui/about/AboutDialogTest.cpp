@@ -32,10 +32,10 @@
 
 using namespace ordavia;
 using namespace ordavia::about;
-using ordavia::ui::FromUtf8;
 using ordavia::about::testing::FakeProgramStarter;
 using ordavia::about::testing::FakeRegistry;
 using ordavia::testing::FakeDialogs;
+using ordavia::ui::FromUtf8;
 
 namespace {
 
@@ -51,7 +51,10 @@ struct Rig {
     FakeProgramStarter programs;
     std::unique_ptr<AboutDialog> about;
 
-    explicit Rig(QWidget* owner = nullptr) : about(std::make_unique<AboutDialog>(AboutPlatform{dialogs, registry, programs}, owner)) {}
+    explicit Rig(QWidget* owner = nullptr)
+        : about(std::make_unique<AboutDialog>(AboutPlatform{dialogs, registry, programs}, owner))
+    {
+    }
 
     template <typename T = QWidget>
     T* Child(const char* name) const
@@ -123,20 +126,19 @@ void AboutDialogTest::places_data()
     // rounded. Every twip value here is a multiple of 15, so at 192 DPI each
     // is exactly twice as far.
     const std::pair<const char*, QRect> places[] = {
-        {"title", QRect(80, 16, 249, 41)},      // 1200, 240, 3735, 615
-        {"version", QRect(144, 64, 105, 17)},  // 2160, 960, 1575, 255
-        {"credits", QRect(56, 112, 305, 33)},  // 840, 1680, 4575, 495
-        {"separatorShadow", QRect(15, 162, 362, 1)},    // 225, 2430 to 5657, 2430
+        {"title", QRect(80, 16, 249, 41)},             // 1200, 240, 3735, 615
+        {"version", QRect(144, 64, 105, 17)},          // 2160, 960, 1575, 255
+        {"credits", QRect(56, 112, 305, 33)},          // 840, 1680, 4575, 495
+        {"separatorShadow", QRect(15, 162, 362, 1)},   // 225, 2430 to 5657, 2430
         {"separatorLight", QRect(16, 163, 361, 2)},    // 240, 2445 to 5657, 2445, 2 pixels
-        {"notice", QRect(16, 176, 258, 55)},     // 240, 2640, 3870, 825
-        {"okButton", QRect(283, 175, 98, 23)},      // 4245, 2625, 1467, 345
+        {"notice", QRect(16, 176, 258, 55)},           // 240, 2640, 3870, 825
+        {"okButton", QRect(283, 175, 98, 23)},         // 4245, 2625, 1467, 345
         {"systemInfoButton", QRect(284, 205, 97, 23)}, // 4260, 3075, 1452, 345
     };
     for (const auto& [name, rect] : places) {
         QTest::addRow("%s at 96 DPI", name) << QString::fromLatin1(name) << 96.0 << rect;
-        QTest::addRow("%s at 192 DPI", name)
-            << QString::fromLatin1(name) << 192.0
-            << QRect(rect.x() * 2, rect.y() * 2, rect.width() * 2, rect.height() * 2);
+        QTest::addRow("%s at 192 DPI", name) << QString::fromLatin1(name) << 192.0
+                                             << QRect(rect.x() * 2, rect.y() * 2, rect.width() * 2, rect.height() * 2);
     }
 }
 

@@ -45,8 +45,7 @@ public:
         SetValue(root, subKey, name, RegSz, text + '\0');
     }
 
-    void SetValue(RegKey root, const std::string& subKey, const std::string& name, std::uint32_t type,
-                  std::string data)
+    void SetValue(RegKey root, const std::string& subKey, const std::string& name, std::uint32_t type, std::string data)
     {
         keys_[{root, subKey}][name] = {type, std::move(data)};
     }

@@ -83,19 +83,18 @@ void SystemInformationTest::readRegistryText_data()
     const QByteArray longest(1024, 'a');
     QTest::newRow("string") << true << true << 1u << Bytes("C:\\Tools\\info.exe\0") << true
                             << QStringLiteral("C:\\Tools\\info.exe");
-    QTest::newRow("string without its closing NUL") << true << true << 1u << Bytes("C:\\x") << true
-                                                    << QStringLiteral("C:\\x");
-    QTest::newRow("string cut at its first NUL") << true << true << 1u << Bytes("abc\0def\0") << true
-                                                 << QStringLiteral("abc");
+    QTest::newRow("string without its closing NUL")
+        << true << true << 1u << Bytes("C:\\x") << true << QStringLiteral("C:\\x");
+    QTest::newRow("string cut at its first NUL")
+        << true << true << 1u << Bytes("abc\0def\0") << true << QStringLiteral("abc");
     QTest::newRow("empty string") << true << true << 1u << Bytes("\0") << true << QString();
     // Bytes in code page 932: "ツール".
     QTest::newRow("code page 932 text") << true << true << 1u << Bytes("C:\\\x83\x63\x81\x5B\x83\x8B\0") << true
                                         << QStringLiteral(u"C:\\ツール");
-    QTest::newRow("string filling the whole buffer") << true << true << 1u << longest << true
-                                                     << QString::fromLatin1(longest);
+    QTest::newRow("string filling the whole buffer")
+        << true << true << 1u << longest << true << QString::fromLatin1(longest);
     QTest::newRow("string longer than the buffer") << true << true << 1u << (longest + "a") << false << QString();
-    QTest::newRow("expandable string (type 2)") << true << true << 2u << Bytes("%SystemRoot%\0") << true
-                                                << QString();
+    QTest::newRow("expandable string (type 2)") << true << true << 2u << Bytes("%SystemRoot%\0") << true << QString();
     QTest::newRow("bytes (type 3)") << true << true << 3u << Bytes("xyz") << true << QString();
     QTest::newRow("number (type 4)") << true << true << 4u << Bytes("\x41\0\0\0") << true << QString();
     QTest::newRow("missing value") << true << false << 1u << QByteArray() << false << QString();
@@ -160,31 +159,33 @@ void SystemInformationTest::startSystemInformation_data()
     QTest::newRow("PATH value starts that program")
         << QVariant(program) << none << QStringList{program} << QStringList{} << program << false << false;
     QTest::newRow("PATH value comes before the location")
-        << QVariant(program) << QVariant(folder) << QStringList{program, inFolder} << QStringList{} << program << false << false;
+        << QVariant(program) << QVariant(folder) << QStringList{program, inFolder} << QStringList{} << program << false
+        << false;
     QTest::newRow("only the location, with MSINFO32.EXE")
         << none << QVariant(folder) << QStringList{inFolder} << QStringList{} << inFolder << false << false;
     QTest::newRow("location ending in a backslash, taken as it stands")
         << none << QVariant(folder + QStringLiteral("\\")) << QStringList{folder + QStringLiteral("\\\\MSINFO32.EXE")}
         << QStringList{} << folder + QStringLiteral("\\\\MSINFO32.EXE") << false << false;
     QTest::newRow("location without MSINFO32.EXE")
-        << none << QVariant(folder) << QStringList{folder + QStringLiteral("\\other.exe")} << QStringList{}
-        << QString() << false << false;
+        << none << QVariant(folder) << QStringList{folder + QStringLiteral("\\other.exe")} << QStringList{} << QString()
+        << false << false;
     QTest::newRow("PATH value a number, no fall-back to the location")
         << number << QVariant(folder) << QStringList{inFolder} << QStringList{} << QString() << false << false;
-    QTest::newRow("location value a number") << none << number << QStringList{inFolder} << QStringList{}
-                                             << QString() << false << false;
+    QTest::newRow("location value a number")
+        << none << number << QStringList{inFolder} << QStringList{} << QString() << false << false;
     QTest::newRow("PATH program fails to start, no fall-back")
-        << QVariant(program) << QVariant(folder) << QStringList{program, inFolder} << QStringList{program}
-        << QString() << false << false;
-    QTest::newRow("PATH names no file") << QVariant(program) << none << QStringList{} << QStringList{} << QString() << false << false;
+        << QVariant(program) << QVariant(folder) << QStringList{program, inFolder} << QStringList{program} << QString()
+        << false << false;
+    QTest::newRow("PATH names no file") << QVariant(program) << none << QStringList{} << QStringList{} << QString()
+                                        << false << false;
     QTest::newRow("MSINFO32.EXE fails to start")
         << none << QVariant(folder) << QStringList{inFolder} << QStringList{inFolder} << QString() << false << false;
-    QTest::newRow("neither key") << none << none << QStringList{inFolder} << QStringList{} << QString() << false << false;
+    QTest::newRow("neither key") << none << none << QStringList{inFolder} << QStringList{} << QString() << false
+                                 << false;
     QTest::newRow("keys without their values")
         << none << none << QStringList{inFolder} << QStringList{} << QString() << true << false;
-    QTest::newRow("registry layer fails")
-        << QVariant(program) << QVariant(folder) << QStringList{program, inFolder} << QStringList{} << QString()
-        << false << true;
+    QTest::newRow("registry layer fails") << QVariant(program) << QVariant(folder) << QStringList{program, inFolder}
+                                          << QStringList{} << QString() << false << true;
 }
 
 void SystemInformationTest::startSystemInformation()

@@ -2,11 +2,11 @@
 // ordavia-dat does, marks every cell that make would refuse, moves and
 // pastes like a spreadsheet, and shows what a quiz does to its players.
 
-#include "UiTestSupport.h"
 #include "ActiveWindow.h"
+#include "UiTestSupport.h"
 
-#include "BoardPreview.h"
 #include "BoardLayout.h"
+#include "BoardPreview.h"
 #include "BoardView.h"
 #include "EditorWindow.h"
 #include "Marks.h"
@@ -81,7 +81,10 @@ struct Rig {
 
     editor::QuizModel& model() { return window.Model(); }
     QString Text(int row, int column) { return model().data(model().index(row, column), Qt::DisplayRole).toString(); }
-    void Set(int row, int column, const QString& text) { model().setData(model().index(row, column), text, Qt::EditRole); }
+    void Set(int row, int column, const QString& text)
+    {
+        model().setData(model().index(row, column), text, Qt::EditRole);
+    }
     QStringList Messages() const
     {
         QStringList texts;
@@ -225,7 +228,8 @@ void EditorTest::keysMoveLikeASpreadsheet()
         QTest::keyClick(&table, Qt::Key_7);
         QVERIFY(QApplication::focusWidget() != &table);
     }
-    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
+                    static_cast<Qt::KeyboardModifiers>(modifiers));
     if (toRow < 0) {
         QCOMPARE(table.currentIndex(), rig.model().index(row, column));
         QVERIFY(QApplication::focusWidget() != &table);
@@ -262,7 +266,8 @@ void EditorTest::pastesABlockAsOneStep()
     // Copied back out, the block reads the same.
     rig.window.Table().selectAll();
     rig.window.Table().Copy();
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString(block).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QString(block).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     // From near the corner, what lies past the table is left out.
     rig.window.Table().GoTo(18, 5);
@@ -283,19 +288,19 @@ void EditorTest::marksEveryBadCellAndRefusesToSave_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("says");
     QTest::addColumn<bool>("blocks");
-    QTest::newRow("no code page 932 form") << 0 << QStringLiteral("カフェ（café）") << QStringLiteral("「é」はコードページ932")
-                                           << true;
+    QTest::newRow("no code page 932 form")
+        << 0 << QStringLiteral("カフェ（café）") << QStringLiteral("「é」はコードページ932") << true;
     QTest::newRow("a double quote") << 2 << QStringLiteral("\"はい\"") << QStringLiteral("二重引用符") << true;
-    QTest::newRow("a point that is not a number") << 5 << QStringLiteral("五点") << QStringLiteral("「五点」は数値ではありません")
-                                                  << true;
+    QTest::newRow("a point that is not a number")
+        << 5 << QStringLiteral("五点") << QStringLiteral("「五点」は数値ではありません") << true;
     QTest::newRow("a text over the field limit") << 1 << QStringLiteral("あ").repeated(32769)
                                                  << QStringLiteral("長すぎます（問題ファイルでは65538バイト") << true;
-    QTest::newRow("a text the board cuts")
-        << 0 << QStringLiteral("公平な判断とは何でしょうか。").repeated(40) << QStringLiteral("途中で切れて「…」で終わります")
-        << true;
+    QTest::newRow("a text the board cuts") << 0 << QStringLiteral("公平な判断とは何でしょうか。").repeated(40)
+                                           << QStringLiteral("途中で切れて「…」で終わります") << true;
     QTest::newRow("a text the board shrinks") << 2 << QStringLiteral("みんなの前ではっきりと理由を説明する")
                                               << QStringLiteral("ポイントに小さくして表示されます") << true;
-    QTest::newRow("an empty answer") << 1 << QString() << QStringLiteral("が空です（ゲームは空のまま表示します）") << false;
+    QTest::newRow("an empty answer") << 1 << QString() << QStringLiteral("が空です（ゲームは空のまま表示します）")
+                                     << false;
 }
 
 void EditorTest::marksEveryBadCellAndRefusesToSave()
@@ -321,7 +326,8 @@ void EditorTest::marksEveryBadCellAndRefusesToSave()
     QCOMPARE(rig.model().data(cell, Qt::BackgroundRole).value<QColor>(), editor::CellTint(severity));
     const QImage mark = rig.model().data(cell, Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
     QCOMPARE(mark, editor::MarkIcon(severity).pixmap(16).toImage());
-    QVERIFY(mark != editor::MarkIcon(blocks ? editor::Severity::Warning : editor::Severity::Problem).pixmap(16).toImage());
+    QVERIFY(mark !=
+            editor::MarkIcon(blocks ? editor::Severity::Warning : editor::Severity::Problem).pixmap(16).toImage());
     // At twice the density the mark is drawn at twice the pixels.
     QCOMPARE(editor::MarkIcon(severity).pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
 
@@ -388,14 +394,18 @@ void EditorTest::tamperedFileOpensWithItsNoticeAndSavesRepaired_data()
     QTest::addColumn<QByteArray>("tampered");
     QTest::addColumn<QStringList>("says");
     const QByteArray original = ReadBytes(SamplePath);
-    QTest::newRow("one byte too many") << QByteArray(original + "\r\n")
-                                       << QStringList{QStringLiteral("ファイルの長さが合いません。チェックレコードには 2547バイトとありますが、実際は 2549バイトです。")};
+    QTest::newRow("one byte too many")
+        << QByteArray(original + "\r\n")
+        << QStringList{QStringLiteral(
+               "ファイルの長さが合いません。チェックレコードには 2547バイトとありますが、実際は 2549バイトです。")};
     QByteArray sum = original;
     const qsizetype at = sum.lastIndexOf("140,");
     QVERIFY(at > 0);
     sum.replace(at, 4, "150,");
-    QTest::newRow("a point sum changed") << sum
-                                         << QStringList{QStringLiteral("点数の合計が合いません。チェックレコードには 150 とありますが、点数を足すと 140 です。")};
+    QTest::newRow("a point sum changed")
+        << sum
+        << QStringList{QStringLiteral(
+               "点数の合計が合いません。チェックレコードには 150 とありますが、点数を足すと 140 です。")};
 }
 
 void EditorTest::tamperedFileOpensWithItsNoticeAndSavesRepaired()
@@ -435,7 +445,8 @@ void EditorTest::refusedFileShowsTheReadersOwnMessage()
 
     rig.provider.answers.push_back(Press(QMessageBox::Ok));
     QVERIFY(!rig.window.Open(Path(folder.filePath(QStringLiteral("ない.dat")))));
-    QCOMPARE(rig.Messages().back(), Q(OpenErrorMessage({OpenFailure::NotFound, {}}, Path(folder.filePath(QStringLiteral("ない.dat"))))));
+    QCOMPARE(rig.Messages().back(),
+             Q(OpenErrorMessage({OpenFailure::NotFound, {}}, Path(folder.filePath(QStringLiteral("ない.dat"))))));
 }
 
 void EditorTest::sourceOpensWithItsProblemsOnTheCells()
@@ -472,7 +483,10 @@ void EditorTest::sourceOpensWithItsProblemsOnTheCells()
     rig.Set(2, 1, QStringLiteral("答えA"));
     rig.Set(2, 5, QStringLiteral("3"));
     for (int column = 2; column < 7; ++column)
-        rig.Set(4, column, column == 2 ? QStringLiteral("答えB") : column == 3 ? QStringLiteral("答えC") : QStringLiteral("1"));
+        rig.Set(4, column,
+                column == 2   ? QStringLiteral("答えB")
+                : column == 3 ? QStringLiteral("答えC")
+                              : QStringLiteral("1"));
     QCOMPARE(checks.Count(editor::Severity::Problem), 0);
     rig.provider.answers.push_back(Choose(source));
     rig.provider.answers.push_back(Press(QMessageBox::Ok));
@@ -503,7 +517,8 @@ void EditorTest::chartCountsEveryAnswerSheet()
 {
     // Five questions with choices near the levels' edges; fifteen that
     // score nothing, each tripling the sheets of every score.
-    const std::array<std::array<double, 3>, 5> points{{{0.1, 0.2, 0.3}, {1.1, 2.2, 3.3}, {4.4, 5.5, 30}, {0, 9.9, 60}, {-0.5, 0, 5}}};
+    const std::array<std::array<double, 3>, 5> points{
+        {{0.1, 0.2, 0.3}, {1.1, 2.2, 3.3}, {4.4, 5.5, 30}, {0, 9.9, 60}, {-0.5, 0, 5}}};
     Rig rig;
     for (int row = 0; row < 5; ++row)
         for (int a = 0; a < 3; ++a)
@@ -529,7 +544,8 @@ void EditorTest::chartCountsEveryAnswerSheet()
             QCOMPARE(panel.Chart()->ShareText(level), Q(editor::outcome::Unreachable));
             QVERIFY(panel.NoteText().contains(Q(LevelTitleTable[static_cast<std::size_t>(level)])));
         } else {
-            QVERIFY2(row.contains(QLocale().toString(static_cast<qulonglong>(sheets)) + QStringLiteral("通り")), qPrintable(row));
+            QVERIFY2(row.contains(QLocale().toString(static_cast<qulonglong>(sheets)) + QStringLiteral("通り")),
+                     qPrintable(row));
         }
         QVERIFY(panel.Chart()->accessibleDescription().contains(row));
     }

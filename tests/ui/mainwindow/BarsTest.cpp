@@ -73,8 +73,7 @@ private slots:
         QTest::addColumn<QRect>("separator");
         // 23 x 22 pixels at 96 DPI, side by side, the separator between the
         // second and the third.
-        QTest::newRow("96 dpi") << 96.0
-                                << QList<QRect>{QRect(3, 3, 23, 22), QRect(26, 3, 23, 22), QRect(57, 3, 23, 22)}
+        QTest::newRow("96 dpi") << 96.0 << QList<QRect>{QRect(3, 3, 23, 22), QRect(26, 3, 23, 22), QRect(57, 3, 23, 22)}
                                 << QRect(49, 3, 8, 22);
         QTest::newRow("192 dpi") << 192.0
                                  << QList<QRect>{QRect(6, 6, 46, 44), QRect(52, 6, 46, 44), QRect(114, 6, 46, 44)}
@@ -115,7 +114,8 @@ private slots:
             QCOMPARE(accessible->text(QAccessible::Name), key);
             QCOMPARE(accessible->text(QAccessible::Description), button->toolTip());
             // Japanese, and a tip of its own.
-            QVERIFY(button->toolTip().contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{30FF}\\x{4E00}-\\x{9FFF}]"))));
+            QVERIFY(button->toolTip().contains(
+                QRegularExpression(QStringLiteral("[\\x{3040}-\\x{30FF}\\x{4E00}-\\x{9FFF}]"))));
             tips.insert(button->toolTip());
             // The board's buttons keep the keyboard to themselves.
             QCOMPARE(button->focusPolicy(), Qt::NoFocus);
@@ -133,7 +133,8 @@ private slots:
             {ui::toolbar::Print, ui::pictures::Print},
         };
         for (const auto& [key, picture] : keyed) {
-            const QImage shown = board.window.ToolBarControl()->Button(Q(key))->icon().pixmap(QSize(16, 16), 1.0).toImage();
+            const QImage shown =
+                board.window.ToolBarControl()->Button(Q(key))->icon().pixmap(QSize(16, 16), 1.0).toImage();
             QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), pictures.Image(Q(picture)));
         }
     }
@@ -180,8 +181,8 @@ private slots:
         ui::AddToolbarPictures(list);
         for (std::string_view key : {ui::pictures::Open, ui::pictures::Save, ui::pictures::Print}) {
             const QImage picture = list.Image(Q(key));
-            const QImage drawn = list.Icon(Q(key)).pixmap(QSize(side, side), 1.0).toImage().convertToFormat(
-                QImage::Format_ARGB32);
+            const QImage drawn =
+                list.Icon(Q(key)).pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
             QCOMPARE(drawn.size(), QSize(side, side));
             QVERIFY(Colours(picture).contains(Colours(drawn)));
             if (side % 16 == 0)
@@ -200,8 +201,8 @@ private slots:
             ui::ToolBarButton* button = board.window.ToolBarControl()->Button(key);
             const QImage face = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
             const int ratio = qRound(face.devicePixelRatio());
-            const QImage picture = button->icon().pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(
-                QImage::Format_ARGB32);
+            const QImage picture =
+                button->icon().pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
             const QPoint at((button->width() - 16) / 2, (button->height() - 16) / 2);
             int compared = 0;
             for (int y = 0; y < 16; ++y) {

@@ -221,11 +221,21 @@ private slots:
             if (child->isWidgetType())
                 order.append(child->objectName());
         QCOMPARE(order, (QStringList{
-                            QStringLiteral("board"), QStringLiteral("strip"), QStringLiteral("question"),
-                            QStringLiteral("resultHeading"), QStringLiteral("level"), QStringLiteral("score"),
-                            QStringLiteral("pointsMark"), QStringLiteral("comment"), QStringLiteral("credits"),
-                            QStringLiteral("version"), QStringLiteral("title"), QStringLiteral("leftButton"),
-                            QStringLiteral("middleButton"), QStringLiteral("rightButton"), QStringLiteral("toolBar"),
+                            QStringLiteral("board"),
+                            QStringLiteral("strip"),
+                            QStringLiteral("question"),
+                            QStringLiteral("resultHeading"),
+                            QStringLiteral("level"),
+                            QStringLiteral("score"),
+                            QStringLiteral("pointsMark"),
+                            QStringLiteral("comment"),
+                            QStringLiteral("credits"),
+                            QStringLiteral("version"),
+                            QStringLiteral("title"),
+                            QStringLiteral("leftButton"),
+                            QStringLiteral("middleButton"),
+                            QStringLiteral("rightButton"),
+                            QStringLiteral("toolBar"),
                             QStringLiteral("statusBar"),
                         }));
     }
@@ -273,22 +283,20 @@ private slots:
         const int centre = Qt::AlignHCenter;
         const int right = Qt::AlignRight;
         QTest::newRow("question") << BoardElement::Question << Colour("#FFFFFF") << Colour("#004000") << 9.75 << false
-                                << false << left;
-        QTest::newRow("resultHeading") << BoardElement::ResultHeading << Colour("#00FFFF") << none << 20.25 << true << false
-                                  << left;
-        QTest::newRow("level") << BoardElement::Level << Colour("#FFFF00") << none << 12.0 << true << false
-                                << centre;
+                                  << false << left;
+        QTest::newRow("resultHeading") << BoardElement::ResultHeading << Colour("#00FFFF") << none << 20.25 << true
+                                       << false << left;
+        QTest::newRow("level") << BoardElement::Level << Colour("#FFFF00") << none << 12.0 << true << false << centre;
         QTest::newRow("score") << BoardElement::Score << Colour("#FF0000") << none << 15.75 << true << false << right;
         QTest::newRow("pointsMark") << BoardElement::PointsMark << Colour("#FF0000") << none << 15.75 << true << false
-                                  << left;
-        QTest::newRow("comment") << BoardElement::Comment << Colour("#FFFFFF") << none << 9.75 << true << false
-                                  << left;
-        QTest::newRow("credits, the default font") << BoardElement::Credits << Colour("#FFFFFF") << Colour("#004000")
-                                                    << 9.0 << false << false << centre;
+                                    << left;
+        QTest::newRow("comment") << BoardElement::Comment << Colour("#FFFFFF") << none << 9.75 << true << false << left;
+        QTest::newRow("credits, the default font")
+            << BoardElement::Credits << Colour("#FFFFFF") << Colour("#004000") << 9.0 << false << false << centre;
         QTest::newRow("version") << BoardElement::Version << Colour("#FFFF00") << Colour("#004000") << 9.0 << true
-                                  << false << centre;
-        QTest::newRow("title") << BoardElement::Title << Colour("#00FFFF") << Colour("#004000") << 18.0 << true
-                                  << true << left;
+                                 << false << centre;
+        QTest::newRow("title") << BoardElement::Title << Colour("#00FFFF") << Colour("#004000") << 18.0 << true << true
+                               << left;
     }
 
     void labelLooks()
@@ -447,8 +455,8 @@ private slots:
     {
         Board board;
         const BoardElement elements[] = {
-            BoardElement::LeftButton, BoardElement::MiddleButton, BoardElement::RightButton, BoardElement::Title,
-            BoardElement::Version,   BoardElement::Credits,   BoardElement::ResultHeading,   BoardElement::PointsMark,
+            BoardElement::LeftButton, BoardElement::MiddleButton, BoardElement::RightButton,   BoardElement::Title,
+            BoardElement::Version,    BoardElement::Credits,      BoardElement::ResultHeading, BoardElement::PointsMark,
         };
         for (BoardElement element : elements) {
             QWidget* widget = board.window.Widget(element);

@@ -97,9 +97,9 @@ private slots:
         QTest::newRow("question") << BoardElement::Question << question << Shows::AsDrawn;
         QTest::newRow("question, eight times") << BoardElement::Question << Repeated(question, 8) << Shows::Smaller;
         QTest::newRow("question, forty times") << BoardElement::Question << Repeated(question, 40) << Shows::Cut;
-        QTest::newRow("question in ASCII") << BoardElement::Question
-                                           << Repeated(QStringLiteral("A question written in plain ASCII. "), 6)
-                                           << Shows::AsDrawn;
+        QTest::newRow("question in ASCII")
+            << BoardElement::Question << Repeated(QStringLiteral("A question written in plain ASCII. "), 6)
+            << Shows::AsDrawn;
         QTest::newRow("question without a space")
             << BoardElement::Question << Repeated(QStringLiteral("0123456789"), 30) << Shows::Smaller;
         QTest::newRow("empty question") << BoardElement::Question << QString() << Shows::AsDrawn;
@@ -109,8 +109,8 @@ private slots:
                                       << Shows::AsDrawn;
         QTest::newRow("answer of 30 kana")
             << BoardElement::RightButton << Repeated(QStringLiteral("あいうえおかきくけこ"), 3) << Shows::Cut;
-        QTest::newRow("answer of 12 ASCII") << BoardElement::LeftButton << QStringLiteral("ABCDEFGHIJKL")
-                                            << Shows::AsDrawn;
+        QTest::newRow("answer of 12 ASCII")
+            << BoardElement::LeftButton << QStringLiteral("ABCDEFGHIJKL") << Shows::AsDrawn;
         QTest::newRow("answer of 30 ASCII")
             << BoardElement::MiddleButton << QStringLiteral("abcdefghijklmnopqrstuvwxyz0123") << Shows::Smaller;
         QTest::newRow("address as an answer")
@@ -120,12 +120,12 @@ private slots:
 
         for (double score : {100.0, 97.25, 69.5, 5.125, -12.5, 0.333333333333333, -123456789012345.0, 1.5e20}) {
             const QString text = QString::fromStdString(FormatNumber(score));
-            QTest::addRow("score %s", qPrintable(text)) << BoardElement::Score << text
-                                                        << (text.size() > 12 ? Shows::Smaller : Shows::AsDrawn);
+            QTest::addRow("score %s", qPrintable(text))
+                << BoardElement::Score << text << (text.size() > 12 ? Shows::Smaller : Shows::AsDrawn);
         }
         for (std::size_t level = 0; level < LevelCount; ++level) {
-            QTest::addRow("level %zu", level) << BoardElement::Level << QString::fromUtf8(LevelTitleTable[level].data())
-                                              << Shows::AsDrawn;
+            QTest::addRow("level %zu", level)
+                << BoardElement::Level << QString::fromUtf8(LevelTitleTable[level].data()) << Shows::AsDrawn;
             QTest::addRow("comment %zu", level)
                 << BoardElement::Comment << QString::fromUtf8(LevelCommentTable[level].data()) << Shows::AsDrawn;
         }

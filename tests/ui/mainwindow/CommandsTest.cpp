@@ -368,9 +368,9 @@ private slots:
         QTest::addColumn<QString>("bar");
         QTest::addColumn<QString>("other");
         QTest::newRow("ツールバー") << QStringLiteral("toolBarToggle") << QStringLiteral("toolBar")
-                                   << QStringLiteral("statusBar");
+                                    << QStringLiteral("statusBar");
         QTest::newRow("ステータスバー") << QStringLiteral("statusBarToggle") << QStringLiteral("statusBar")
-                                       << QStringLiteral("toolBar");
+                                        << QStringLiteral("toolBar");
     }
 
     void togglesHideAndShowTheirBar()
@@ -449,8 +449,7 @@ private slots:
         const Snapshot before = Snapshot::Of(program);
         const std::size_t dialogsBefore = program.scripted.shown.size();
 
-        const QString path =
-            file == QLatin1String("short") ? shortPath_ : folder_.filePath(QStringLiteral("無い.dat"));
+        const QString path = file == QLatin1String("short") ? shortPath_ : folder_.filePath(QStringLiteral("無い.dat"));
         program.scripted.answers.push_back(Choose(path));
         program.scripted.answers.push_back(Press(QMessageBox::Ok));
         Run(program, from, "openAction", ui::toolbar::Open);

@@ -15,10 +15,10 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -81,13 +81,15 @@ private:
 
         texts.push_back({QStringLiteral("window caption"), game.window.windowTitle(), QApplication::font()});
         for (QAction* menu : game.window.menuBar()->actions()) {
-            texts.push_back({QStringLiteral("menu"), menu->text().remove(QLatin1Char('&')), game.window.menuBar()->font()});
+            texts.push_back(
+                {QStringLiteral("menu"), menu->text().remove(QLatin1Char('&')), game.window.menuBar()->font()});
             for (QAction* entry : menu->menu()->actions())
                 texts.push_back({QStringLiteral("menu entry"), entry->text(), menu->menu()->font()});
         }
         ui::ToolBar* toolbar = game.window.ToolBarControl();
         for (const QString& key : toolbar->Keys())
-            texts.push_back({QStringLiteral("toolbar tip"), toolbar->Button(key)->toolTip(), QApplication::font("QTipLabel")});
+            texts.push_back(
+                {QStringLiteral("toolbar tip"), toolbar->Button(key)->toolTip(), QApplication::font("QTipLabel")});
         ui::StatusBar* status = game.window.StatusBarControl();
         for (int panel = 0; panel < 2; ++panel)
             texts.push_back({QStringLiteral("status panel"), status->PanelText(panel), status->Panel(panel)->font()});
@@ -133,9 +135,9 @@ private:
         for (OpenFailure failure :
              {OpenFailure::NotFound, OpenFailure::AccessDenied, OpenFailure::NotRegularFile, OpenFailure::Other})
             Add(texts, QStringLiteral("open failure"), OpenErrorMessage({failure, {}}, "/問題/文字.dat"), boxFont);
-        for (ReadProblem problem : {ReadProblem::ReadFailed, ReadProblem::EndsEarly, ReadProblem::FieldTooLong,
-                                    ReadProblem::NotANumber, ReadProblem::PointSumTooLarge,
-                                    ReadProblem::LimitReached}) {
+        for (ReadProblem problem :
+             {ReadProblem::ReadFailed, ReadProblem::EndsEarly, ReadProblem::FieldTooLong, ReadProblem::NotANumber,
+              ReadProblem::PointSumTooLarge, ReadProblem::LimitReached}) {
             QuestionFileReport report;
             report.problem = problem;
             report.record = 3;

@@ -59,7 +59,8 @@ private slots:
         // The game says nothing on the terminal on any platform: where a
         // request only X11 offers is a no-op, it is a silent one. The
         // offscreen platform's own note on window sizes is not the game's.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support propagateSizeHints)")));
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("^(?!This plugin does not support propagateSizeHints)")));
     }
 
     void wholeQuizFromTitleToResultAndBack_data()
@@ -113,9 +114,12 @@ private slots:
         for (int n = 1; n <= 20; ++n) {
             const QString number = QString::number(n);
             CheckScreen(game.window, {Screen::Question,
-                                    {number + QStringLiteral("-あ"), number + QStringLiteral("-い"),
-                                     number + QStringLiteral("-う")},
-                                    QStringLiteral("第%1問").arg(n), {}, {}, {}});
+                                      {number + QStringLiteral("-あ"), number + QStringLiteral("-い"),
+                                       number + QStringLiteral("-う")},
+                                      QStringLiteral("第%1問").arg(n),
+                                      {},
+                                      {},
+                                      {}});
             if (QTest::currentTestFailed())
                 return;
             game.Press(BoardButtons[static_cast<std::size_t>(choices[n - 1])]);
@@ -144,8 +148,11 @@ private slots:
         game.Press(BoardButton::Middle);
         game.Press(BoardButton::Left);
         CheckScreen(game.window, {Screen::Question,
-                                {QStringLiteral("1-あ"), QStringLiteral("1-い"), QStringLiteral("1-う")},
-                                QStringLiteral("第1問"), {}, {}, {}});
+                                  {QStringLiteral("1-あ"), QStringLiteral("1-い"), QStringLiteral("1-う")},
+                                  QStringLiteral("第1問"),
+                                  {},
+                                  {},
+                                  {}});
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(game.scripted.unexpected, 0);
@@ -324,7 +331,8 @@ private slots:
         QCOMPARE(game.scripted.shown.front().icon, QMessageBox::Warning);
         // What was not stored, and that it was the write that failed.
         const QString text = game.scripted.shown.front().text;
-        QVERIFY2(text.startsWith(QStringLiteral("ウィンドウの位置を保存できませんでした。\n設定ファイル「") + SettingsFile()),
+        QVERIFY2(text.startsWith(QStringLiteral("ウィンドウの位置を保存できませんでした。\n設定ファイル「") +
+                                 SettingsFile()),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("に書き込めませんでした")), qPrintable(text));
         QCOMPARE(game.scripted.shown.front().title, QStringLiteral("ordavia"));

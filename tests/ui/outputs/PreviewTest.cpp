@@ -40,10 +40,8 @@ QStringList Texts(const PreviewWindow& preview)
 QStringList KeptTexts(const QString& handleName, const QString& code)
 {
     return {
-        QStringLiteral("データ名：　公平な判断"),
-        QStringLiteral("ハンドル名：　") + handleName,
-        QStringLiteral("あなたの点数は：　85"),
-        QStringLiteral("あなたのレベルは：　高等裁判所裁判官レベル"),
+        QStringLiteral("データ名：　公平な判断"), QStringLiteral("ハンドル名：　") + handleName,
+        QStringLiteral("あなたの点数は：　85"),   QStringLiteral("あなたのレベルは：　高等裁判所裁判官レベル"),
         QStringLiteral("パスワード：　") + code,
     };
 }
@@ -122,7 +120,8 @@ void PreviewTest::elements()
         if (child->isWidgetType())
             order.append(child->objectName());
     }
-    QCOMPARE(order, (QStringList{"sheet", "backButton", "scoreLine", "levelLine", "resultCodeLine", "dataNameLine", "handleNameLine"}));
+    QCOMPARE(order, (QStringList{"sheet", "backButton", "scoreLine", "levelLine", "resultCodeLine", "dataNameLine",
+                                 "handleNameLine"}));
 
     QVERIFY(preview.Sheet()->isReadOnly());
     QVERIFY(preview.Sheet()->hasFrame());
@@ -370,12 +369,12 @@ void PreviewTest::followsANewResult()
     } else {
         // 64.5 rounds to 64 "@", 32.5 to 32 " ".
         QCOMPARE(Texts(*preview), (QStringList{
-                                   QStringLiteral("データ名：　法律の問題"),
-                                   QStringLiteral("ハンドル名：　Jet"),
-                                   QStringLiteral("あなたの点数は：　64.5"),
-                                   QStringLiteral("あなたのレベルは：　地方裁判所裁判官レベル"),
-                                   QStringLiteral("パスワード：　74 @"),
-                               }));
+                                      QStringLiteral("データ名：　法律の問題"),
+                                      QStringLiteral("ハンドル名：　Jet"),
+                                      QStringLiteral("あなたの点数は：　64.5"),
+                                      QStringLiteral("あなたのレベルは：　地方裁判所裁判官レベル"),
+                                      QStringLiteral("パスワード：　74 @"),
+                                  }));
     }
 }
 

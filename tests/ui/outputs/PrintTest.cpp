@@ -101,8 +101,8 @@ void PrintTest::printsTheSixLinesFromTheTopOfThePage()
 
     // One page, the lines one under the other in the sheet's order; the
     // ideographic spaces come back as spaces of their own.
-    const QString text = Poppler(PdfToText(), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                               QStringLiteral("-")});
+    const QString text = Poppler(PdfToText(), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                               QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
     QCOMPARE(text.count(QLatin1Char('\f')), 1);
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -111,10 +111,8 @@ void PrintTest::printsTheSixLinesFromTheTopOfThePage()
     lines.removeAll(QString());
     lines.removeAll(QStringLiteral("\f"));
     const QStringList expected = {
-        QStringLiteral("データ名：公平な判断"),
-        QStringLiteral("ハンドル名：Tanuki"),
-        QStringLiteral("あなたの点数は：85点"),
-        QStringLiteral("あなたのレベルは：高等裁判所裁判官レベル"),
+        QStringLiteral("データ名：公平な判断"), QStringLiteral("ハンドル名：Tanuki"),
+        QStringLiteral("あなたの点数は：85点"), QStringLiteral("あなたのレベルは：高等裁判所裁判官レベル"),
         QStringLiteral("パスワード：845U"),
     };
     QCOMPARE(lines, expected);

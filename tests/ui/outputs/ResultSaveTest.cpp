@@ -179,7 +179,6 @@ void ResultSaveTest::init()
     QVERIFY(folder_->isValid());
 }
 
-
 void ResultSaveTest::refusesBeforeAResult_data()
 {
     QTest::addColumn<Output>("output");
@@ -291,12 +290,13 @@ void ResultSaveTest::savedBytes_data()
     // 山 is 0x8E52, so the code starts with -29102.
     QTest::newRow("handle name starts with a kanji")
         << 85.0 << QStringLiteral("高等裁判所裁判官") << QStringLiteral("山登り")
-        << QByteArray::fromHex("8366815b835e96bc814681408cf695bd82c894bb92660d0a"
-                               "836e83938368838b96bc814681408e52936f82e80d0a"
-                               "0d0a"
-                               "82a082c882bd82cc935f909482cd814681403835935f0d0a"
-                               "82a082c882bd82cc838c8378838b82cd814681408d8293998dd994bb8f8a8dd994bb8aaf838c8378838b0d0a"
-                               "83708358838f815b8368814681402d323931303235550d0a");
+        << QByteArray::fromHex(
+               "8366815b835e96bc814681408cf695bd82c894bb92660d0a"
+               "836e83938368838b96bc814681408e52936f82e80d0a"
+               "0d0a"
+               "82a082c882bd82cc935f909482cd814681403835935f0d0a"
+               "82a082c882bd82cc838c8378838b82cd814681408d8293998dd994bb8f8a8dd994bb8aaf838c8378838b0d0a"
+               "83708358838f815b8368814681402d323931303235550d0a");
 }
 
 void ResultSaveTest::savedBytes()
@@ -398,7 +398,6 @@ void ResultSaveTest::neverReplacesTheQuestionFileInPlay()
     QCOMPARE(Entries(folder_->path()), before);
     QVERIFY(QFileInfo(chosen).isSymLink() == (how == "symlink"));
 }
-
 
 void ResultSaveTest::failedSaveLeavesTheFolderAsItWas_data()
 {
@@ -530,7 +529,8 @@ void ResultSaveTest::dataNameWithoutShiftJisForm()
     QCOMPARE(outcome, Outcome::Failed);
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
     const QString message = Q(rig.dialogs.messages[0].text);
-    QVERIFY2(message.contains(QStringLiteral("問題ファイルの名前「クイズ😀」")) && message.contains(QStringLiteral("「😀」")),
+    QVERIFY2(message.contains(QStringLiteral("問題ファイルの名前「クイズ😀」")) &&
+                 message.contains(QStringLiteral("「😀」")),
              qPrintable(message));
     QCOMPARE(rig.dialogs.messages[0].icon, MessageIcon::Warning);
     QVERIFY(rig.dialogs.prompts.empty());

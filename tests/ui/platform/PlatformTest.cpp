@@ -13,9 +13,9 @@
 #include "SampleFolder.h"
 #include "SettingsStore.h"
 
+#include <QAbstractProxyModel>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
-#include <QAbstractProxyModel>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -158,9 +158,9 @@ private slots:
                              << MessageAnswer::Yes << QStringLiteral("問い") << QMessageBox::NoIcon << yesNo;
         QTest::newRow("No") << MessageButtons::YesNo << MessageIcon::Information << QString() << Reply::No
                             << MessageAnswer::No << QStringLiteral("ordavia") << QMessageBox::Information << yesNo;
-        QTest::newRow("closed counts as No") << MessageButtons::YesNo << MessageIcon::None << QString()
-                                             << Reply::Close << MessageAnswer::No << QStringLiteral("ordavia")
-                                             << QMessageBox::NoIcon << yesNo;
+        QTest::newRow("closed counts as No")
+            << MessageButtons::YesNo << MessageIcon::None << QString() << Reply::Close << MessageAnswer::No
+            << QStringLiteral("ordavia") << QMessageBox::NoIcon << yesNo;
     }
 
     void messageBox()
@@ -198,8 +198,10 @@ private slots:
         QTest::addColumn<bool>("accept");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("title");
-        QTest::newRow("typed") << QStringLiteral("名前の入力") << true << QStringLiteral("ｶﾀｶﾅ名") << QStringLiteral("名前の入力");
-        QTest::newRow("nothing typed is not a cancel") << QStringLiteral("名前") << true << QString() << QStringLiteral("名前");
+        QTest::newRow("typed") << QStringLiteral("名前の入力") << true << QStringLiteral("ｶﾀｶﾅ名")
+                               << QStringLiteral("名前の入力");
+        QTest::newRow("nothing typed is not a cancel")
+            << QStringLiteral("名前") << true << QString() << QStringLiteral("名前");
         QTest::newRow("cancel") << QString() << false << QStringLiteral("捨てられる") << QStringLiteral("ordavia");
     }
 
@@ -328,8 +330,7 @@ private slots:
         QCOMPARE(folderRow.value(1), QString());
         QCOMPARE(folderRow.value(2), QStringLiteral("フォルダー"));
         QCOMPARE(modes, (QList<QHeaderView::ResizeMode>{QHeaderView::Stretch, QHeaderView::ResizeToContents,
-                                                         QHeaderView::ResizeToContents,
-                                                         QHeaderView::ResizeToContents}));
+                                                        QHeaderView::ResizeToContents, QHeaderView::ResizeToContents}));
         QVERIFY(size.width() >= 720);
     }
 
@@ -367,12 +368,13 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("label that shows its pattern")
             << QStringLiteral("データファイル (*.dat)|*.dat") << QStringList{QStringLiteral("データファイル (*.dat)")};
-        QTest::newRow("bare label") << QStringLiteral("テキスト|*.txt") << QStringList{QStringLiteral("テキスト (*.txt)")};
+        QTest::newRow("bare label") << QStringLiteral("テキスト|*.txt")
+                                    << QStringList{QStringLiteral("テキスト (*.txt)")};
         QTest::newRow("two pairs, two patterns")
             << QStringLiteral("A|*.a|B|*.b;*.c")
             << QStringList{QStringLiteral("A (*.a)"), QStringLiteral("B (*.b *.c)")};
-        QTest::newRow("label with semicolons") << QStringLiteral("B (*.b;*.c)|*.b;*.c")
-                                               << QStringList{QStringLiteral("B (*.b *.c)")};
+        QTest::newRow("label with semicolons")
+            << QStringLiteral("B (*.b;*.c)|*.b;*.c") << QStringList{QStringLiteral("B (*.b *.c)")};
         QTest::newRow("empty") << QString() << QStringList();
         QTest::newRow("label without pattern") << QStringLiteral("ラベルだけ") << QStringList();
     }
@@ -456,10 +458,7 @@ private slots:
         QCOMPARE(seen->filters, QStringList{QStringLiteral("データファイル (*.txt)")});
     }
 
-    void sampleFolderOfABuildTreeRun()
-    {
-        QCOMPARE(ui::SampleFolder(), QStringLiteral(ORDAVIA_DATA_DIR));
-    }
+    void sampleFolderOfABuildTreeRun() { QCOMPARE(ui::SampleFolder(), QStringLiteral(ORDAVIA_DATA_DIR)); }
 
     void loadedWindowsKeepLoadOrder()
     {
@@ -525,15 +524,16 @@ private slots:
                                       << "設定ファイル「%1」が通常のファイルではありません（名前付きパイプ）。" + kept;
         QTest::newRow("a folder") << QStringLiteral("folder")
                                   << "設定ファイル「%1」が通常のファイルではありません（フォルダー）。" + kept;
-        QTest::newRow("a huge file") << QStringLiteral("huge")
-                                     << "設定ファイル「%1」が大きすぎます（179000000バイト。1048576バイトまでしか読みません）。" +
-                                            kept;
+        QTest::newRow("a huge file")
+            << QStringLiteral("huge")
+            << "設定ファイル「%1」が大きすぎます（179000000バイト。1048576バイトまでしか読みません）。" + kept;
         QTest::newRow("random bytes") << QStringLiteral("garbage")
-                                      << QStringLiteral("設定ファイル「%1」を読めませんでした（形式が正しくありません）。"
-                                                        "このファイルはそのままにしてあります。");
-        QTest::newRow("a named pipe for its lock") << QStringLiteral("lock")
-                                                   << "設定ファイル「%1.lock」が通常のファイルではありません（名前付きパイプ）。" +
-                                                          kept;
+                                      << QStringLiteral(
+                                             "設定ファイル「%1」を読めませんでした（形式が正しくありません）。"
+                                             "このファイルはそのままにしてあります。");
+        QTest::newRow("a named pipe for its lock")
+            << QStringLiteral("lock")
+            << "設定ファイル「%1.lock」が通常のファイルではありません（名前付きパイプ）。" + kept;
     }
 
     void settingsStoreLeavesAStrangeFileAlone()

@@ -23,7 +23,8 @@ namespace ordavia::uitest {
 
 struct GameHarness {
     // Boxes go to `modal` and the end of the program to `end` when given.
-    explicit GameHarness(QString sampleFolder = {}, ui::DialogProvider* modal = nullptr, ProgramInterface* end = nullptr)
+    explicit GameHarness(QString sampleFolder = {}, ui::DialogProvider* modal = nullptr,
+                         ProgramInterface* end = nullptr)
         : provider(modal != nullptr ? *modal : scripted),
           dialogs(provider),
           recording(dialogs),
@@ -36,7 +37,8 @@ struct GameHarness {
         dialogs.SetOwner(&window);
         fileDialog.SetOwner(&window);
         QObject::connect(&window, &ui::MainWindow::Loaded, &window, [this] { flow.Reset(); });
-        QObject::connect(&window, &ui::MainWindow::ButtonPressed, &window, [this](BoardButton button) { flow.ButtonPressed(button); });
+        QObject::connect(&window, &ui::MainWindow::ButtonPressed, &window,
+                         [this](BoardButton button) { flow.ButtonPressed(button); });
     }
 
     // Loads and shows the window, as start-up does.
@@ -46,10 +48,7 @@ struct GameHarness {
         ui::ShowFirstWindow(window);
     }
 
-    void Press(BoardButton button)
-    {
-        static_cast<QAbstractButton*>(window.Widget(ElementOf(button)))->click();
-    }
+    void Press(BoardButton button) { static_cast<QAbstractButton*>(window.Widget(ElementOf(button)))->click(); }
 
     ScriptedProvider scripted;
     testing::FakeProgram fakeProgram;

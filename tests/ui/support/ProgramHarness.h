@@ -53,7 +53,8 @@ struct ProgramHarness {
         fileDialog.SetOwner(&window);
         window.SetMenuOperations(Operations());
         QObject::connect(&window, &ui::MainWindow::Loaded, &window, [this] { flow.Reset(); });
-        QObject::connect(&window, &ui::MainWindow::ButtonPressed, &window, [this](BoardButton button) { flow.ButtonPressed(button); });
+        QObject::connect(&window, &ui::MainWindow::ButtonPressed, &window,
+                         [this](BoardButton button) { flow.ButtonPressed(button); });
     }
 
     // What the program hands to the menus and the toolbar.
@@ -74,10 +75,7 @@ struct ProgramHarness {
         ui::ShowFirstWindow(window);
     }
 
-    void Press(BoardButton button)
-    {
-        static_cast<QAbstractButton*>(window.Widget(ElementOf(button)))->click();
-    }
+    void Press(BoardButton button) { static_cast<QAbstractButton*>(window.Widget(ElementOf(button)))->click(); }
 
     // Runs a menu entry, by its name, as its Click does.
     void Menu(const char* name)

@@ -50,7 +50,13 @@ struct Snapshot {
     static Snapshot Of(const Harness& harness)
     {
         const GameState& state = harness.state;
-        Snapshot s{{}, {}, state.screen, state.quizLoaded, state.questionNumber, state.score, state.dataName,
+        Snapshot s{{},
+                   {},
+                   state.screen,
+                   state.quizLoaded,
+                   state.questionNumber,
+                   state.score,
+                   state.dataName,
                    harness.loader.HoldsFile()};
         for (BoardElement element : BoardElements) {
             s.captions.append(harness.window.Caption(element));
@@ -103,9 +109,13 @@ inline void CheckScreen(const ui::MainWindow& window, const Expected& expected)
 
 inline Expected TitleScreen(bool afterNewStart = false)
 {
-    return {Screen::Title,
-            {Q(captions::Start), afterNewStart ? Q(captions::OpenAfterNewStart) : Q(ui::startup::Open), Q(captions::Quit)},
-            {}, {}, {}, {}};
+    return {
+        Screen::Title,
+        {Q(captions::Start), afterNewStart ? Q(captions::OpenAfterNewStart) : Q(ui::startup::Open), Q(captions::Quit)},
+        {},
+        {},
+        {},
+        {}};
 }
 
 inline Expected ResultScreen(const QString& score, int level)
