@@ -17,10 +17,10 @@ ORDAVIA_PACKAGES=(
     weston qt6-wayland
 )
 
-# What .ci/run's reliability gates need on top: clang with libFuzzer and
+# What .ci/run's gates need on top: clang-format, and clang with libFuzzer and
 # its sanitizer runtimes (the GCC sanitizer build needs nothing more).
 ORDAVIA_GATE_PACKAGES=(
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
 )
 
 ordavia_install_missing() {
@@ -40,7 +40,8 @@ ordavia_install_missing() {
     "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# ORDAVIA_WERROR=ON (as .ci/run sets it) makes every warning an error.
 ordavia_build() {
-    cmake -S "$ORDAVIA_ROOT" -B "$ORDAVIA_BUILD" "$@" >/dev/null
+    cmake -S "$ORDAVIA_ROOT" -B "$ORDAVIA_BUILD" -DORDAVIA_WERROR="${ORDAVIA_WERROR:-OFF}" "$@" >/dev/null
     cmake --build "$ORDAVIA_BUILD" --parallel "$(nproc)"
 }
