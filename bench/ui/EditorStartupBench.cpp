@@ -6,14 +6,10 @@
 
 #include "BoardFonts.h"
 #include "DialogProvider.h"
-#include "EditorWindow.h"
+#include "EditorProgram.h"
 #include "FirstPaint.h"
 #include "OutcomePanel.h"
-#include "PosixInputFiles.h"
 #include "ProgramLook.h"
-#include "QtBoardMeasure.h"
-#include "QtDialogs.h"
-#include "QtFileDialog.h"
 #include "QtText.h"
 #include "Rating.h"
 #include "SampleFolder.h"
@@ -70,19 +66,15 @@ int Editor(int argc, char** argv, bool charts)
     QApplication application(argc, argv);
     ui::SetUpProgramLook(application);
     ui::ModalDialogProvider provider;
-    ui::QtDialogs dialogs(provider);
-    ui::QtFileDialog fileDialog(provider, ui::SampleFolder());
-    PosixInputFiles files;
-    dat::QtBoardMeasure board;
-    editor::EditorWindow window({dialogs, fileDialog, provider, files, board});
+    editor::EditorProgram editor({provider, ui::SampleFolder()});
 #ifdef ORDAVIA_BENCH_CHARTS
     if (charts)
-        ChartInstead(window.Outcome());
+        ChartInstead(editor.window.Outcome());
 #else
     (void)charts;
 #endif
-    bench::FirstPaint paint(window);
-    window.show();
+    bench::FirstPaint paint(editor.window);
+    editor.Start();
     return application.exec();
 }
 

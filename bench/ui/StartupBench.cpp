@@ -17,21 +17,17 @@
 #include "BoardFonts.h"
 #include "BoardLayout.h"
 #include "DialogProvider.h"
+#include "FileWriter.h"
 #include "FirstPaint.h"
-#include "GameFlow.h"
-#include "GameState.h"
-#include "LoadedWindows.h"
-#include "MainWindow.h"
-#include "PosixInputFiles.h"
+#include "GameProgram.h"
+#include "Printers.h"
 #include "ProgramLook.h"
 #include "ProgramTexts.h"
-#include "QtDialogs.h"
-#include "QtFileDialog.h"
 #include "QtProgram.h"
+#include "QtProgramStarter.h"
 #include "QtText.h"
-#include "QuestionLoader.h"
 #include "SampleFolder.h"
-#include "SettingsStore.h"
+#include "SystemRegistry.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -154,7 +150,7 @@ int Plain(QApplication& application)
     return application.exec();
 }
 
-// The objects as the program makes them, up to its title screen.
+// The game as the program makes it, up to its title screen.
 int Game(QApplication& application)
 {
     using namespace ordavia;
@@ -162,23 +158,16 @@ int Game(QApplication& application)
     SetUpProgramLook(application);
     steps.End("look");
     ModalDialogProvider provider;
-    QtDialogs dialogs(provider);
-    QtFileDialog fileDialog(provider, SampleFolder());
-    PosixInputFiles files;
-    QtProgram program;
-    SettingsStore settings;
-    LoadedWindows windows;
-    GameState state;
+    QtProgram end;
+    SystemPrinters printers;
+    SaveFileWriter writer;
+    about::SystemRegistry registry;
+    about::QtProgramStarter starter;
     steps.End("platform");
-    MainWindow window({dialogs, program, settings, windows});
+    GameProgram game({provider, end, printers, writer, registry, starter, SampleFolder()});
     steps.End("window");
-    QuestionLoader loader(state, window.Questions(), fileDialog, files, dialogs, program);
-    GameFlow flow(state, window.Questions(), window, dialogs, loader, {nullptr, [&window] { window.ConfirmQuit(); }});
-    QObject::connect(&window, &MainWindow::Loaded, &window, [&] { flow.Reset(); });
-    FirstPaint paint(*window.Client(), PrintSteps);
-    window.Load();
-    steps.End("loaded");
-    ShowFirstWindow(window);
+    FirstPaint paint(*game.window.Client(), PrintSteps);
+    game.Start();
     steps.End("shown");
     return application.exec();
 }
@@ -192,10 +181,9 @@ constexpr StepName StepNames[] = {
     {"main", "process start to main (loading, linking)"},
     {"application", "application object"},
     {"look", "program look (icon, style, Japanese)"},
-    {"platform", "platform objects"},
-    {"window", "window and its widgets made"},
-    {"loaded", "game flow wired, window loaded"},
-    {"shown", "shown"},
+    {"platform", "platform objects handed in"},
+    {"window", "window made (the game: all, wired)"},
+    {"shown", "shown (the game: loaded first)"},
     {"painted", "shown to first paint done"},
 };
 

@@ -8,14 +8,11 @@
 #include "BoardLayout.h"
 #include "BoardPreview.h"
 #include "BoardView.h"
+#include "EditorProgram.h"
 #include "EditorWindow.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
-#include "PosixInputFiles.h"
 #include "ProblemList.h"
-#include "QtBoardMeasure.h"
-#include "QtDialogs.h"
-#include "QtFileDialog.h"
 #include "QtText.h"
 #include "QuestionFile.h"
 #include "QuizFiles.h"
@@ -70,14 +67,12 @@ QString CopyOfSample(const QTemporaryDir& folder, const QString& name = QStringL
     return copy;
 }
 
-// The editor with boxes and file dialogs answered in place.
+// The editor as its program makes it, with boxes and file dialogs answered
+// in place.
 struct Rig {
     ScriptedProvider provider;
-    ui::QtDialogs dialogs{provider};
-    ui::QtFileDialog fileDialog{provider, QString()};
-    PosixInputFiles files;
-    dat::QtBoardMeasure board;
-    editor::EditorWindow window{{dialogs, fileDialog, provider, files, board}};
+    editor::EditorProgram program{{provider, QString()}};
+    editor::EditorWindow& window = program.window;
 
     editor::QuizModel& model() { return window.Model(); }
     QString Text(int row, int column) { return model().data(model().index(row, column), Qt::DisplayRole).toString(); }

@@ -3,10 +3,11 @@
 // entry and key runs, which failures are told and which pass silently, and
 // how the About dialog holds the window.
 
-#include "GameHarness.h"
 #include "ProgramHarness.h"
 #include "ScreenCheck.h"
+#include "TestQuizzes.h"
 
+#include "AboutDialog.h"
 #include "PreviewWindow.h"
 #include "QuestionFile.h"
 #include "StatusBar.h"

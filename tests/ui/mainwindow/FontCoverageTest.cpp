@@ -2,7 +2,8 @@
 // family list that has a glyph for each of its characters: no missing-glyph
 // boxes, and no fallback to a face with Chinese forms.
 
-#include "GameHarness.h"
+#include "ProgramHarness.h"
+#include "TestQuizzes.h"
 
 #include "BoardFonts.h"
 #include "FakeDialogs.h"
@@ -69,7 +70,7 @@ private:
     {
         std::vector<Shown> texts;
         const QString quiz = WriteQuiz(folder_.path(), QStringLiteral("文字.dat"));
-        GameHarness game;
+        ProgramHarness game;
         game.Start();
         const QFont boxFont = QApplication::font("QMessageBox");
         const auto element = [&game](BoardElement e) { return game.window.Widget(e)->font(); };
@@ -157,7 +158,7 @@ private:
     std::vector<Shown> SampleTexts()
     {
         std::vector<Shown> texts;
-        GameHarness game;
+        ProgramHarness game;
         const QFont question = game.window.Widget(BoardElement::Question)->font();
         const QFont answer = game.window.Widget(BoardElement::LeftButton)->font();
         const QStringList samples = QDir(QStringLiteral(ORDAVIA_DATA_DIR)).entryList({QStringLiteral("*.dat")});
