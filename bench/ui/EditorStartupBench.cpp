@@ -34,7 +34,7 @@ namespace {
 // The level chart as the charts module draws it, in the painted one's place.
 void ChartInstead(editor::OutcomePanel& panel)
 {
-    auto* shares = new QBarSet(ui::FromUtf8(editor::outcome::ChartName));
+    auto* shares = new QBarSet(ui::FromUtf8(editor::OutcomePanelTexts::ChartName));
     auto* levels = new QBarCategoryAxis;
     for (int level = 0; level < LevelCount; ++level) {
         *shares << 100.0 * static_cast<double>(panel.Counts().levels[static_cast<std::size_t>(level)]) /

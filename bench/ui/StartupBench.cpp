@@ -125,15 +125,18 @@ int Plain(QApplication& application)
     using namespace ordavia::ui;
     QApplication::setFont(DefaultFont());
     QMainWindow window;
-    for (std::string_view caption : {menu::File, menu::View, menu::Help})
+    for (std::string_view caption : {MainWindowTexts::FileMenu, MainWindowTexts::ViewMenu, MainWindowTexts::HelpMenu})
         window.menuBar()->addMenu(FromUtf8(caption));
     auto* client = new QWidget(&window);
     client->setFixedSize(ClientArea.ToPixels(96, 96).size());
     window.setCentralWidget(client);
     const std::pair<BoardElement, std::string_view> texts[] = {
-        {BoardElement::Title, program::Name},        {BoardElement::Version, program::Version},
-        {BoardElement::Credits, program::Credits},   {BoardElement::LeftButton, captions::Start},
-        {BoardElement::MiddleButton, startup::Open}, {BoardElement::RightButton, captions::Quit},
+        {BoardElement::Title, ProgramTexts::Name},
+        {BoardElement::Version, ProgramTexts::Version},
+        {BoardElement::Credits, ProgramTexts::Credits},
+        {BoardElement::LeftButton, GameFlowTexts::Start},
+        {BoardElement::MiddleButton, BoardViewTexts::OpenAtStartup},
+        {BoardElement::RightButton, GameFlowTexts::Quit},
     };
     for (const auto& [element, text] : texts) {
         const bool button = element == BoardElement::LeftButton || element == BoardElement::MiddleButton ||

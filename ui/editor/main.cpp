@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     ui::PreferJapaneseFallbackFonts();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ordavia-editor"));
-    QApplication::setApplicationDisplayName(ui::FromUtf8(editor::program::Name));
+    QApplication::setApplicationDisplayName(ui::FromUtf8(editor::EditorWindowTexts::ProgramName));
     QApplication::setDesktopFileName(QStringLiteral("ordavia-editor"));
     if (!ui::SetUpProgramLook(application))
         ui::WarnOfMissingTranslations("ordavia-editor");

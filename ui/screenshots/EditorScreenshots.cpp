@@ -78,7 +78,7 @@ int main(int argc, char** argv)
              {{"fileMenu", "editor-menu-file"}, {"editMenu", "editor-menu-edit"}, {"viewMenu", "editor-menu-view"}}) &&
          ok;
 
-    window.Model().Change(Mistakes(), editor::steps::Paste);
+    window.Model().Change(Mistakes(), editor::QuizModelTexts::PasteStep);
     window.Table().GoTo(4, 0);
     ok = Save(window, QStringLiteral("editor-problems")) && ok;
     photographer.next = QStringLiteral("editor-save-refused");

@@ -105,7 +105,9 @@ int main(int argc, char** argv)
     photographer.next = QStringLiteral("about");
     window.findChild<QAction*>(QStringLiteral("aboutAction"))->trigger();
     photographer.next = QStringLiteral("toolbar-save");
-    window.ToolBarControl()->Button(QString::fromUtf8(toolbar::Save.data(), toolbar::Save.size()))->click();
+    window.ToolBarControl()
+        ->Button(QString::fromUtf8(MainWindowTexts::SaveButton.data(), MainWindowTexts::SaveButton.size()))
+        ->click();
     photographer.next = QStringLiteral("no-data");
     press(BoardButton::Left);
     // The first three questions, then the left answer to the end.

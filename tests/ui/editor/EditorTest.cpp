@@ -536,7 +536,7 @@ void EditorTest::chartCountsEveryAnswerSheet()
         const QString row = panel.Chart()->RowText(level);
         const std::uint64_t sheets = expected[static_cast<std::size_t>(level)];
         if (sheets == 0) {
-            QCOMPARE(panel.Chart()->ShareText(level), Q(editor::outcome::Unreachable));
+            QCOMPARE(panel.Chart()->ShareText(level), Q(editor::OutcomePanelTexts::Unreachable));
             QVERIFY(panel.NoteText().contains(Q(LevelTitleTable[static_cast<std::size_t>(level)])));
         } else {
             QVERIFY2(row.contains(QLocale().toString(static_cast<qulonglong>(sheets)) + QStringLiteral("通り")),
@@ -562,11 +562,12 @@ void EditorTest::chartSaysWhenThereAreTooManyTotalsToCount()
 
     const editor::OutcomePanel& panel = rig.window.Outcome();
     QVERIFY(!panel.Counts().reach.complete);
-    QVERIFY(panel.NoteText().contains(Q(editor::outcome::TooMany)));
+    QVERIFY(panel.NoteText().contains(Q(editor::OutcomePanelTexts::TooMany)));
     // Only the levels of the lowest and the highest total are vouched for.
     for (int level = 0; level < LevelCount; ++level)
         QCOMPARE(panel.Chart()->ShareText(level),
-                 Q(level == 0 || level == 3 ? editor::outcome::ReachedUncounted : editor::outcome::NotCounted));
+                 Q(level == 0 || level == 3 ? editor::OutcomePanelTexts::ReachedUncounted
+                                            : editor::OutcomePanelTexts::NotCounted));
     QVERIFY(panel.TotalsText().contains(QStringLiteral("（小学生）")));
     QVERIFY(panel.TotalsText().contains(QStringLiteral("（大学生）")));
 }

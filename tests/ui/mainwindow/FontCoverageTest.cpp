@@ -96,7 +96,7 @@ private:
             texts.push_back({QStringLiteral("status panel"), status->PanelText(panel), status->Panel(panel)->font()});
         captureAll(QStringLiteral("title"));
         game.scripted.answers.push_back(Press(QMessageBox::Ok));
-        toolbar->Button(Q(ui::toolbar::Save))->click();
+        toolbar->Button(Q(ui::MainWindowTexts::SaveButton))->click();
 
         game.scripted.answers.push_back(Press(QMessageBox::Ok));
         game.Press(BoardButton::Left); // no data yet
@@ -127,8 +127,8 @@ private:
                 element(BoardElement::Comment));
         }
         Add(texts, QStringLiteral("score"), "-0123456789.", element(BoardElement::Score));
-        for (std::string_view caption :
-             {captions::Start, captions::OpenAfterNewStart, captions::Quit, captions::Save, captions::NewStart})
+        for (std::string_view caption : {GameFlowTexts::Start, GameFlowTexts::OpenAfterNewStart, GameFlowTexts::Quit,
+                                         GameFlowTexts::Save, GameFlowTexts::NewStart})
             Add(texts, QStringLiteral("button"), caption, element(BoardElement::LeftButton));
 
         // The load's own messages.
