@@ -35,7 +35,7 @@ inline bool Shown(const ui::MainWindow& window, BoardElement element)
 }
 
 // Everything the player could tell apart on the board, and the game state
-// behind it, of a harness that wires the program's objects.
+// behind it, of the window tests' harness (ProgramHarness).
 struct Snapshot {
     QStringList captions;
     QList<bool> shown;
