@@ -1,18 +1,12 @@
-// ordavia: the game. What it takes from the system is made here; the game
-// itself is made and wired by GameProgram.
+// ordavia: the game, made and wired by GameProgram over what the system
+// gives it.
 
 #include "ApplicationTitle.h"
 #include "BoardFonts.h"
-#include "DialogProvider.h"
-#include "FileWriter.h"
 #include "GameProgram.h"
-#include "Printers.h"
 #include "ProgramLook.h"
-#include "QtProgram.h"
-#include "QtProgramStarter.h"
 #include "QtText.h"
-#include "SampleFolder.h"
-#include "SystemRegistry.h"
+#include "SystemGamePlatform.h"
 
 #include <QApplication>
 
@@ -28,13 +22,8 @@ int main(int argc, char** argv)
     if (!SetUpProgramLook(application))
         WarnOfMissingTranslations("ordavia");
 
-    ModalDialogProvider provider;
-    QtProgram end;
-    SystemPrinters printers;
-    SaveFileWriter writer;
-    about::SystemRegistry registry;
-    about::QtProgramStarter starter;
-    GameProgram game({provider, end, printers, writer, registry, starter, SampleFolder()});
+    SystemGamePlatform system;
+    GameProgram game(system.Parts());
 
     // Loading runs the reset, and the board opens on its title screen.
     game.Start();

@@ -16,18 +16,12 @@
 
 #include "BoardFonts.h"
 #include "BoardLayout.h"
-#include "DialogProvider.h"
-#include "FileWriter.h"
 #include "FirstPaint.h"
 #include "GameProgram.h"
-#include "Printers.h"
 #include "ProgramLook.h"
 #include "ProgramTexts.h"
-#include "QtProgram.h"
-#include "QtProgramStarter.h"
 #include "QtText.h"
-#include "SampleFolder.h"
-#include "SystemRegistry.h"
+#include "SystemGamePlatform.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -160,14 +154,9 @@ int Game(QApplication& application)
     using namespace ordavia::ui;
     SetUpProgramLook(application);
     steps.End("look");
-    ModalDialogProvider provider;
-    QtProgram end;
-    SystemPrinters printers;
-    SaveFileWriter writer;
-    about::SystemRegistry registry;
-    about::QtProgramStarter starter;
+    SystemGamePlatform system;
     steps.End("platform");
-    GameProgram game({provider, end, printers, writer, registry, starter, SampleFolder()});
+    GameProgram game(system.Parts());
     steps.End("window");
     FirstPaint paint(*game.window.Client(), PrintSteps);
     game.Start();

@@ -66,9 +66,10 @@ public:
     // the start.
     MenuOperations Operations();
 
-    // The parts, in the order they are made.
-    QtDialogs dialogs; // centred on the main window
-    DialogsInterface& boxes;
+    // The parts, in the order they are made, for the tests, the screenshots
+    // and the benchmarks to reach as the program has them.
+    QtDialogs dialogs;       // centred on the main window
+    DialogsInterface& boxes; // what the parts ask: `dialogs`, or the one handed in
     QtFileDialog fileDialog;
     PosixInputFiles files;
     SettingsStore settings;
