@@ -107,13 +107,13 @@ void GameFlow::ShowNextQuestionOrResult()
     board_.SetCaption(BoardElement::Level, state_.levelTitle);
     board_.SetCaption(BoardElement::Comment, levelComments[level]);
 
-    SetButtonCaptions(board_, captions::Save, captions::NewStart, captions::Quit);
+    SetButtonCaptions(board_, GameFlowTexts::Save, GameFlowTexts::NewStart, GameFlowTexts::Quit);
     state_.screen = Screen::Result;
 }
 
 void GameFlow::NewStart()
 {
-    SetButtonCaptions(board_, captions::Start, captions::OpenAfterNewStart, captions::Quit);
+    SetButtonCaptions(board_, GameFlowTexts::Start, GameFlowTexts::OpenAfterNewStart, GameFlowTexts::Quit);
     board_.SetVisible(BoardElement::Score, false);
     board_.SetVisible(BoardElement::Level, false);
     for (std::size_t j = 0; j < ResultLabels.size(); ++j) {

@@ -11,15 +11,15 @@
 
 namespace ordavia {
 
-// Button captions that the game flow sets. The main window shows Start and
+// The button captions that the game flow sets. The board shows Start and
 // Quit at start-up as well.
-namespace captions {
+namespace GameFlowTexts {
 inline constexpr std::string_view Start = "開始";
 inline constexpr std::string_view OpenAfterNewStart = "データを開く";
 inline constexpr std::string_view Quit = "終了";
 inline constexpr std::string_view Save = "結果保存";
 inline constexpr std::string_view NewStart = "新規開始";
-} // namespace captions
+} // namespace GameFlowTexts
 
 // Operations of the main window that the result and title screens' buttons
 // run.

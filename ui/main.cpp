@@ -1,28 +1,12 @@
-// The one place where the program's objects are made and wired together.
+// ordavia: the game, made and wired by GameProgram over what the system
+// gives it.
 
-#include "AboutDialog.h"
 #include "ApplicationTitle.h"
 #include "BoardFonts.h"
-#include "DialogProvider.h"
-#include "FileWriter.h"
-#include "GameFlow.h"
-#include "GameState.h"
-#include "Guarded.h"
-#include "LoadedWindows.h"
-#include "MainWindow.h"
-#include "PosixInputFiles.h"
-#include "Printers.h"
+#include "GameProgram.h"
 #include "ProgramLook.h"
-#include "QtDialogs.h"
-#include "QtFileDialog.h"
-#include "QtProgram.h"
-#include "QtProgramStarter.h"
 #include "QtText.h"
-#include "QuestionLoader.h"
-#include "ResultOutputs.h"
-#include "SampleFolder.h"
-#include "SettingsStore.h"
-#include "SystemRegistry.h"
+#include "SystemGamePlatform.h"
 
 #include <QApplication>
 
@@ -38,49 +22,11 @@ int main(int argc, char** argv)
     if (!SetUpProgramLook(application))
         WarnOfMissingTranslations("ordavia");
 
-    ModalDialogProvider provider;
-    QtDialogs dialogs(provider);
-    QtFileDialog fileDialog(provider, SampleFolder());
-    PosixInputFiles files;
-    QtProgram program;
-    SettingsStore settings;
-    LoadedWindows windows;
-    SaveFileWriter writer;
-    SystemPrinters printers;
-    // The About dialog's own boxes, centred on it while it shows.
-    QtDialogs aboutBoxes(provider);
-    about::SystemRegistry registry;
-    about::QtProgramStarter starter;
-    GameState state;
-
-    // The main window, kept for the whole run.
-    MainWindow window({dialogs, program, settings, windows});
-    dialogs.SetOwner(&window);
-    fileDialog.SetOwner(&window);
-
-    QuestionLoader loader(state, window.Questions(), fileDialog, files, dialogs, program);
-    ResultOutputs outputs(state, {dialogs, fileDialog, files, windows, writer, printers});
-    HandedOperations handed;
-    // The result screen's "結果保存" and the menu's "結果を保存" are one save.
-    handed.saveResult = [&outputs] { outputs.Save(); };
-    handed.confirmQuit = [&window] { window.ConfirmQuit(); };
-    GameFlow flow(state, window.Questions(), window, dialogs, loader, handed);
-
-    MenuOperations operations;
-    operations.load = [&loader](Failures failures) { loader.Load(failures); };
-    operations.saveResult = handed.saveResult;
-    operations.showPreview = [&outputs] { outputs.ShowPreview(); };
-    operations.print = [&outputs](Failures failures) { outputs.Print(failures); };
-    operations.showAbout = [&] { about::ShowAbout({aboutBoxes, registry, starter}, provider, &window); };
-    window.SetMenuOperations(std::move(operations));
-
-    QObject::connect(&window, &MainWindow::Loaded, &window, [&] { RunGuarded(dialogs, [&] { flow.Reset(); }); });
-    QObject::connect(&window, &MainWindow::ButtonPressed, &window,
-                     [&](BoardButton button) { RunGuarded(dialogs, [&] { flow.ButtonPressed(button); }); });
+    SystemGamePlatform system;
+    GameProgram game(system.Parts());
 
     // Loading runs the reset, and the board opens on its title screen.
-    window.Load();
-    ShowFirstWindow(window);
+    game.Start();
 
     // The program runs while any of its windows is loaded.
     return application.exec();

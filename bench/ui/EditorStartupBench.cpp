@@ -6,14 +6,10 @@
 
 #include "BoardFonts.h"
 #include "DialogProvider.h"
-#include "EditorWindow.h"
+#include "EditorProgram.h"
 #include "FirstPaint.h"
 #include "OutcomePanel.h"
-#include "PosixInputFiles.h"
 #include "ProgramLook.h"
-#include "QtBoardMeasure.h"
-#include "QtDialogs.h"
-#include "QtFileDialog.h"
 #include "QtText.h"
 #include "Rating.h"
 #include "SampleFolder.h"
@@ -38,7 +34,7 @@ namespace {
 // The level chart as the charts module draws it, in the painted one's place.
 void ChartInstead(editor::OutcomePanel& panel)
 {
-    auto* shares = new QBarSet(ui::FromUtf8(editor::outcome::ChartName));
+    auto* shares = new QBarSet(ui::FromUtf8(editor::OutcomePanelTexts::ChartName));
     auto* levels = new QBarCategoryAxis;
     for (int level = 0; level < LevelCount; ++level) {
         *shares << 100.0 * static_cast<double>(panel.Counts().levels[static_cast<std::size_t>(level)]) /
@@ -70,19 +66,15 @@ int Editor(int argc, char** argv, bool charts)
     QApplication application(argc, argv);
     ui::SetUpProgramLook(application);
     ui::ModalDialogProvider provider;
-    ui::QtDialogs dialogs(provider);
-    ui::QtFileDialog fileDialog(provider, ui::SampleFolder());
-    PosixInputFiles files;
-    dat::QtBoardMeasure board;
-    editor::EditorWindow window({dialogs, fileDialog, provider, files, board});
+    editor::EditorProgram editor({provider, ui::SampleFolder()});
 #ifdef ORDAVIA_BENCH_CHARTS
     if (charts)
-        ChartInstead(window.Outcome());
+        ChartInstead(editor.window.Outcome());
 #else
     (void)charts;
 #endif
-    bench::FirstPaint paint(window);
-    window.show();
+    bench::FirstPaint paint(editor.window);
+    editor.Start();
     return application.exec();
 }
 

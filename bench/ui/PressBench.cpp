@@ -11,7 +11,8 @@
 
 #include "ActiveWindow.h"
 #include "BoardFonts.h"
-#include "GameHarness.h"
+#include "ProgramHarness.h"
+#include "TestQuizzes.h"
 
 #include <QTest>
 
@@ -64,7 +65,7 @@ const char* NameOf(Kind kind)
 struct Board {
     QTemporaryDir folder;
     QString quiz;
-    GameHarness game;
+    ProgramHarness game;
     UpdateSeen updates;
 
     Board()

@@ -16,22 +16,12 @@
 
 #include "BoardFonts.h"
 #include "BoardLayout.h"
-#include "DialogProvider.h"
 #include "FirstPaint.h"
-#include "GameFlow.h"
-#include "GameState.h"
-#include "LoadedWindows.h"
-#include "MainWindow.h"
-#include "PosixInputFiles.h"
+#include "GameProgram.h"
 #include "ProgramLook.h"
 #include "ProgramTexts.h"
-#include "QtDialogs.h"
-#include "QtFileDialog.h"
-#include "QtProgram.h"
 #include "QtText.h"
-#include "QuestionLoader.h"
-#include "SampleFolder.h"
-#include "SettingsStore.h"
+#include "SystemGamePlatform.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -129,15 +119,18 @@ int Plain(QApplication& application)
     using namespace ordavia::ui;
     QApplication::setFont(DefaultFont());
     QMainWindow window;
-    for (std::string_view caption : {menu::File, menu::View, menu::Help})
+    for (std::string_view caption : {MainWindowTexts::FileMenu, MainWindowTexts::ViewMenu, MainWindowTexts::HelpMenu})
         window.menuBar()->addMenu(FromUtf8(caption));
     auto* client = new QWidget(&window);
     client->setFixedSize(ClientArea.ToPixels(96, 96).size());
     window.setCentralWidget(client);
     const std::pair<BoardElement, std::string_view> texts[] = {
-        {BoardElement::Title, program::Name},        {BoardElement::Version, program::Version},
-        {BoardElement::Credits, program::Credits},   {BoardElement::LeftButton, captions::Start},
-        {BoardElement::MiddleButton, startup::Open}, {BoardElement::RightButton, captions::Quit},
+        {BoardElement::Title, ProgramTexts::Name},
+        {BoardElement::Version, ProgramTexts::Version},
+        {BoardElement::Credits, ProgramTexts::Credits},
+        {BoardElement::LeftButton, GameFlowTexts::Start},
+        {BoardElement::MiddleButton, BoardViewTexts::OpenAtStartup},
+        {BoardElement::RightButton, GameFlowTexts::Quit},
     };
     for (const auto& [element, text] : texts) {
         const bool button = element == BoardElement::LeftButton || element == BoardElement::MiddleButton ||
@@ -154,31 +147,19 @@ int Plain(QApplication& application)
     return application.exec();
 }
 
-// The objects as the program makes them, up to its title screen.
+// The game as the program makes it, up to its title screen.
 int Game(QApplication& application)
 {
     using namespace ordavia;
     using namespace ordavia::ui;
     SetUpProgramLook(application);
     steps.End("look");
-    ModalDialogProvider provider;
-    QtDialogs dialogs(provider);
-    QtFileDialog fileDialog(provider, SampleFolder());
-    PosixInputFiles files;
-    QtProgram program;
-    SettingsStore settings;
-    LoadedWindows windows;
-    GameState state;
+    SystemGamePlatform system;
     steps.End("platform");
-    MainWindow window({dialogs, program, settings, windows});
+    GameProgram game(system.Parts());
     steps.End("window");
-    QuestionLoader loader(state, window.Questions(), fileDialog, files, dialogs, program);
-    GameFlow flow(state, window.Questions(), window, dialogs, loader, {nullptr, [&window] { window.ConfirmQuit(); }});
-    QObject::connect(&window, &MainWindow::Loaded, &window, [&] { flow.Reset(); });
-    FirstPaint paint(*window.Client(), PrintSteps);
-    window.Load();
-    steps.End("loaded");
-    ShowFirstWindow(window);
+    FirstPaint paint(*game.window.Client(), PrintSteps);
+    game.Start();
     steps.End("shown");
     return application.exec();
 }
@@ -192,10 +173,9 @@ constexpr StepName StepNames[] = {
     {"main", "process start to main (loading, linking)"},
     {"application", "application object"},
     {"look", "program look (icon, style, Japanese)"},
-    {"platform", "platform objects"},
-    {"window", "window and its widgets made"},
-    {"loaded", "game flow wired, window loaded"},
-    {"shown", "shown"},
+    {"platform", "platform objects handed in"},
+    {"window", "window made (the game: all, wired)"},
+    {"shown", "shown (the game: loaded first)"},
     {"painted", "shown to first paint done"},
 };
 

@@ -141,11 +141,11 @@ AboutDialog::AboutDialog(AboutPlatform platform, QWidget* owner) : QDialog(owner
     // for help. Owned by its parent, it stays out of the task bar.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(FromUtf8(texts::Caption));
-    setAccessibleName(FromUtf8(texts::Caption));
+    setWindowTitle(FromUtf8(AboutDialogTexts::Caption));
+    setAccessibleName(FromUtf8(AboutDialogTexts::Caption));
     setFont(ui::DefaultFont());
 
-    const QString title = FromUtf8(ui::program::Name);
+    const QString title = FromUtf8(ui::ProgramTexts::Name);
     icon_ = new PictureBox(this);
     icon_->setObjectName(QStringLiteral("icon"));
     icon_->setAlignment(Qt::AlignCenter);
@@ -158,17 +158,17 @@ AboutDialog::AboutDialog(AboutPlatform platform, QWidget* owner) : QDialog(owner
 
     title_ = MakeLabel(this, QStringLiteral("title"), title, ui::BoardFont(20.25, true, true), QColor(0x00, 0x00, 0xFF),
                        Qt::AlignLeft);
-    version_ = MakeLabel(this, QStringLiteral("version"), FromUtf8(ui::program::Version), ui::BoardFont(12, true),
+    version_ = MakeLabel(this, QStringLiteral("version"), FromUtf8(ui::ProgramTexts::Version), ui::BoardFont(12, true),
                          QColor(0xFF, 0x00, 0x00), Qt::AlignHCenter);
-    credits_ = MakeLabel(this, QStringLiteral("credits"), FromUtf8(ui::program::Credits), ui::BoardFont(12, true),
+    credits_ = MakeLabel(this, QStringLiteral("credits"), FromUtf8(ui::ProgramTexts::Credits), ui::BoardFont(12, true),
                          QColor(0x00, 0x00, 0x00), Qt::AlignLeft);
     separatorShadow_ = MakeLine(this, QStringLiteral("separatorShadow"), QColor(0x80, 0x80, 0x80));
     separatorLight_ = MakeLine(this, QStringLiteral("separatorLight"), QColor(0xFF, 0xFF, 0xFF));
-    notice_ = MakeLabel(this, QStringLiteral("notice"), FromUtf8(texts::Notice), ui::DefaultFont(),
+    notice_ = MakeLabel(this, QStringLiteral("notice"), FromUtf8(AboutDialogTexts::Notice), ui::DefaultFont(),
                         QColor(0x00, 0x00, 0x00), Qt::AlignLeft);
 
-    okButton_ = MakeButton(this, QStringLiteral("okButton"), FromUtf8(texts::OK));
-    systemInfoButton_ = MakeButton(this, QStringLiteral("systemInfoButton"), FromUtf8(texts::SystemInfo));
+    okButton_ = MakeButton(this, QStringLiteral("okButton"), FromUtf8(AboutDialogTexts::OK));
+    systemInfoButton_ = MakeButton(this, QStringLiteral("systemInfoButton"), FromUtf8(AboutDialogTexts::SystemInfo));
     okButton_->setDefault(true);
     setTabOrder(okButton_, systemInfoButton_);
     okButton_->setFocus();
@@ -206,7 +206,7 @@ void AboutDialog::ApplyDpi(double dpiX, double dpiY)
 void AboutDialog::StartSystemInformation()
 {
     const auto unavailable = [this] {
-        platform_.dialogs.MsgBox(texts::SystemInfoUnavailable, MessageButtons::OK, MessageIcon::None);
+        platform_.dialogs.MsgBox(AboutDialogTexts::SystemInfoUnavailable, MessageButtons::OK, MessageIcon::None);
     };
     try {
         std::string program;

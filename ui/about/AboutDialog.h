@@ -22,13 +22,14 @@ namespace ordavia::about {
 
 class PictureBox;
 
-namespace texts {
+// What the dialog says, beside the program's name, version and credits.
+namespace AboutDialogTexts {
 inline constexpr std::string_view Caption = "ﾊﾞｰｼﾞｮﾝ情報";
 inline constexpr std::string_view Notice = "著作権者：ordavia 開発チーム\n作成：2026年";
 inline constexpr std::string_view OK = "OK";
 inline constexpr std::string_view SystemInfo = "ｼｽﾃﾑ情報(&S)...";
 inline constexpr std::string_view SystemInfoUnavailable = "現時点ではｼｽﾃﾑ情報を使用できません";
-} // namespace texts
+} // namespace AboutDialogTexts
 
 // The client area, from which every place on the dialog is measured.
 inline constexpr ui::TwipRect AboutClientArea{0, 0, 5865, 3525};

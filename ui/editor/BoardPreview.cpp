@@ -12,7 +12,7 @@ namespace ordavia::editor {
 BoardPreview::BoardPreview(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("boardPreview"));
-    setAccessibleName(ui::FromUtf8(preview::Title));
+    setAccessibleName(ui::FromUtf8(BoardPreviewTexts::Title));
     auto* layout = new QVBoxLayout(this);
     heading_ = new QLabel(this);
     heading_->setObjectName(QStringLiteral("previewHeading"));

@@ -13,9 +13,9 @@ namespace ordavia::editor {
 
 class QuizModel;
 
-namespace preview {
+namespace BoardPreviewTexts {
 inline constexpr std::string_view Title = "盤面の見本";
-} // namespace preview
+} // namespace BoardPreviewTexts
 
 // One question on the game's own board at the board's size, as the
 // question screen shows it: the question on the board and its three answers

@@ -58,16 +58,17 @@ EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent) : QMainWind
     model_ = new QuizModel(&platform_.board, undo_, this);
     table_ = new QuizTableView(*model_, this);
     table_->setObjectName(QStringLiteral("quizTable"));
-    table_->setAccessibleName(FromUtf8(says::TableName));
+    table_->setAccessibleName(FromUtf8(EditorWindowTexts::TableName));
     setCentralWidget(table_);
 
     preview_ = new BoardPreview(this);
     outcome_ = new OutcomePanel(this);
     problems_ = new ProblemList(this);
-    problems_->setAccessibleName(FromUtf8(says::ProblemsTitle));
-    QDockWidget* previewDock = Dock(preview::Title, "previewDock", preview_, Qt::RightDockWidgetArea);
-    Dock(outcome::Title, "outcomeDock", outcome_, Qt::RightDockWidgetArea);
-    QDockWidget* problemsDock = Dock(says::ProblemsTitle, "problemsDock", problems_, Qt::BottomDockWidgetArea);
+    problems_->setAccessibleName(FromUtf8(EditorWindowTexts::ProblemsTitle));
+    QDockWidget* previewDock = Dock(BoardPreviewTexts::Title, "previewDock", preview_, Qt::RightDockWidgetArea);
+    Dock(OutcomePanelTexts::Title, "outcomeDock", outcome_, Qt::RightDockWidgetArea);
+    QDockWidget* problemsDock =
+        Dock(EditorWindowTexts::ProblemsTitle, "problemsDock", problems_, Qt::BottomDockWidgetArea);
     // The table's corner keeps the whole width under it.
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
 
@@ -112,52 +113,59 @@ void EditorWindow::MakeMenus()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    QMenu* file = menuBar()->addMenu(MenuCaption(menu::File, 'F'));
+    QMenu* file = menuBar()->addMenu(MenuCaption(EditorWindowTexts::FileMenu, 'F'));
     file->setObjectName(QStringLiteral("fileMenu"));
-    add(file, MenuCaption(menu::New, 'N'), "newAction", QKeySequence::New, [this] { New(); });
-    add(file, MenuCaption(menu::Open, 'O', true), "openAction", QKeySequence::Open, [this] { OpenChosen(); });
-    add(file, MenuCaption(menu::Save, 'S'), "saveAction", QKeySequence::Save, [this] { Save(); });
-    add(file, MenuCaption(says::SaveAsTitle, 'A', true), "saveAsAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-        [this] { SaveAs(); });
-    add(file, MenuCaption(says::ExportTitle, 'E', true), "exportAction", QKeySequence(Qt::CTRL | Qt::Key_E),
-        [this] { ExportSource(); });
+    add(file, MenuCaption(EditorWindowTexts::NewEntry, 'N'), "newAction", QKeySequence::New, [this] { New(); });
+    add(file, MenuCaption(EditorWindowTexts::OpenEntry, 'O', true), "openAction", QKeySequence::Open,
+        [this] { OpenChosen(); });
+    add(file, MenuCaption(EditorWindowTexts::SaveEntry, 'S'), "saveAction", QKeySequence::Save, [this] { Save(); });
+    add(file, MenuCaption(EditorWindowTexts::SaveAsTitle, 'A', true), "saveAsAction",
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveAs(); });
+    add(file, MenuCaption(EditorWindowTexts::ExportTitle, 'E', true), "exportAction",
+        QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExportSource(); });
     file->addSeparator();
-    add(file, MenuCaption(menu::Quit, 'X'), "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    add(file, MenuCaption(EditorWindowTexts::QuitEntry, 'X'), "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q),
+        [this] { close(); });
 
-    QMenu* edit = menuBar()->addMenu(MenuCaption(menu::Edit, 'E'));
+    QMenu* edit = menuBar()->addMenu(MenuCaption(EditorWindowTexts::EditMenu, 'E'));
     edit->setObjectName(QStringLiteral("editMenu"));
-    QAction* undo = add(edit, MenuCaption(menu::Undo, 'U'), "undoAction", QKeySequence::Undo, [this] { undo_.undo(); });
-    QAction* redo = add(edit, MenuCaption(menu::Redo, 'R'), "redoAction", QKeySequence(Qt::CTRL | Qt::Key_Y),
-                        [this] { undo_.redo(); });
+    QAction* undo = add(edit, MenuCaption(EditorWindowTexts::UndoEntry, 'U'), "undoAction", QKeySequence::Undo,
+                        [this] { undo_.undo(); });
+    QAction* redo = add(edit, MenuCaption(EditorWindowTexts::RedoEntry, 'R'), "redoAction",
+                        QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { undo_.redo(); });
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     undo->setEnabled(false);
     redo->setEnabled(false);
     connect(&undo_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(&undo_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     edit->addSeparator();
-    add(edit, MenuCaption(steps::Cut, 'T'), "cutAction", QKeySequence::Cut, [this] { table_->Cut(); });
-    add(edit, MenuCaption(menu::Copy, 'C'), "copyAction", QKeySequence::Copy, [this] { table_->Copy(); });
-    add(edit, MenuCaption(steps::Paste, 'P'), "pasteAction", QKeySequence::Paste, [this] {
+    add(edit, MenuCaption(QuizModelTexts::CutStep, 'T'), "cutAction", QKeySequence::Cut, [this] { table_->Cut(); });
+    add(edit, MenuCaption(EditorWindowTexts::CopyEntry, 'C'), "copyAction", QKeySequence::Copy,
+        [this] { table_->Copy(); });
+    add(edit, MenuCaption(QuizModelTexts::PasteStep, 'P'), "pasteAction", QKeySequence::Paste, [this] {
         if (const int outside = table_->Paste())
-            statusBar()->showMessage(FromUtf8(says::LeftOut) + QString::number(outside) + FromUtf8(says::Count));
+            statusBar()->showMessage(FromUtf8(EditorWindowTexts::LeftOut) + QString::number(outside) +
+                                     FromUtf8(EditorWindowTexts::Count));
     });
     // Only in the table: Delete elsewhere must not empty its cells. A cell
     // being typed in keeps the key for its own text.
-    QAction* clear = add(edit, MenuCaption(steps::Clear, 'D'), "clearAction", QKeySequence::Delete,
+    QAction* clear = add(edit, MenuCaption(QuizModelTexts::ClearStep, 'D'), "clearAction", QKeySequence::Delete,
                          [this] { table_->ClearChosen(); });
     clear->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     table_->addAction(clear);
     edit->addSeparator();
-    add(edit, MenuCaption(menu::NextProblem, 'N'), "nextProblemAction", QKeySequence(Qt::Key_F8), [this] {
-        if (const auto first = model_->Checks().FirstProblem())
-            table_->GoTo(first->row, first->column);
-    });
+    add(edit, MenuCaption(EditorWindowTexts::NextProblemEntry, 'N'), "nextProblemAction", QKeySequence(Qt::Key_F8),
+        [this] {
+            if (const auto first = model_->Checks().FirstProblem())
+                table_->GoTo(first->row, first->column);
+        });
 
-    QMenu* view = menuBar()->addMenu(MenuCaption(menu::View, 'V'));
+    QMenu* view = menuBar()->addMenu(MenuCaption(EditorWindowTexts::ViewMenu, 'V'));
     view->setObjectName(QStringLiteral("viewMenu"));
-    const std::tuple<const char*, std::string_view, char> docks[] = {{"problemsDock", says::ProblemsTitle, 'L'},
-                                                                     {"previewDock", preview::Title, 'B'},
-                                                                     {"outcomeDock", outcome::Title, 'Q'}};
+    const std::tuple<const char*, std::string_view, char> docks[] = {
+        {"problemsDock", EditorWindowTexts::ProblemsTitle, 'L'},
+        {"previewDock", BoardPreviewTexts::Title, 'B'},
+        {"outcomeDock", OutcomePanelTexts::Title, 'Q'}};
     for (const auto& [name, title, key] : docks) {
         QAction* toggle = findChild<QDockWidget*>(QLatin1String(name))->toggleViewAction();
         toggle->setText(MenuCaption(title, key));
@@ -186,8 +194,8 @@ void EditorWindow::Loaded(std::string name)
 
 void EditorWindow::UpdateTitle()
 {
-    const QString name = name_.empty() ? FromUtf8(program::Untitled) : FromUtf8(name_);
-    setWindowTitle(name + QStringLiteral("[*] - ") + FromUtf8(program::Name));
+    const QString name = name_.empty() ? FromUtf8(EditorWindowTexts::Untitled) : FromUtf8(name_);
+    setWindowTitle(name + QStringLiteral("[*] - ") + FromUtf8(EditorWindowTexts::ProgramName));
     setWindowModified(!undo_.isClean() || repairPending_);
 }
 
@@ -204,7 +212,7 @@ void EditorWindow::QuizChanged(bool points)
     }
     const auto counted = [&checks](Severity severity) {
         return FromUtf8(SeverityName(severity)) + QLatin1Char(' ') + QString::number(checks.Count(severity)) +
-               FromUtf8(says::Count);
+               FromUtf8(EditorWindowTexts::Count);
     };
     counts_->setText(counted(Severity::Problem) + QStringLiteral("・") + counted(Severity::Warning));
     CurrentChanged();
@@ -224,16 +232,16 @@ bool EditorWindow::MayLeaveChanges()
     if (!isWindowModified())
         return true;
     QMessageBox box(this);
-    box.setWindowTitle(FromUtf8(program::Name));
-    const QString question =
-        FromUtf8(Quoted(name_.empty() ? program::Untitled : std::string_view(name_)) + std::string(says::KeepChanges));
+    box.setWindowTitle(FromUtf8(EditorWindowTexts::ProgramName));
+    const QString question = FromUtf8(Quoted(name_.empty() ? EditorWindowTexts::Untitled : std::string_view(name_)) +
+                                      std::string(EditorWindowTexts::KeepChanges));
     box.setText(question);
-    box.setAccessibleName(FromUtf8(program::Name));
+    box.setAccessibleName(FromUtf8(EditorWindowTexts::ProgramName));
     box.setAccessibleDescription(question);
     box.setIcon(QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     // As the desktop's own editors ask.
-    box.button(QMessageBox::Discard)->setText(FromUtf8(says::Discard));
+    box.button(QMessageBox::Discard)->setText(FromUtf8(EditorWindowTexts::Discard));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     platform_.provider.Run(box);
@@ -268,7 +276,7 @@ void EditorWindow::OpenChosen()
         return;
     FileDialogInterface& dialog = platform_.fileDialog;
     dialog.title.clear();
-    dialog.filter = says::OpenFilter;
+    dialog.filter = EditorWindowTexts::OpenFilter;
     dialog.throwOnCancel = false;
     dialog.ShowOpen();
     if (!dialog.fileName.empty())
@@ -279,7 +287,8 @@ bool EditorWindow::Open(const std::string& path)
 {
     OpenedQuiz opened = OpenQuiz(path, platform_.files);
     if (!opened.Opened()) {
-        platform_.dialogs.MsgBox(opened.error, MessageButtons::OK, MessageIcon::Warning, program::Name);
+        platform_.dialogs.MsgBox(opened.error, MessageButtons::OK, MessageIcon::Warning,
+                                 EditorWindowTexts::ProgramName);
         return false;
     }
     model_->Load(opened.texts);
@@ -290,13 +299,13 @@ bool EditorWindow::Open(const std::string& path)
     Loaded(platform_.files.BareName(path));
 
     if (opened.checkRecordMismatch)
-        platform_.dialogs.MsgBox(std::string(says::Tampered) + std::string(TamperMessage) +
-                                     std::string(says::TamperedEnd) + "\n\n" + Lines(opened.notices) + "\n\n" +
-                                     std::string(says::Repair),
-                                 MessageButtons::OK, MessageIcon::Warning, program::Name);
+        platform_.dialogs.MsgBox(std::string(EditorWindowTexts::Tampered) + std::string(TamperMessage) +
+                                     std::string(EditorWindowTexts::TamperedEnd) + "\n\n" + Lines(opened.notices) +
+                                     "\n\n" + std::string(EditorWindowTexts::Repair),
+                                 MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
     else if (!opened.notices.empty())
-        platform_.dialogs.MsgBox(std::string(says::SourceLines) + "\n\n" + Lines(opened.notices), MessageButtons::OK,
-                                 MessageIcon::Warning, program::Name);
+        platform_.dialogs.MsgBox(std::string(EditorWindowTexts::SourceLines) + "\n\n" + Lines(opened.notices),
+                                 MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
     return true;
 }
 
@@ -306,16 +315,17 @@ bool EditorWindow::RefusedForProblems()
     const auto first = checks.FirstProblem();
     if (!first)
         return false;
-    std::string message = std::string(says::Refused) + "\n\n";
+    std::string message = std::string(EditorWindowTexts::Refused) + "\n\n";
     for (const CellNote& note : checks.Notes(first->row, first->column))
         if (note.severity == Severity::Problem) {
             message += note.message;
             break;
         }
     if (const int count = checks.Count(Severity::Problem); count > 1)
-        message += "\n\n" + std::string(says::MoreProblems) + std::to_string(count) + std::string(says::Count) + "。";
+        message += "\n\n" + std::string(EditorWindowTexts::MoreProblems) + std::to_string(count) +
+                   std::string(EditorWindowTexts::Count) + "。";
     table_->GoTo(first->row, first->column);
-    platform_.dialogs.MsgBox(message, MessageButtons::OK, MessageIcon::Warning, program::Name);
+    platform_.dialogs.MsgBox(message, MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
     return true;
 }
 
@@ -323,7 +333,7 @@ bool EditorWindow::WriteTo(const std::string& path)
 {
     std::string error;
     if (!WriteQuestionFile(path, model_->Checks().Table(), platform_.files, error)) {
-        platform_.dialogs.MsgBox(error, MessageButtons::OK, MessageIcon::Warning, program::Name);
+        platform_.dialogs.MsgBox(error, MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
         return false;
     }
     path_ = path;
@@ -331,7 +341,7 @@ bool EditorWindow::WriteTo(const std::string& path)
     repairPending_ = false;
     undo_.setClean();
     UpdateTitle();
-    statusBar()->showMessage(FromUtf8(Quoted(path) + std::string(says::Saved)));
+    statusBar()->showMessage(FromUtf8(Quoted(path) + std::string(EditorWindowTexts::Saved)));
     return true;
 }
 
@@ -348,7 +358,7 @@ bool EditorWindow::SaveAs()
 {
     if (RefusedForProblems())
         return false;
-    const std::string path = ChooseSavePath(says::SaveAsTitle, says::SaveFilter);
+    const std::string path = ChooseSavePath(EditorWindowTexts::SaveAsTitle, EditorWindowTexts::SaveFilter);
     return !path.empty() && WriteTo(path);
 }
 
@@ -366,7 +376,7 @@ bool EditorWindow::ExportSource()
 {
     if (RefusedForProblems())
         return false;
-    const std::string path = ChooseSavePath(says::ExportTitle, says::ExportFilter);
+    const std::string path = ChooseSavePath(EditorWindowTexts::ExportTitle, EditorWindowTexts::ExportFilter);
     if (path.empty())
         return false;
     // Writing the quiz's own source anew: it is held again once written.
@@ -380,10 +390,10 @@ bool EditorWindow::ExportSource()
         heldSource_ = platform_.files.Open(path, ignored);
     }
     if (!written) {
-        platform_.dialogs.MsgBox(error, MessageButtons::OK, MessageIcon::Warning, program::Name);
+        platform_.dialogs.MsgBox(error, MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
         return false;
     }
-    statusBar()->showMessage(FromUtf8(Quoted(path) + std::string(says::Exported)));
+    statusBar()->showMessage(FromUtf8(Quoted(path) + std::string(EditorWindowTexts::Exported)));
     return true;
 }
 

@@ -33,29 +33,25 @@ class ProblemList;
 class QuizModel;
 class QuizTableView;
 
-namespace program {
-inline constexpr std::string_view Name = "オルダヴィア 問題エディタ";
+namespace EditorWindowTexts {
+inline constexpr std::string_view ProgramName = "オルダヴィア 問題エディタ";
 inline constexpr std::string_view Untitled = "無題";
-} // namespace program
 
-// The menu bar's entries, each shown with its access key; an entry that
-// names a step, a dialog or a panel takes that one's name.
-namespace menu {
-inline constexpr std::string_view File = "ファイル";
-inline constexpr std::string_view New = "新規作成";
-inline constexpr std::string_view Open = "開く";
-inline constexpr std::string_view Save = "上書き保存";
-inline constexpr std::string_view Quit = "終了";
-inline constexpr std::string_view Edit = "編集";
-inline constexpr std::string_view Undo = "元に戻す";
-inline constexpr std::string_view Redo = "やり直し";
-inline constexpr std::string_view Copy = "コピー";
-inline constexpr std::string_view NextProblem = "次の誤りへ";
-inline constexpr std::string_view View = "表示";
-} // namespace menu
+// The menu bar's menus and their entries, each shown with its access key;
+// an entry that names a step, a dialog or a panel takes that one's name.
+inline constexpr std::string_view FileMenu = "ファイル";
+inline constexpr std::string_view NewEntry = "新規作成";
+inline constexpr std::string_view OpenEntry = "開く";
+inline constexpr std::string_view SaveEntry = "上書き保存";
+inline constexpr std::string_view QuitEntry = "終了";
+inline constexpr std::string_view EditMenu = "編集";
+inline constexpr std::string_view UndoEntry = "元に戻す";
+inline constexpr std::string_view RedoEntry = "やり直し";
+inline constexpr std::string_view CopyEntry = "コピー";
+inline constexpr std::string_view NextProblemEntry = "次の誤りへ";
+inline constexpr std::string_view ViewMenu = "表示";
 
 // What the window says in its boxes, dialogs and status bar.
-namespace says {
 inline constexpr std::string_view TableName = "問題の表";
 inline constexpr std::string_view ProblemsTitle = "誤りと警告の一覧";
 inline constexpr std::string_view OpenFilter = "問題ファイルとソース|*.dat;*.txt|問題ファイル|*.dat|ソース|*.txt";
@@ -75,7 +71,7 @@ inline constexpr std::string_view SourceLines = "ソースの次の行は、表�
 inline constexpr std::string_view Saved = "に保存しました。";
 inline constexpr std::string_view Exported = "にソースを書き出しました。";
 inline constexpr std::string_view LeftOut = "表に入りきらないセルは貼り付けませんでした：";
-} // namespace says
+} // namespace EditorWindowTexts
 
 // What the editor needs of the platform.
 struct EditorPlatform {

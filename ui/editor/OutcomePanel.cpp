@@ -30,12 +30,12 @@ QString Title(int level)
 
 QString Count(std::uint64_t sheets)
 {
-    return QLocale().toString(static_cast<qulonglong>(sheets)) + FromUtf8(outcome::Sheets);
+    return QLocale().toString(static_cast<qulonglong>(sheets)) + FromUtf8(OutcomePanelTexts::Sheets);
 }
 
 QString Score(double score)
 {
-    return FromUtf8(FormatNumber(score)) + FromUtf8(outcome::Points);
+    return FromUtf8(FormatNumber(score)) + FromUtf8(OutcomePanelTexts::Points);
 }
 
 QString ScoreWithLevel(std::string_view which, double score)
@@ -52,7 +52,7 @@ QString ScoreWithLevel(std::string_view which, double score)
 LevelChart::LevelChart(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("levelChart"));
-    setAccessibleName(FromUtf8(outcome::ChartName));
+    setAccessibleName(FromUtf8(OutcomePanelTexts::ChartName));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -70,15 +70,15 @@ QString LevelChart::ShareText(int level) const
 {
     const auto index = static_cast<std::size_t>(level);
     switch (counts_.reach.levels.at(index)) {
-    case dat::Reach::Unreachable: return FromUtf8(outcome::Unreachable);
-    case dat::Reach::Unknown: return FromUtf8(outcome::NotCounted);
+    case dat::Reach::Unreachable: return FromUtf8(OutcomePanelTexts::Unreachable);
+    case dat::Reach::Unknown: return FromUtf8(OutcomePanelTexts::NotCounted);
     case dat::Reach::Reachable: break;
     }
     if (!counts_.reach.complete)
-        return FromUtf8(outcome::ReachedUncounted);
+        return FromUtf8(OutcomePanelTexts::ReachedUncounted);
     const double share = 100.0 * static_cast<double>(counts_.levels.at(index)) / static_cast<double>(dat::AnswerSheets);
     if (share < 0.05)
-        return FromUtf8(outcome::BelowShown);
+        return FromUtf8(OutcomePanelTexts::BelowShown);
     return QLocale().toString(share, 'f', 1) + QLatin1Char('%');
 }
 
@@ -177,7 +177,7 @@ void LevelChart::paintEvent(QPaintEvent*)
 OutcomePanel::OutcomePanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("outcomePanel"));
-    setAccessibleName(FromUtf8(outcome::Title));
+    setAccessibleName(FromUtf8(OutcomePanelTexts::Title));
     auto* layout = new QVBoxLayout(this);
     totals_ = new QLabel(this);
     totals_->setObjectName(QStringLiteral("totals"));
@@ -200,25 +200,25 @@ void OutcomePanel::Show(dat::SheetCounts counts, bool unreadPoints)
 {
     counts.totals = {};
     counts_ = counts;
-    totals_->setText(ScoreWithLevel(outcome::Lowest, counts.reach.lowest) + QLatin1Char('\n') +
-                     ScoreWithLevel(outcome::Highest, counts.reach.highest));
-    caption_->setText(FromUtf8(outcome::ChartCaption) + Count(dat::AnswerSheets) + QStringLiteral("）"));
+    totals_->setText(ScoreWithLevel(OutcomePanelTexts::Lowest, counts.reach.lowest) + QLatin1Char('\n') +
+                     ScoreWithLevel(OutcomePanelTexts::Highest, counts.reach.highest));
+    caption_->setText(FromUtf8(OutcomePanelTexts::ChartCaption) + Count(dat::AnswerSheets) + QStringLiteral("）"));
     chart_->SetCounts(counts);
 
     QStringList notes;
     if (!counts.reach.complete) {
-        notes.append(FromUtf8(outcome::TooMany));
+        notes.append(FromUtf8(OutcomePanelTexts::TooMany));
     } else {
         QStringList unreachable;
         for (int level = 0; level < LevelCount; ++level)
             if (counts.reach.levels[static_cast<std::size_t>(level)] == dat::Reach::Unreachable)
                 unreachable.append(Title(level));
         notes.append(unreachable.isEmpty()
-                         ? FromUtf8(outcome::EveryLevel)
-                         : FromUtf8(outcome::UnreachableLevels) + unreachable.join(QStringLiteral("、")));
+                         ? FromUtf8(OutcomePanelTexts::EveryLevel)
+                         : FromUtf8(OutcomePanelTexts::UnreachableLevels) + unreachable.join(QStringLiteral("、")));
     }
     if (unreadPoints)
-        notes.append(FromUtf8(outcome::UnreadPoints));
+        notes.append(FromUtf8(OutcomePanelTexts::UnreadPoints));
     note_->setText(notes.join(QLatin1Char('\n')));
 }
 

@@ -10,7 +10,7 @@
 
 namespace ordavia::editor {
 
-namespace outcome {
+namespace OutcomePanelTexts {
 inline constexpr std::string_view Title = "クイズの結果";
 inline constexpr std::string_view Lowest = "最低";
 inline constexpr std::string_view Highest = "最高";
@@ -27,7 +27,7 @@ inline constexpr std::string_view TooMany = "答え方で変わる合計点が�
 inline constexpr std::string_view UnreachableLevels = "どの答え方でも到達できないレベル：";
 inline constexpr std::string_view EveryLevel = "どのレベルにも到達できます。";
 inline constexpr std::string_view UnreadPoints = "数値として読めない点数は、ゲームと同じく0点として数えています。";
-} // namespace outcome
+} // namespace OutcomePanelTexts
 
 // How the answer sheets fall across the eleven levels: a bar for each
 // level, labelled with its title, as long as its share of the most common

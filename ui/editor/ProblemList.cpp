@@ -42,7 +42,7 @@ void ProblemList::Show(const QuizModel& model)
         }
     }
     if (count() == 0) {
-        auto* item = new QListWidgetItem(ui::FromUtf8(problems::None), this);
+        auto* item = new QListWidgetItem(ui::FromUtf8(ProblemListTexts::None), this);
         item->setFlags(Qt::ItemIsEnabled);
     } else if (current >= 0) {
         setCurrentRow(std::min(current, count() - 1));

@@ -9,9 +9,9 @@ namespace ordavia::editor {
 
 class QuizModel;
 
-namespace problems {
+namespace ProblemListTexts {
 inline constexpr std::string_view None = "誤りも警告もありません。";
-} // namespace problems
+} // namespace ProblemListTexts
 
 // Every note of every cell, problems and warnings in the table's order; a
 // click on one, or Enter, goes to its cell.

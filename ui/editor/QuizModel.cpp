@@ -33,15 +33,15 @@ private:
 QString ColumnName(int column)
 {
     if (column == QuestionColumn)
-        return FromUtf8(columns::Question);
+        return FromUtf8(QuizModelTexts::QuestionColumn);
     if (column < FirstPointsColumn)
-        return FromUtf8(columns::Answer) + QString::number(column - FirstAnswerColumn + 1);
-    return FromUtf8(columns::Points) + QString::number(column - FirstPointsColumn + 1);
+        return FromUtf8(QuizModelTexts::AnswerColumn) + QString::number(column - FirstAnswerColumn + 1);
+    return FromUtf8(QuizModelTexts::PointsColumn) + QString::number(column - FirstPointsColumn + 1);
 }
 
 QString RowName(int row)
 {
-    return FromUtf8(columns::Row) + QString::number(RecordOf(row));
+    return FromUtf8(QuizModelTexts::RowHeading) + QString::number(RecordOf(row));
 }
 
 QuizModel::QuizModel(dat::BoardMeasureInterface* board, QUndoStack& undo, QObject* parent)
@@ -130,7 +130,7 @@ bool QuizModel::setData(const QModelIndex& index, const QVariant& value, int rol
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    Change({{index.row(), index.column(), {}, value.toString().toStdString()}}, steps::Edit);
+    Change({{index.row(), index.column(), {}, value.toString().toStdString()}}, QuizModelTexts::EditStep);
     return true;
 }
 

@@ -19,18 +19,16 @@ class BoardMeasureInterface;
 namespace ordavia::editor {
 
 // The names of the table's columns and of the undo steps.
-namespace columns {
-inline constexpr std::string_view Question = "問題";
-inline constexpr std::string_view Answer = "答え";
-inline constexpr std::string_view Points = "点数";
-inline constexpr std::string_view Row = "問";
-} // namespace columns
-namespace steps {
-inline constexpr std::string_view Edit = "入力";
-inline constexpr std::string_view Paste = "貼り付け";
-inline constexpr std::string_view Clear = "削除";
-inline constexpr std::string_view Cut = "切り取り";
-} // namespace steps
+namespace QuizModelTexts {
+inline constexpr std::string_view QuestionColumn = "問題";
+inline constexpr std::string_view AnswerColumn = "答え";
+inline constexpr std::string_view PointsColumn = "点数";
+inline constexpr std::string_view RowHeading = "問";
+inline constexpr std::string_view EditStep = "入力";
+inline constexpr std::string_view PasteStep = "貼り付け";
+inline constexpr std::string_view ClearStep = "削除";
+inline constexpr std::string_view CutStep = "切り取り";
+} // namespace QuizModelTexts
 
 // "問題", "答え1" ... "点数3".
 QString ColumnName(int column);

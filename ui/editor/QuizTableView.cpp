@@ -187,7 +187,7 @@ void QuizTableView::Copy() const
 void QuizTableView::Cut()
 {
     Copy();
-    Clear(steps::Cut);
+    Clear(QuizModelTexts::CutStep);
 }
 
 int QuizTableView::Paste()
@@ -213,7 +213,7 @@ int QuizTableView::Paste()
             right = std::max(right, column);
         }
     }
-    model_.Change(std::move(changes), steps::Paste);
+    model_.Change(std::move(changes), QuizModelTexts::PasteStep);
     if (!block.empty()) {
         const QItemSelection pasted(model_.index(top, left), model_.index(bottom, right));
         selectionModel()->select(pasted, QItemSelectionModel::ClearAndSelect);
@@ -223,7 +223,7 @@ int QuizTableView::Paste()
 
 void QuizTableView::ClearChosen()
 {
-    Clear(steps::Clear);
+    Clear(QuizModelTexts::ClearStep);
 }
 
 void QuizTableView::Clear(std::string_view step)

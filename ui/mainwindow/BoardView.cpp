@@ -74,14 +74,14 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent)
     setTabOrder(buttons_[1], buttons_[2]);
     buttons_[0]->setFocus();
 
-    SetCaption(BoardElement::ResultHeading, startup::ResultHeading);
-    SetCaption(BoardElement::PointsMark, startup::Points);
-    SetCaption(BoardElement::Title, program::Name);
-    SetCaption(BoardElement::Version, program::Version);
-    SetCaption(BoardElement::Credits, program::Credits);
-    SetCaption(BoardElement::LeftButton, captions::Start);
-    SetCaption(BoardElement::MiddleButton, startup::Open);
-    SetCaption(BoardElement::RightButton, captions::Quit);
+    SetCaption(BoardElement::ResultHeading, BoardViewTexts::ResultHeading);
+    SetCaption(BoardElement::PointsMark, BoardViewTexts::PointsMark);
+    SetCaption(BoardElement::Title, ProgramTexts::Name);
+    SetCaption(BoardElement::Version, ProgramTexts::Version);
+    SetCaption(BoardElement::Credits, ProgramTexts::Credits);
+    SetCaption(BoardElement::LeftButton, GameFlowTexts::Start);
+    SetCaption(BoardElement::MiddleButton, BoardViewTexts::OpenAtStartup);
+    SetCaption(BoardElement::RightButton, GameFlowTexts::Quit);
     for (BoardElement hidden : {BoardElement::Question, BoardElement::ResultHeading, BoardElement::PointsMark,
                                 BoardElement::Comment, BoardElement::Score, BoardElement::Level})
         Label(hidden)->setVisible(false);

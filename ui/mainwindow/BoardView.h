@@ -16,11 +16,11 @@ class PaintedButton;
 
 // What the board shows before the game flow changes anything, beside the
 // program's name, version and credits.
-namespace startup {
-inline constexpr std::string_view Open = "問題を開く";
+namespace BoardViewTexts {
+inline constexpr std::string_view OpenAtStartup = "問題を開く";
 inline constexpr std::string_view ResultHeading = "結果発表";
-inline constexpr std::string_view Points = "点";
-} // namespace startup
+inline constexpr std::string_view PointsMark = "点";
+} // namespace BoardViewTexts
 
 // The game board: the dark green board and the strip under it, the labels
 // on it and the three large buttons below, each at its place for the

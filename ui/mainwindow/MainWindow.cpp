@@ -29,7 +29,7 @@ namespace {
 
 constexpr std::string_view QuitQuestion = "本当に終了しますか？";
 // The box is named after the button that opens it.
-constexpr std::string_view QuitCaption = captions::Quit;
+constexpr std::string_view QuitCaption = GameFlowTexts::Quit;
 constexpr std::string_view PlacementNotStored = "ウィンドウの位置を保存できませんでした。";
 
 // Where the four placement values are kept.
@@ -56,8 +56,8 @@ MainWindow::MainWindow(MainWindowPlatform platform, QWidget* parent)
     setObjectName(QStringLiteral("MainWindow"));
     // A close box gives the system's close command; no minimize or maximize.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(FromUtf8(program::Name));
-    setAccessibleName(FromUtf8(program::Name));
+    setWindowTitle(FromUtf8(ProgramTexts::Name));
+    setAccessibleName(FromUtf8(ProgramTexts::Name));
     setFont(DefaultFont());
 
     MakeMenus();
@@ -100,28 +100,28 @@ void MainWindow::MakeMenus()
         menu->addSeparator()->setObjectName(QLatin1String(name));
     };
 
-    QMenu* fileMenu = menuBar()->addMenu(FromUtf8(menu::File));
+    QMenu* fileMenu = menuBar()->addMenu(FromUtf8(MainWindowTexts::FileMenu));
     fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    QAction* openAction = entry(fileMenu, "openAction", menu::Open);
-    QAction* saveResultAction = entry(fileMenu, "saveResultAction", menu::SaveResult);
+    QAction* openAction = entry(fileMenu, "openAction", MainWindowTexts::OpenEntry);
+    QAction* saveResultAction = entry(fileMenu, "saveResultAction", MainWindowTexts::SaveResultEntry);
     separator(fileMenu, "afterSave");
-    QAction* previewAction = entry(fileMenu, "previewAction", menu::Preview);
-    QAction* printAction = entry(fileMenu, "printAction", menu::Print);
+    QAction* previewAction = entry(fileMenu, "previewAction", MainWindowTexts::PreviewEntry);
+    QAction* printAction = entry(fileMenu, "printAction", MainWindowTexts::PrintEntry);
     separator(fileMenu, "afterPrint");
-    QAction* quitAction = entry(fileMenu, "quitAction", menu::Quit);
+    QAction* quitAction = entry(fileMenu, "quitAction", MainWindowTexts::QuitEntry);
 
-    QMenu* viewMenu = menuBar()->addMenu(FromUtf8(menu::View));
+    QMenu* viewMenu = menuBar()->addMenu(FromUtf8(MainWindowTexts::ViewMenu));
     viewMenu->setObjectName(QStringLiteral("viewMenu"));
-    toolBarToggle_ = entry(viewMenu, "toolBarToggle", menu::ToolBar);
-    statusBarToggle_ = entry(viewMenu, "statusBarToggle", menu::StatusBar);
+    toolBarToggle_ = entry(viewMenu, "toolBarToggle", MainWindowTexts::ToolBarEntry);
+    statusBarToggle_ = entry(viewMenu, "statusBarToggle", MainWindowTexts::StatusBarEntry);
     for (QAction* toggle : {toolBarToggle_, statusBarToggle_}) {
         toggle->setCheckable(true);
         toggle->setChecked(true);
     }
 
-    QMenu* helpMenu = menuBar()->addMenu(FromUtf8(menu::Help));
+    QMenu* helpMenu = menuBar()->addMenu(FromUtf8(MainWindowTexts::HelpMenu));
     helpMenu->setObjectName(QStringLiteral("helpMenu"));
-    QAction* aboutAction = entry(helpMenu, "aboutAction", menu::About);
+    QAction* aboutAction = entry(helpMenu, "aboutAction", MainWindowTexts::AboutEntry);
 
     // Each entry runs its operation; a failure that the operation does not
     // report itself is told.
@@ -146,16 +146,19 @@ void MainWindow::MakeBars()
     AddToolbarPictures(toolbarPictures_);
     toolBar_ = new ToolBar(board_);
     toolBar_->setObjectName(QStringLiteral("toolBar"));
-    toolBar_->setAccessibleName(FromUtf8(menu::ToolBar));
-    toolBar_->AddButton(FromUtf8(toolbar::Open), toolbarPictures_.Icon(FromUtf8(pictures::Open)), FromUtf8(OpenTip));
-    toolBar_->AddButton(FromUtf8(toolbar::Save), toolbarPictures_.Icon(FromUtf8(pictures::Save)), FromUtf8(SaveTip));
+    toolBar_->setAccessibleName(FromUtf8(MainWindowTexts::ToolBarEntry));
+    toolBar_->AddButton(FromUtf8(MainWindowTexts::OpenButton), toolbarPictures_.Icon(FromUtf8(pictures::Open)),
+                        FromUtf8(OpenTip));
+    toolBar_->AddButton(FromUtf8(MainWindowTexts::SaveButton), toolbarPictures_.Icon(FromUtf8(pictures::Save)),
+                        FromUtf8(SaveTip));
     toolBar_->AddSeparator();
-    toolBar_->AddButton(FromUtf8(toolbar::Print), toolbarPictures_.Icon(FromUtf8(pictures::Print)), FromUtf8(PrintTip));
+    toolBar_->AddButton(FromUtf8(MainWindowTexts::PrintButton), toolbarPictures_.Icon(FromUtf8(pictures::Print)),
+                        FromUtf8(PrintTip));
     connect(toolBar_, &ToolBar::ButtonPressed, this, &MainWindow::ToolBarButtonPressed);
 
     statusBar_ = new StatusBar(platform_.clock, ShortClockFormats(), board_);
     statusBar_->setObjectName(QStringLiteral("statusBar"));
-    statusBar_->setAccessibleName(FromUtf8(menu::StatusBar));
+    statusBar_->setAccessibleName(FromUtf8(MainWindowTexts::StatusBarEntry));
 }
 
 void MainWindow::ToggleToolBar()
@@ -172,11 +175,11 @@ void MainWindow::ToolBarButtonPressed(const QString& key)
 {
     using Failures = MenuOperations::Failures;
     RunSilenced([&] {
-        if (key == FromUtf8(toolbar::Open))
+        if (key == FromUtf8(MainWindowTexts::OpenButton))
             RunIfSet(operations_.load, Failures::Silent);
-        else if (key == FromUtf8(toolbar::Save))
-            platform_.dialogs.MsgBox(toolbar::SaveMessage, MessageButtons::OK, MessageIcon::None);
-        else if (key == FromUtf8(toolbar::Print))
+        else if (key == FromUtf8(MainWindowTexts::SaveButton))
+            platform_.dialogs.MsgBox(MainWindowTexts::SaveButtonMessage, MessageButtons::OK, MessageIcon::None);
+        else if (key == FromUtf8(MainWindowTexts::PrintButton))
             RunIfSet(operations_.print, Failures::Silent);
     });
 }

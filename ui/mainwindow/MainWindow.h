@@ -27,28 +27,27 @@ class SettingsStore;
 class StatusBar;
 class ToolBar;
 
-// The menu bar's captions.
-namespace menu {
-inline constexpr std::string_view File = "ファイル(&A)";
-inline constexpr std::string_view Open = "データを開く";
-inline constexpr std::string_view SaveResult = "結果を保存";
-inline constexpr std::string_view Preview = "印刷プレビュー";
-inline constexpr std::string_view Print = "印刷";
-inline constexpr std::string_view Quit = "終了する";
-inline constexpr std::string_view View = "表示(&V)";
-inline constexpr std::string_view ToolBar = "ツールバー";
-inline constexpr std::string_view StatusBar = "ステータスバー";
-inline constexpr std::string_view Help = "ヘルプ";
-inline constexpr std::string_view About = "バージョン情報";
-} // namespace menu
+namespace MainWindowTexts {
+// The menu bar's menus and their entries.
+inline constexpr std::string_view FileMenu = "ファイル(&A)";
+inline constexpr std::string_view OpenEntry = "データを開く";
+inline constexpr std::string_view SaveResultEntry = "結果を保存";
+inline constexpr std::string_view PreviewEntry = "印刷プレビュー";
+inline constexpr std::string_view PrintEntry = "印刷";
+inline constexpr std::string_view QuitEntry = "終了する";
+inline constexpr std::string_view ViewMenu = "表示(&V)";
+inline constexpr std::string_view ToolBarEntry = "ツールバー";
+inline constexpr std::string_view StatusBarEntry = "ステータスバー";
+inline constexpr std::string_view HelpMenu = "ヘルプ";
+inline constexpr std::string_view AboutEntry = "バージョン情報";
 
-// The toolbar's button keys, and what "上書き保存" says.
-namespace toolbar {
-inline constexpr std::string_view Open = "開く";
-inline constexpr std::string_view Save = "上書き保存";
-inline constexpr std::string_view Print = menu::Print;
-inline constexpr std::string_view SaveMessage = " '上書き保存' ﾎﾞﾀﾝのｺｰﾄﾞを追加します。";
-} // namespace toolbar
+// The toolbar's buttons, which are also their keys, and what "上書き保存"
+// says.
+inline constexpr std::string_view OpenButton = "開く";
+inline constexpr std::string_view SaveButton = "上書き保存";
+inline constexpr std::string_view PrintButton = PrintEntry;
+inline constexpr std::string_view SaveButtonMessage = " '上書き保存' ﾎﾞﾀﾝのｺｰﾄﾞを追加します。";
+} // namespace MainWindowTexts
 
 // The bars, over the board.
 inline constexpr TwipRect ToolBarPlace{0, 0, 4575, 420};

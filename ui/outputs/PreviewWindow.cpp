@@ -68,7 +68,7 @@ PreviewWindow::PreviewWindow(const GameState& state, DialogsInterface& dialogs, 
     static const bool accessible = (QAccessible::installFactory(AccessibleAsWindow), true);
     Q_UNUSED(accessible);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(FromUtf8(preview::Caption));
+    setWindowTitle(FromUtf8(PreviewWindowTexts::Caption));
     setAccessibleName(windowTitle());
     setWindowIcon(ProgramIcon());
     setFont(DefaultFont());
@@ -82,7 +82,7 @@ PreviewWindow::PreviewWindow(const GameState& state, DialogsInterface& dialogs, 
     sheet_->setAccessibleName(windowTitle());
     MakePaper(sheet_);
 
-    backButton_ = new QPushButton(FromUtf8(preview::Back), this);
+    backButton_ = new QPushButton(FromUtf8(PreviewWindowTexts::Back), this);
     backButton_->setObjectName(QStringLiteral("backButton"));
     backButton_->setAccessibleName(backButton_->text());
     backButton_->setAutoDefault(true); // Enter presses it, as Space does

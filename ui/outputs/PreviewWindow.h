@@ -18,10 +18,10 @@ namespace ordavia::ui {
 
 class LoadedWindows;
 
-namespace preview {
+namespace PreviewWindowTexts {
 inline constexpr std::string_view Caption = "印刷プレビュー";
 inline constexpr std::string_view Back = "戻る";
-} // namespace preview
+} // namespace PreviewWindowTexts
 
 // The client area, from which every place in the window is measured.
 inline constexpr TwipRect PreviewClientArea{0, 0, 4680, 3195};

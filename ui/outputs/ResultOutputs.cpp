@@ -28,7 +28,7 @@ namespace {
 constexpr std::string_view SaveRefusal = "結果を出さなければ保存できません。";
 constexpr std::string_view PrintRefusal = "結果を出さなければ印刷できません。";
 // The dialog is named after the button that opens it.
-constexpr std::string_view SaveDialogTitle = captions::Save;
+constexpr std::string_view SaveDialogTitle = GameFlowTexts::Save;
 constexpr std::string_view SaveFilter = "データファイル (*.txt)|*.txt";
 
 // Paper is read from further away than the window's 9 points.

@@ -4,13 +4,9 @@
 // first argument, else ./screenshots.
 
 #include "BoardFonts.h"
-#include "EditorWindow.h"
+#include "EditorProgram.h"
 #include "Photographs.h"
-#include "PosixInputFiles.h"
 #include "ProgramLook.h"
-#include "QtBoardMeasure.h"
-#include "QtDialogs.h"
-#include "QtFileDialog.h"
 #include "QuizFiles.h"
 #include "QuizModel.h"
 #include "QuizTableView.h"
@@ -64,14 +60,9 @@ int main(int argc, char** argv)
         argc > 2 ? std::string(argv[2]) : QDir(SampleFolder()).filePath(QStringLiteral("公平な判断.dat")).toStdString();
 
     Photographer photographer;
-    QtDialogs dialogs(photographer);
-    QtFileDialog fileDialog(photographer, SampleFolder());
-    PosixInputFiles files;
-    dat::QtBoardMeasure board;
-    editor::EditorWindow window({dialogs, fileDialog, photographer, files, board});
-    dialogs.SetOwner(&window);
-    fileDialog.SetOwner(&window);
-    window.show();
+    editor::EditorProgram editor({photographer, SampleFolder()});
+    editor::EditorWindow& window = editor.window;
+    editor.Start();
 
     bool ok = Save(window, QStringLiteral("editor-first-run"));
     // A source's lines that the table cannot hold are told in a box.
@@ -87,7 +78,7 @@ int main(int argc, char** argv)
              {{"fileMenu", "editor-menu-file"}, {"editMenu", "editor-menu-edit"}, {"viewMenu", "editor-menu-view"}}) &&
          ok;
 
-    window.Model().Change(Mistakes(), editor::steps::Paste);
+    window.Model().Change(Mistakes(), editor::QuizModelTexts::PasteStep);
     window.Table().GoTo(4, 0);
     ok = Save(window, QStringLiteral("editor-problems")) && ok;
     photographer.next = QStringLiteral("editor-save-refused");

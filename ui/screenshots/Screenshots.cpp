@@ -4,26 +4,15 @@
 // the first argument, else ./screenshots; the second may name a question file
 // to play instead. Pictures of a scaled screen carry "@2x" and the like.
 
-#include "AboutDialog.h"
 #include "BoardFonts.h"
-#include "DialogProvider.h"
 #include "FileWriter.h"
-#include "GameFlow.h"
-#include "GameState.h"
-#include "LoadedWindows.h"
-#include "MainWindow.h"
+#include "GameProgram.h"
 #include "Photographs.h"
-#include "PosixInputFiles.h"
 #include "PreviewWindow.h"
 #include "Printers.h"
 #include "ProgramLook.h"
-#include "QtDialogs.h"
-#include "QtFileDialog.h"
 #include "QtProgramStarter.h"
-#include "QuestionLoader.h"
-#include "ResultOutputs.h"
 #include "SampleFolder.h"
-#include "SettingsStore.h"
 #include "SystemRegistry.h"
 #include "ToolBar.h"
 
@@ -88,36 +77,16 @@ int main(int argc, char** argv)
         return 1;
 
     Photographer photographer;
-    QtDialogs dialogs(photographer);
-    QtFileDialog fileDialog(photographer, SampleFolder());
-    PosixInputFiles files;
-    KeepRunning program;
-    SettingsStore settings;
-    LoadedWindows windows;
-    SaveFileWriter writer;
+    KeepRunning end;
     SystemPrinters printers;
-    QtDialogs aboutBoxes(photographer);
+    SaveFileWriter writer;
     about::SystemRegistry registry;
     about::QtProgramStarter starter;
-    GameState state;
-
     // A fixed moment, so the status bar reads the same in every picture.
     const auto clock = [] { return QDateTime(QDate(2026, 12, 22), QTime(9, 30)); };
-    MainWindow window({dialogs, program, settings, windows, clock});
-    dialogs.SetOwner(&window);
-    fileDialog.SetOwner(&window);
-    QuestionLoader loader(state, window.Questions(), fileDialog, files, dialogs, program);
-    ResultOutputs outputs(state, {dialogs, fileDialog, files, windows, writer, printers});
-    GameFlow flow(state, window.Questions(), window, dialogs, loader,
-                  {[&outputs] { outputs.Save(); }, [&window] { window.ConfirmQuit(); }});
-    MenuOperations operations;
-    operations.showAbout = [&] { about::ShowAbout({aboutBoxes, registry, starter}, photographer, &window); };
-    window.SetMenuOperations(std::move(operations));
-    QObject::connect(&window, &MainWindow::Loaded, &window, [&] { flow.Reset(); });
-    QObject::connect(&window, &MainWindow::ButtonPressed, &window,
-                     [&](BoardButton button) { flow.ButtonPressed(button); });
-    window.Load();
-    ShowFirstWindow(window);
+    GameProgram game({photographer, end, printers, writer, registry, starter, SampleFolder(), clock});
+    MainWindow& window = game.window;
+    game.Start();
 
     const auto press = [&window](BoardButton button) {
         static_cast<QAbstractButton*>(window.Widget(ElementOf(button)))->click();
@@ -136,15 +105,17 @@ int main(int argc, char** argv)
     photographer.next = QStringLiteral("about");
     window.findChild<QAction*>(QStringLiteral("aboutAction"))->trigger();
     photographer.next = QStringLiteral("toolbar-save");
-    window.ToolBarControl()->Button(QString::fromUtf8(toolbar::Save.data(), toolbar::Save.size()))->click();
+    window.ToolBarControl()
+        ->Button(QString::fromUtf8(MainWindowTexts::SaveButton.data(), MainWindowTexts::SaveButton.size()))
+        ->click();
     photographer.next = QStringLiteral("no-data");
     press(BoardButton::Left);
     // The first three questions, then the left answer to the end.
     if (quiz.empty()) {
         FillQuiz(window.Questions());
-        state.dataName = Cell(std::string("公平な判断"));
-        state.quizLoaded = true;
-    } else if (loader.LoadPath(quiz) != QuestionLoader::Outcome::Loaded) {
+        game.state.dataName = Cell(std::string("公平な判断"));
+        game.state.quizLoaded = true;
+    } else if (game.loader.LoadPath(quiz) != QuestionLoader::Outcome::Loaded) {
         std::fprintf(stderr, "問題ファイルを読み込めませんでした: %s\n", quiz.c_str());
         return 1;
     }
@@ -158,8 +129,8 @@ int main(int argc, char** argv)
     ok = Save(window, QStringLiteral("result")) && ok;
     photographer.next = QStringLiteral("handle-name");
     photographer.typed.push_back(QStringLiteral("ゲスト"));
-    ok = outputs.ShowPreview() == ResultOutputs::Outcome::Done && ok;
-    if (PreviewWindow* preview = outputs.LoadedPreview()) {
+    ok = game.outputs.ShowPreview() == ResultOutputs::Outcome::Done && ok;
+    if (PreviewWindow* preview = game.outputs.LoadedPreview()) {
         ok = Save(*preview, QStringLiteral("preview")) && ok;
         preview->hide();
     }

@@ -103,7 +103,7 @@ void AboutDialogTest::window()
     Rig rig(&owner);
     AboutDialog& about = *rig.about;
 
-    QCOMPARE(about.windowTitle(), FromUtf8(texts::Caption));
+    QCOMPARE(about.windowTitle(), FromUtf8(AboutDialogTexts::Caption));
     QCOMPARE(about.windowType(), Qt::Dialog);
     QCOMPARE(about.parentWidget(), &owner);
     const Qt::WindowFlags flags = about.windowFlags();
@@ -327,9 +327,9 @@ void AboutDialogTest::drawn()
 void AboutDialogTest::halfWidthKanaKept_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("caption") << FromUtf8(texts::Caption);
-    QTest::newRow("system information button") << FromUtf8(texts::SystemInfo);
-    QTest::newRow("message") << FromUtf8(texts::SystemInfoUnavailable);
+    QTest::newRow("caption") << FromUtf8(AboutDialogTexts::Caption);
+    QTest::newRow("system information button") << FromUtf8(AboutDialogTexts::SystemInfo);
+    QTest::newRow("message") << FromUtf8(AboutDialogTexts::SystemInfoUnavailable);
 }
 
 // An editor or a normalising tool would turn the half-width kana into
@@ -352,18 +352,18 @@ void AboutDialogTest::screenReaderNames()
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
         return accessible ? accessible->text(QAccessible::Name) : QString();
     };
-    QCOMPARE(nameOf(rig.about.get()), FromUtf8(texts::Caption));
+    QCOMPARE(nameOf(rig.about.get()), FromUtf8(AboutDialogTexts::Caption));
     for (const char* name : {"title", "version", "credits", "notice"}) {
         auto* label = rig.Child<QLabel>(name);
         QVERIFY(!label->text().isEmpty());
         QCOMPARE(nameOf(label), label->text());
     }
-    QCOMPARE(nameOf(rig.Child("icon")), FromUtf8(ui::program::Name));
+    QCOMPARE(nameOf(rig.Child("icon")), FromUtf8(ui::ProgramTexts::Name));
     QCOMPARE(nameOf(rig.Child("okButton")), QStringLiteral("OK"));
     // As seen: the "&" only underlines the key.
-    QCOMPARE(nameOf(rig.Child("systemInfoButton")), FromUtf8(texts::SystemInfo).remove(QLatin1Char('&')));
-    QCOMPARE(rig.Child<QLabel>("title")->text(), FromUtf8(ui::program::Name));
-    QCOMPARE(rig.Child<QLabel>("version")->text(), FromUtf8(ui::program::Version));
+    QCOMPARE(nameOf(rig.Child("systemInfoButton")), FromUtf8(AboutDialogTexts::SystemInfo).remove(QLatin1Char('&')));
+    QCOMPARE(rig.Child<QLabel>("title")->text(), FromUtf8(ui::ProgramTexts::Name));
+    QCOMPARE(rig.Child<QLabel>("version")->text(), FromUtf8(ui::ProgramTexts::Version));
 }
 
 void AboutDialogTest::focusAndTabOrder()
@@ -417,7 +417,7 @@ void AboutDialogTest::keys()
         QVERIFY(rig.dialogs.messages.empty());
     } else {
         QTRY_COMPARE(rig.dialogs.messages.size(), 1u);
-        QCOMPARE(rig.dialogs.messages[0].text, std::string(texts::SystemInfoUnavailable));
+        QCOMPARE(rig.dialogs.messages[0].text, std::string(AboutDialogTexts::SystemInfoUnavailable));
         QVERIFY(about.isVisible());
     }
 }
@@ -501,7 +501,7 @@ void AboutDialogTest::failedStartKeepsTheDialogOpen()
 
     QCOMPARE(rig.programs.attempts, std::vector<std::string>{program});
     QCOMPARE(rig.dialogs.messages.size(), 1u);
-    QCOMPARE(rig.dialogs.messages[0].text, std::string(texts::SystemInfoUnavailable));
+    QCOMPARE(rig.dialogs.messages[0].text, std::string(AboutDialogTexts::SystemInfoUnavailable));
     QVERIFY(about.isVisible());
 
     // Started the second time round, and still open: only OK closes it.
@@ -526,7 +526,7 @@ void AboutDialogTest::thisSystemsRegistryHasNoTool()
     QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("systemInfoButton")), Qt::LeftButton);
 
     QCOMPARE(dialogs.messages.size(), 1u);
-    QCOMPARE(dialogs.messages[0].text, std::string(texts::SystemInfoUnavailable));
+    QCOMPARE(dialogs.messages[0].text, std::string(AboutDialogTexts::SystemInfoUnavailable));
     QCOMPARE(dialogs.messages[0].buttons, MessageButtons::OK);
     QCOMPARE(dialogs.messages[0].icon, MessageIcon::None);
     QVERIFY(about.isVisible());

@@ -8,14 +8,11 @@
 #include "BoardLayout.h"
 #include "BoardPreview.h"
 #include "BoardView.h"
+#include "EditorProgram.h"
 #include "EditorWindow.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
-#include "PosixInputFiles.h"
 #include "ProblemList.h"
-#include "QtBoardMeasure.h"
-#include "QtDialogs.h"
-#include "QtFileDialog.h"
 #include "QtText.h"
 #include "QuestionFile.h"
 #include "QuizFiles.h"
@@ -70,14 +67,12 @@ QString CopyOfSample(const QTemporaryDir& folder, const QString& name = QStringL
     return copy;
 }
 
-// The editor with boxes and file dialogs answered in place.
+// The editor as its program makes it, with boxes and file dialogs answered
+// in place.
 struct Rig {
     ScriptedProvider provider;
-    ui::QtDialogs dialogs{provider};
-    ui::QtFileDialog fileDialog{provider, QString()};
-    PosixInputFiles files;
-    dat::QtBoardMeasure board;
-    editor::EditorWindow window{{dialogs, fileDialog, provider, files, board}};
+    editor::EditorProgram program{{provider, QString()}};
+    editor::EditorWindow& window = program.window;
 
     editor::QuizModel& model() { return window.Model(); }
     QString Text(int row, int column) { return model().data(model().index(row, column), Qt::DisplayRole).toString(); }
@@ -541,7 +536,7 @@ void EditorTest::chartCountsEveryAnswerSheet()
         const QString row = panel.Chart()->RowText(level);
         const std::uint64_t sheets = expected[static_cast<std::size_t>(level)];
         if (sheets == 0) {
-            QCOMPARE(panel.Chart()->ShareText(level), Q(editor::outcome::Unreachable));
+            QCOMPARE(panel.Chart()->ShareText(level), Q(editor::OutcomePanelTexts::Unreachable));
             QVERIFY(panel.NoteText().contains(Q(LevelTitleTable[static_cast<std::size_t>(level)])));
         } else {
             QVERIFY2(row.contains(QLocale().toString(static_cast<qulonglong>(sheets)) + QStringLiteral("通り")),
@@ -567,11 +562,12 @@ void EditorTest::chartSaysWhenThereAreTooManyTotalsToCount()
 
     const editor::OutcomePanel& panel = rig.window.Outcome();
     QVERIFY(!panel.Counts().reach.complete);
-    QVERIFY(panel.NoteText().contains(Q(editor::outcome::TooMany)));
+    QVERIFY(panel.NoteText().contains(Q(editor::OutcomePanelTexts::TooMany)));
     // Only the levels of the lowest and the highest total are vouched for.
     for (int level = 0; level < LevelCount; ++level)
         QCOMPARE(panel.Chart()->ShareText(level),
-                 Q(level == 0 || level == 3 ? editor::outcome::ReachedUncounted : editor::outcome::NotCounted));
+                 Q(level == 0 || level == 3 ? editor::OutcomePanelTexts::ReachedUncounted
+                                            : editor::OutcomePanelTexts::NotCounted));
     QVERIFY(panel.TotalsText().contains(QStringLiteral("（小学生）")));
     QVERIFY(panel.TotalsText().contains(QStringLiteral("（大学生）")));
 }

@@ -88,7 +88,8 @@ private slots:
         Board board;
         board.window.ApplyDpi(dpi, dpi);
         ui::ToolBar* bar = board.window.ToolBarControl();
-        const QStringList keys{Q(ui::toolbar::Open), Q(ui::toolbar::Save), Q(ui::toolbar::Print)};
+        const QStringList keys{Q(ui::MainWindowTexts::OpenButton), Q(ui::MainWindowTexts::SaveButton),
+                               Q(ui::MainWindowTexts::PrintButton)};
         QCOMPARE(bar->Keys(), keys);
         for (int i = 0; i < 3; ++i) {
             ui::ToolBarButton* button = bar->Button(keys[i]);
@@ -104,7 +105,7 @@ private slots:
     {
         Board board;
         ui::ToolBar* bar = board.window.ToolBarControl();
-        QCOMPARE(NameOf(bar), Q(ui::menu::ToolBar));
+        QCOMPARE(NameOf(bar), Q(ui::MainWindowTexts::ToolBarEntry));
         QCOMPARE(QAccessible::queryAccessibleInterface(bar)->role(), QAccessible::ToolBar);
         QSet<QString> tips;
         for (const QString& key : bar->Keys()) {
@@ -128,9 +129,9 @@ private slots:
         Board board;
         const ui::ImageList& pictures = board.window.ToolbarPictures();
         const std::pair<std::string_view, std::string_view> keyed[] = {
-            {ui::toolbar::Open, ui::pictures::Open},
-            {ui::toolbar::Save, ui::pictures::Save},
-            {ui::toolbar::Print, ui::pictures::Print},
+            {ui::MainWindowTexts::OpenButton, ui::pictures::Open},
+            {ui::MainWindowTexts::SaveButton, ui::pictures::Save},
+            {ui::MainWindowTexts::PrintButton, ui::pictures::Print},
         };
         for (const auto& [key, picture] : keyed) {
             const QImage shown =
@@ -267,7 +268,7 @@ private slots:
     {
         Board board;
         ui::StatusBar* bar = board.window.StatusBarControl();
-        QCOMPARE(NameOf(bar), Q(ui::menu::StatusBar));
+        QCOMPARE(NameOf(bar), Q(ui::MainWindowTexts::StatusBarEntry));
         QCOMPARE(QAccessible::queryAccessibleInterface(bar)->role(), QAccessible::StatusBar);
         for (int i = 0; i < 2; ++i) {
             QVERIFY(!bar->PanelText(i).isEmpty());

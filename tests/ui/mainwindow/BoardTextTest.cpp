@@ -129,12 +129,12 @@ private slots:
             QTest::addRow("comment %zu", level)
                 << BoardElement::Comment << QString::fromUtf8(LevelCommentTable[level].data()) << Shows::AsDrawn;
         }
-        QTest::newRow("title") << BoardElement::Title << Q(ui::program::Name) << Shows::AsDrawn;
-        QTest::newRow("version") << BoardElement::Version << Q(ui::program::Version) << Shows::AsDrawn;
-        QTest::newRow("credits") << BoardElement::Credits << Q(ui::program::Credits) << Shows::AsDrawn;
-        QTest::newRow("result heading") << BoardElement::ResultHeading << Q(ui::startup::ResultHeading)
+        QTest::newRow("title") << BoardElement::Title << Q(ui::ProgramTexts::Name) << Shows::AsDrawn;
+        QTest::newRow("version") << BoardElement::Version << Q(ui::ProgramTexts::Version) << Shows::AsDrawn;
+        QTest::newRow("credits") << BoardElement::Credits << Q(ui::ProgramTexts::Credits) << Shows::AsDrawn;
+        QTest::newRow("result heading") << BoardElement::ResultHeading << Q(ui::BoardViewTexts::ResultHeading)
                                         << Shows::AsDrawn;
-        QTest::newRow("points mark") << BoardElement::PointsMark << Q(ui::startup::Points) << Shows::AsDrawn;
+        QTest::newRow("points mark") << BoardElement::PointsMark << Q(ui::BoardViewTexts::PointsMark) << Shows::AsDrawn;
     }
 
     void everyTextShowsWithinItsElement()

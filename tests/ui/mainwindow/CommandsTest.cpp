@@ -3,10 +3,11 @@
 // entry and key runs, which failures are told and which pass silently, and
 // how the About dialog holds the window.
 
-#include "GameHarness.h"
 #include "ProgramHarness.h"
 #include "ScreenCheck.h"
+#include "TestQuizzes.h"
 
+#include "AboutDialog.h"
 #include "PreviewWindow.h"
 #include "QuestionFile.h"
 #include "StatusBar.h"
@@ -109,17 +110,18 @@ private slots:
             std::string_view caption; // empty: a separator
         };
         const std::vector<std::pair<Entry, std::vector<Entry>>> tree{
-            {{"fileMenu", ui::menu::File},
-             {{"openAction", ui::menu::Open},
-              {"saveResultAction", ui::menu::SaveResult},
+            {{"fileMenu", ui::MainWindowTexts::FileMenu},
+             {{"openAction", ui::MainWindowTexts::OpenEntry},
+              {"saveResultAction", ui::MainWindowTexts::SaveResultEntry},
               {"afterSave", {}},
-              {"previewAction", ui::menu::Preview},
-              {"printAction", ui::menu::Print},
+              {"previewAction", ui::MainWindowTexts::PreviewEntry},
+              {"printAction", ui::MainWindowTexts::PrintEntry},
               {"afterPrint", {}},
-              {"quitAction", ui::menu::Quit}}},
-            {{"viewMenu", ui::menu::View},
-             {{"toolBarToggle", ui::menu::ToolBar}, {"statusBarToggle", ui::menu::StatusBar}}},
-            {{"helpMenu", ui::menu::Help}, {{"aboutAction", ui::menu::About}}},
+              {"quitAction", ui::MainWindowTexts::QuitEntry}}},
+            {{"viewMenu", ui::MainWindowTexts::ViewMenu},
+             {{"toolBarToggle", ui::MainWindowTexts::ToolBarEntry},
+              {"statusBarToggle", ui::MainWindowTexts::StatusBarEntry}}},
+            {{"helpMenu", ui::MainWindowTexts::HelpMenu}, {{"aboutAction", ui::MainWindowTexts::AboutEntry}}},
         };
         const QList<QAction*> titles = program.window.menuBar()->actions();
         QCOMPARE(titles.size(), static_cast<qsizetype>(tree.size()));
@@ -307,7 +309,7 @@ private slots:
         });
         program.Menu("aboutAction");
         QCOMPARE(program.scripted.shown.size(), std::size_t{1});
-        QCOMPARE(program.scripted.shown.front().title, Q(about::texts::Caption));
+        QCOMPARE(program.scripted.shown.front().title, Q(about::AboutDialogTexts::Caption));
         QCOMPARE(parent, &program.window);
         // Made for each showing and gone once closed.
         QVERIFY(program.window.findChildren<about::AboutDialog*>().isEmpty());
@@ -325,7 +327,7 @@ private slots:
         QSignalSpy presses(&program.window, &ui::MainWindow::ButtonPressed);
         QWidget* button = program.window.Widget(BoardElement::LeftButton);
         const QPoint onButton = button->mapTo(program.window.window(), button->rect().center());
-        QWidget* save = program.window.ToolBarControl()->Button(Q(ui::toolbar::Save));
+        QWidget* save = program.window.ToolBarControl()->Button(Q(ui::MainWindowTexts::SaveButton));
         const QPoint onSave = save->mapTo(program.window.window(), save->rect().center());
 
         bool isAbout = false;
@@ -409,7 +411,7 @@ private slots:
         ProgramHarness program(folder_.path());
         program.Start();
         program.scripted.answers.push_back(Choose(quizPath_));
-        program.window.ToolBarControl()->Button(Q(ui::toolbar::Open))->click();
+        program.window.ToolBarControl()->Button(Q(ui::MainWindowTexts::OpenButton))->click();
         QCOMPARE(program.state.quizLoaded, true);
         QVERIFY(program.recording.messages.empty());
         QCOMPARE(program.scripted.shown.size(), std::size_t{1});
@@ -452,7 +454,7 @@ private slots:
         const QString path = file == QLatin1String("short") ? shortPath_ : folder_.filePath(QStringLiteral("無い.dat"));
         program.scripted.answers.push_back(Choose(path));
         program.scripted.answers.push_back(Press(QMessageBox::Ok));
-        Run(program, from, "openAction", ui::toolbar::Open);
+        Run(program, from, "openAction", ui::MainWindowTexts::OpenButton);
 
         QCOMPARE(program.recording.messages.size(), told ? std::size_t{1} : std::size_t{0});
         QCOMPARE(program.scripted.shown.size(), dialogsBefore + (told ? 2 : 1)); // the open dialog, the message
@@ -480,7 +482,7 @@ private slots:
         program.Start();
         program.scripted.answers.push_back(Choose(tamperedPath_));
         program.scripted.answers.push_back(Press(QMessageBox::Ok));
-        Run(program, from, "openAction", ui::toolbar::Open);
+        Run(program, from, "openAction", ui::MainWindowTexts::OpenButton);
         QCOMPARE(program.recording.messages.size(), std::size_t{1});
         QCOMPARE(program.recording.messages.front().text, std::string(TamperMessage));
         QCOMPARE(program.recording.messages.front().icon, MessageIcon::None);
@@ -521,12 +523,12 @@ private slots:
         const std::size_t shownBefore = program.scripted.shown.size();
 
         program.scripted.answers.push_back(Press(QMessageBox::Ok));
-        program.window.ToolBarControl()->Button(Q(ui::toolbar::Save))->click();
+        program.window.ToolBarControl()->Button(Q(ui::MainWindowTexts::SaveButton))->click();
 
         QCOMPARE(program.scripted.shown.size(), shownBefore + 1);
         const ShownDialog& box = program.scripted.shown.back();
         QCOMPARE(box.kind, QStringLiteral("message"));
-        QCOMPARE(box.text, Q(ui::toolbar::SaveMessage));
+        QCOMPARE(box.text, Q(ui::MainWindowTexts::SaveButtonMessage));
         QCOMPARE(box.title, QStringLiteral("ordavia"));
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
@@ -539,9 +541,9 @@ private slots:
     // the half-width kana into full-width ones.
     void toolbarSaveMessageKeepsItsForm()
     {
-        const QString text = Q(ui::toolbar::SaveMessage);
+        const QString text = Q(ui::MainWindowTexts::SaveButtonMessage);
         QVERIFY(text.startsWith(QStringLiteral(" '")));
-        QVERIFY(text.contains(QStringLiteral("'") + Q(ui::toolbar::Save) + QStringLiteral("'")));
+        QVERIFY(text.contains(QStringLiteral("'") + Q(ui::MainWindowTexts::SaveButton) + QStringLiteral("'")));
         int halfWidth = 0;
         for (const QChar c : text) {
             QVERIFY2(c.unicode() < 0x30A0 || c.unicode() > 0x30FF, "a full-width katakana");
@@ -559,7 +561,7 @@ private slots:
             return;
         program.printer.path = folder_.filePath(QStringLiteral("ツールバー印刷.pdf"));
         program.scripted.answers.push_back(Type(QStringLiteral("ゲスト")));
-        program.window.ToolBarControl()->Button(Q(ui::toolbar::Print))->click();
+        program.window.ToolBarControl()->Button(Q(ui::MainWindowTexts::PrintButton))->click();
         QVERIFY(ReadFile(program.printer.path).startsWith("%PDF"));
         QVERIFY(program.recording.messages.empty());
     }
@@ -591,7 +593,7 @@ private slots:
         program.printer.path.clear();
         const std::size_t shownBefore = program.scripted.shown.size();
         program.scripted.answers.push_back(Press(QMessageBox::Ok));
-        Run(program, from, "printAction", ui::toolbar::Print);
+        Run(program, from, "printAction", ui::MainWindowTexts::PrintButton);
 
         QCOMPARE(program.scripted.shown.size(), shownBefore + (told ? 1 : 0));
         if (told) {
@@ -640,7 +642,7 @@ private slots:
 
         const bool open = command == QLatin1String("open");
         const char* entry = open ? "openAction" : "printAction";
-        const std::string_view key = open ? ui::toolbar::Open : ui::toolbar::Print;
+        const std::string_view key = open ? ui::MainWindowTexts::OpenButton : ui::MainWindowTexts::PrintButton;
         program.scripted.answers.push_back(Press(QMessageBox::Ok));
         Run(program, from, entry, key);
         QCOMPARE(reached, 1);

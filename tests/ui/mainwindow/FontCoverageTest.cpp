@@ -2,7 +2,8 @@
 // family list that has a glyph for each of its characters: no missing-glyph
 // boxes, and no fallback to a face with Chinese forms.
 
-#include "GameHarness.h"
+#include "ProgramHarness.h"
+#include "TestQuizzes.h"
 
 #include "BoardFonts.h"
 #include "FakeDialogs.h"
@@ -69,7 +70,7 @@ private:
     {
         std::vector<Shown> texts;
         const QString quiz = WriteQuiz(folder_.path(), QStringLiteral("文字.dat"));
-        GameHarness game;
+        ProgramHarness game;
         game.Start();
         const QFont boxFont = QApplication::font("QMessageBox");
         const auto element = [&game](BoardElement e) { return game.window.Widget(e)->font(); };
@@ -95,7 +96,7 @@ private:
             texts.push_back({QStringLiteral("status panel"), status->PanelText(panel), status->Panel(panel)->font()});
         captureAll(QStringLiteral("title"));
         game.scripted.answers.push_back(Press(QMessageBox::Ok));
-        toolbar->Button(Q(ui::toolbar::Save))->click();
+        toolbar->Button(Q(ui::MainWindowTexts::SaveButton))->click();
 
         game.scripted.answers.push_back(Press(QMessageBox::Ok));
         game.Press(BoardButton::Left); // no data yet
@@ -126,8 +127,8 @@ private:
                 element(BoardElement::Comment));
         }
         Add(texts, QStringLiteral("score"), "-0123456789.", element(BoardElement::Score));
-        for (std::string_view caption :
-             {captions::Start, captions::OpenAfterNewStart, captions::Quit, captions::Save, captions::NewStart})
+        for (std::string_view caption : {GameFlowTexts::Start, GameFlowTexts::OpenAfterNewStart, GameFlowTexts::Quit,
+                                         GameFlowTexts::Save, GameFlowTexts::NewStart})
             Add(texts, QStringLiteral("button"), caption, element(BoardElement::LeftButton));
 
         // The load's own messages.
@@ -157,7 +158,7 @@ private:
     std::vector<Shown> SampleTexts()
     {
         std::vector<Shown> texts;
-        GameHarness game;
+        ProgramHarness game;
         const QFont question = game.window.Widget(BoardElement::Question)->font();
         const QFont answer = game.window.Widget(BoardElement::LeftButton)->font();
         const QStringList samples = QDir(QStringLiteral(ORDAVIA_DATA_DIR)).entryList({QStringLiteral("*.dat")});

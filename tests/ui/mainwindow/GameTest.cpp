@@ -2,8 +2,9 @@
 // with the boxes answered in place, and a few runs against the real modal
 // dialogs; the placement kept at closing; the end of the program.
 
-#include "GameHarness.h"
+#include "ProgramHarness.h"
 #include "ScreenCheck.h"
+#include "TestQuizzes.h"
 
 #include "QtProgram.h"
 
@@ -31,14 +32,14 @@ private:
     QString quizPath_;
 
     // Starts the game and loads the quiz through the open dialog.
-    void StartAndLoad(GameHarness& game)
+    void StartAndLoad(ProgramHarness& game)
     {
         game.Start();
         game.scripted.answers.push_back(Choose(quizPath_));
         game.Press(BoardButton::Middle);
     }
 
-    void PlayToResult(GameHarness& game)
+    void PlayToResult(ProgramHarness& game)
     {
         game.Press(BoardButton::Left);
         for (int n = 1; n <= 20; ++n)
@@ -84,7 +85,7 @@ private slots:
         QFETCH(int, level);
 
         const QString samples = quizzes_.path();
-        GameHarness game(samples);
+        ProgramHarness game(samples);
         game.Start();
         CheckScreen(game.window, TitleScreen());
         if (QTest::currentTestFailed())
@@ -94,8 +95,8 @@ private slots:
         QCOMPARE(game.window.Caption(BoardElement::Score), QString());
         QCOMPARE(game.window.Caption(BoardElement::Level), QString());
         QCOMPARE(game.window.Caption(BoardElement::Comment), QString());
-        QCOMPARE(game.window.Caption(BoardElement::ResultHeading), Q(ui::startup::ResultHeading));
-        QCOMPARE(game.window.Caption(BoardElement::PointsMark), Q(ui::startup::Points));
+        QCOMPARE(game.window.Caption(BoardElement::ResultHeading), Q(ui::BoardViewTexts::ResultHeading));
+        QCOMPARE(game.window.Caption(BoardElement::PointsMark), Q(ui::BoardViewTexts::PointsMark));
 
         auto seen = std::make_shared<FileDialogView>();
         game.scripted.answers.push_back(Choose(quizPath_, seen));
@@ -160,7 +161,7 @@ private slots:
 
     void startWithoutData()
     {
-        GameHarness game;
+        ProgramHarness game;
         game.Start();
         game.scripted.answers.push_back(Press(QMessageBox::Ok));
         game.Press(BoardButton::Left);
@@ -189,7 +190,7 @@ private slots:
     void quitWithNoLeavesEverything()
     {
         QFETCH(Screen, screen);
-        GameHarness game;
+        ProgramHarness game;
         StartAndLoad(game);
         if (screen == Screen::Question) {
             game.Press(BoardButton::Left);
@@ -210,7 +211,7 @@ private slots:
 
         QCOMPARE(game.scripted.shown.size(), boxesBefore + 1);
         const ShownDialog& box = game.scripted.shown.back();
-        QCOMPARE(box.title, Q(captions::Quit));
+        QCOMPARE(box.title, Q(GameFlowTexts::Quit));
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(box.buttons, (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
         QCOMPARE(box.defaultButton, QStringLiteral("はい(&Y)"));
@@ -223,7 +224,7 @@ private slots:
 
     void quitWithYesEndsWithoutSettings()
     {
-        GameHarness game;
+        ProgramHarness game;
         game.Start();
         game.window.move(80, 40);
         game.scripted.answers.push_back(Press(QMessageBox::Yes));
@@ -246,7 +247,7 @@ private slots:
     void closingStoresThePlacement()
     {
         QFETCH(bool, minimized);
-        GameHarness game;
+        ProgramHarness game;
         game.Start();
         game.window.move(120, 45);
         QVERIFY(QTest::qWaitForWindowExposed(&game.window));
@@ -276,7 +277,7 @@ private slots:
 
     void closingUnloadsTheOtherWindowsLastFirst()
     {
-        GameHarness game;
+        ProgramHarness game;
         game.Start();
         QWidget first;
         QWidget second;
@@ -321,7 +322,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
 
-        GameHarness game;
+        ProgramHarness game;
         game.Start();
         game.scripted.answers.push_back(Press(QMessageBox::Ok));
         QVERIFY(game.window.close());
@@ -343,7 +344,7 @@ private slots:
     void realBoxStartWithoutData()
     {
         ui::ModalDialogProvider modal;
-        GameHarness game({}, &modal);
+        ProgramHarness game({}, &modal);
         game.Start();
         ShownDialog seen;
         ModalAnswerer answerer([&seen](QWidget& box) {
@@ -373,7 +374,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, ends);
         ui::ModalDialogProvider modal;
-        GameHarness game({}, &modal);
+        ProgramHarness game({}, &modal);
         game.Start();
         ShownDialog seen;
         ModalAnswerer answerer([&seen, key](QWidget& box) {
@@ -390,7 +391,7 @@ private slots:
     void realOpenDialogLoadsTheTypedFile()
     {
         ui::ModalDialogProvider modal;
-        GameHarness game(quizzes_.path(), &modal);
+        ProgramHarness game(quizzes_.path(), &modal);
         game.Start();
         QString folder;
         ModalAnswerer answerer([this, &folder](QWidget& dialog) {
@@ -443,7 +444,7 @@ int QuitYesChild(int argc, char** argv)
     ui::SetUpProgramLook(application);
     ui::ModalDialogProvider modal;
     ui::QtProgram end;
-    GameHarness game({}, &modal, &end);
+    ProgramHarness game({}, &modal, &end);
     game.Start();
     game.window.move(60, 30);
     ModalAnswerer answerer([](QWidget& box) {

@@ -1,35 +1,23 @@
 #pragma once
 
-// The whole program wired as ui/main.cpp wires it: the board and its game
-// flow, the load, the result outputs and the About dialog behind the menus
-// and the toolbar. Boxes are answered by a script unless a provider is
-// given, the end of the program only counts, and prints go to a PDF file.
+// The game as the program makes it (GameProgram), with the boxes answered
+// by a script unless a provider is given, an end of the program that only
+// counts unless one is given, and prints that go to a PDF file. Every box
+// the game asks for is noted in `recording` on its way.
 
 #include "UiTestSupport.h"
 
-#include "AboutDialog.h"
 #include "FakeProgram.h"
 #include "FileWriter.h"
-#include "GameFlow.h"
-#include "GameState.h"
-#include "LoadedWindows.h"
-#include "MainWindow.h"
+#include "GameProgram.h"
 #include "PdfPrinters.h"
-#include "PosixInputFiles.h"
-#include "Printers.h"
-#include "QtDialogs.h"
-#include "QtFileDialog.h"
 #include "QtProgramStarter.h"
-#include "QuestionLoader.h"
-#include "ResultOutputs.h"
-#include "SettingsStore.h"
 #include "SystemRegistry.h"
 
+#include <QAction>
 #include <QDateTime>
-#include <QPrinter>
 
 #include <functional>
-#include <memory>
 
 namespace ordavia::uitest {
 
@@ -37,43 +25,20 @@ struct ProgramHarness {
     using Failures = ordavia::Failures;
 
     explicit ProgramHarness(QString sampleFolder = {}, ui::DialogProvider* modal = nullptr,
+                            ProgramInterface* end = nullptr,
                             std::function<QDateTime()> clock = &QDateTime::currentDateTime)
         : provider(modal != nullptr ? *modal : scripted),
-          dialogs(provider),
-          recording(dialogs),
-          fileDialog(provider, std::move(sampleFolder)),
-          aboutBoxes(provider),
-          window({recording, fakeProgram, settings, windows, std::move(clock)}),
-          loader(state, window.Questions(), fileDialog, files, recording, fakeProgram),
-          outputs(state, {recording, fileDialog, files, windows, writer, printer}),
-          flow(state, window.Questions(), window, recording, loader,
-               {[this] { outputs.Save(); }, [this] { window.ConfirmQuit(); }})
+          game({provider, end != nullptr ? *end : fakeProgram, printer, writer, registry, starter,
+                std::move(sampleFolder), std::move(clock), &recording})
     {
-        dialogs.SetOwner(&window);
-        fileDialog.SetOwner(&window);
-        window.SetMenuOperations(Operations());
-        QObject::connect(&window, &ui::MainWindow::Loaded, &window, [this] { flow.Reset(); });
-        QObject::connect(&window, &ui::MainWindow::ButtonPressed, &window,
-                         [this](BoardButton button) { flow.ButtonPressed(button); });
+        recording.PassTo(game.dialogs);
     }
 
     // What the program hands to the menus and the toolbar.
-    ui::MenuOperations Operations()
-    {
-        ui::MenuOperations operations;
-        operations.load = [this](Failures failures) { loader.Load(failures); };
-        operations.saveResult = [this] { outputs.Save(); };
-        operations.showPreview = [this] { outputs.ShowPreview(); };
-        operations.print = [this](Failures failures) { outputs.Print(failures); };
-        operations.showAbout = [this] { about::ShowAbout({aboutBoxes, registry, starter}, provider, &window); };
-        return operations;
-    }
+    ui::MenuOperations Operations() { return game.Operations(); }
 
-    void Start()
-    {
-        window.Load();
-        ui::ShowFirstWindow(window);
-    }
+    // Loads and shows the window, as start-up does.
+    void Start() { game.Start(); }
 
     void Press(BoardButton button) { static_cast<QAbstractButton*>(window.Widget(ElementOf(button)))->click(); }
 
@@ -89,22 +54,21 @@ struct ProgramHarness {
     ScriptedProvider scripted;
     testing::FakeProgram fakeProgram;
     ui::DialogProvider& provider;
-    ui::QtDialogs dialogs;
-    RecordingDialogs recording;
-    ui::QtFileDialog fileDialog;
-    PosixInputFiles files;
-    ui::SettingsStore settings;
-    ui::LoadedWindows windows;
-    ui::SaveFileWriter writer;
     PdfPrinters printer;
-    ui::QtDialogs aboutBoxes;
+    ui::SaveFileWriter writer;
     about::SystemRegistry registry;
     about::QtProgramStarter starter;
-    GameState state;
-    ui::MainWindow window;
-    QuestionLoader loader;
-    ui::ResultOutputs outputs;
-    GameFlow flow;
+    RecordingDialogs recording;
+    ui::GameProgram game;
+
+    // The game's parts.
+    ui::QtFileDialog& fileDialog = game.fileDialog;
+    PosixInputFiles& files = game.files;
+    ui::LoadedWindows& windows = game.windows;
+    GameState& state = game.state;
+    ui::MainWindow& window = game.window;
+    QuestionLoader& loader = game.loader;
+    ui::ResultOutputs& outputs = game.outputs;
 };
 
 } // namespace ordavia::uitest

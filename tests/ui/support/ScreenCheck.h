@@ -35,7 +35,7 @@ inline bool Shown(const ui::MainWindow& window, BoardElement element)
 }
 
 // Everything the player could tell apart on the board, and the game state
-// behind it, of a harness that wires the program's objects.
+// behind it, of the window tests' harness (ProgramHarness).
 struct Snapshot {
     QStringList captions;
     QList<bool> shown;
@@ -92,16 +92,16 @@ inline void CheckScreen(const ui::MainWindow& window, const Expected& expected)
     QCOMPARE(Shown(window, BoardElement::Level), result);
 
     if (title) {
-        QCOMPARE(window.Caption(BoardElement::Title), Q(ui::program::Name));
-        QCOMPARE(window.Caption(BoardElement::Version), Q(ui::program::Version));
-        QCOMPARE(window.Caption(BoardElement::Credits), Q(ui::program::Credits));
+        QCOMPARE(window.Caption(BoardElement::Title), Q(ui::ProgramTexts::Name));
+        QCOMPARE(window.Caption(BoardElement::Version), Q(ui::ProgramTexts::Version));
+        QCOMPARE(window.Caption(BoardElement::Credits), Q(ui::ProgramTexts::Credits));
     }
     if (question)
         QCOMPARE(window.Caption(BoardElement::Question), expected.board);
     if (result) {
-        QCOMPARE(window.Caption(BoardElement::ResultHeading), Q(ui::startup::ResultHeading));
+        QCOMPARE(window.Caption(BoardElement::ResultHeading), Q(ui::BoardViewTexts::ResultHeading));
         QCOMPARE(window.Caption(BoardElement::Score), expected.score);
-        QCOMPARE(window.Caption(BoardElement::PointsMark), Q(ui::startup::Points));
+        QCOMPARE(window.Caption(BoardElement::PointsMark), Q(ui::BoardViewTexts::PointsMark));
         QCOMPARE(window.Caption(BoardElement::Level), expected.level);
         QCOMPARE(window.Caption(BoardElement::Comment), expected.comment);
     }
@@ -109,19 +109,20 @@ inline void CheckScreen(const ui::MainWindow& window, const Expected& expected)
 
 inline Expected TitleScreen(bool afterNewStart = false)
 {
-    return {
-        Screen::Title,
-        {Q(captions::Start), afterNewStart ? Q(captions::OpenAfterNewStart) : Q(ui::startup::Open), Q(captions::Quit)},
-        {},
-        {},
-        {},
-        {}};
+    return {Screen::Title,
+            {Q(GameFlowTexts::Start),
+             afterNewStart ? Q(GameFlowTexts::OpenAfterNewStart) : Q(ui::BoardViewTexts::OpenAtStartup),
+             Q(GameFlowTexts::Quit)},
+            {},
+            {},
+            {},
+            {}};
 }
 
 inline Expected ResultScreen(const QString& score, int level)
 {
     return {Screen::Result,
-            {Q(captions::Save), Q(captions::NewStart), Q(captions::Quit)},
+            {Q(GameFlowTexts::Save), Q(GameFlowTexts::NewStart), Q(GameFlowTexts::Quit)},
             {},
             score,
             Q(LevelTitleTable.at(static_cast<std::size_t>(level))),

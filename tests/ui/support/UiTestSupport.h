@@ -229,7 +229,8 @@ private:
 };
 
 // Passes every box on to the real ones and keeps what the caller asked for,
-// so a test can hold the shown box against what was meant to show.
+// so a test can hold the shown box against what was meant to show. The real
+// ones are named once they exist, before the first box.
 class RecordingDialogs : public DialogsInterface {
 public:
     struct Message {
@@ -240,25 +241,32 @@ public:
         MessageAnswer answer;
     };
 
-    explicit RecordingDialogs(DialogsInterface& inner) : inner_(inner) {}
+    void PassTo(DialogsInterface& inner) { inner_ = &inner; }
 
     std::vector<Message> messages;
 
     MessageAnswer MsgBox(std::string_view text, MessageButtons buttons, MessageIcon icon,
                          std::string_view caption) override
     {
-        const MessageAnswer answer = inner_.MsgBox(text, buttons, icon, caption);
+        const MessageAnswer answer = Inner().MsgBox(text, buttons, icon, caption);
         messages.push_back({std::string(text), buttons, icon, std::string(caption), answer});
         return answer;
     }
 
     std::optional<std::string> InputBox(std::string_view prompt, std::string_view caption) override
     {
-        return inner_.InputBox(prompt, caption);
+        return Inner().InputBox(prompt, caption);
     }
 
 private:
-    DialogsInterface& inner_;
+    DialogsInterface& Inner()
+    {
+        if (inner_ == nullptr)
+            qFatal("a box before the real ones were named");
+        return *inner_;
+    }
+
+    DialogsInterface* inner_ = nullptr;
 };
 
 // Short, for the many texts the tests compare.

@@ -1,0 +1,153 @@
+// Each program as its composition makes it: a board press that fails on the
+// way is told and the game runs on, and every box and file dialog of the
+// game and of the editor sits on its program's window.
+
+#include "TestQuizzes.h"
+#include "UiTestSupport.h"
+
+#include "EditorProgram.h"
+#include "FakeProgram.h"
+#include "FileWriter.h"
+#include "GameProgram.h"
+#include "PdfPrinters.h"
+#include "QtProgramStarter.h"
+#include "SystemRegistry.h"
+
+#include <stdexcept>
+
+using namespace ordavia;
+using namespace ordavia::uitest;
+
+namespace {
+
+// A save that fails as nothing in the program expects.
+class BrokenWriter : public ui::FileWriter {
+public:
+    ui::WriteResult Check(const std::string&, const PosixInputFiles&) override
+    {
+        throw std::runtime_error("disk on fire");
+    }
+    ui::WriteResult Replace(const std::string&, std::string_view, const PosixInputFiles&) override
+    {
+        throw std::runtime_error("disk on fire");
+    }
+};
+
+// The game with boxes answered in place, and what it is made from.
+struct Game {
+    ScriptedProvider provider;
+    testing::FakeProgram end;
+    PdfPrinters printers;
+    ui::SaveFileWriter goodWriter;
+    BrokenWriter brokenWriter;
+    about::SystemRegistry registry;
+    about::QtProgramStarter starter;
+    ui::GameProgram program;
+
+    explicit Game(bool broken = false)
+        : program({provider, end, printers, broken ? static_cast<ui::FileWriter&>(brokenWriter) : goodWriter, registry,
+                   starter, QString()})
+    {
+        program.Start();
+    }
+
+    void Press(BoardButton button) { static_cast<QAbstractButton*>(program.window.Widget(ElementOf(button)))->click(); }
+};
+
+// Notes the window a dialog belongs to, and closes it.
+ScriptedProvider::Answer NoteOwner(QWidget*& owner)
+{
+    return [&owner](QDialog& dialog) {
+        owner = dialog.parentWidget();
+        dialog.reject();
+        return static_cast<int>(QDialog::Rejected);
+    };
+}
+
+} // namespace
+
+class ProgramsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder_;
+
+private slots:
+    void initTestCase()
+    {
+        PrepareUiTests();
+        QVERIFY(folder_.isValid());
+    }
+
+    void init() { RemoveSettings(); }
+
+    void aFailingPressIsToldAndTheGameRunsOn()
+    {
+        Game game(true);
+        game.provider.answers.push_back(Choose(WriteQuiz(folder_.path(), QStringLiteral("壊れた保存.dat"))));
+        game.Press(BoardButton::Middle);
+        game.Press(BoardButton::Left);
+        for (int n = 1; n <= 20; ++n)
+            game.Press(BoardButton::Left);
+        QCOMPARE(game.program.state.screen, Screen::Result);
+
+        game.provider.answers.push_back(Choose(folder_.filePath(QStringLiteral("結果.txt"))));
+        game.provider.answers.push_back(Press(QMessageBox::Ok));
+        game.Press(BoardButton::Left); // 結果保存, whose write throws
+        const ShownDialog& told = game.provider.shown.back();
+        QCOMPARE(told.text, QStringLiteral("問題が発生したため、操作を中止しました。"));
+        QCOMPARE(told.icon, QMessageBox::Warning);
+        QCOMPARE(game.program.state.screen, Screen::Result);
+
+        game.Press(BoardButton::Middle); // 新規開始
+        QCOMPARE(game.program.state.screen, Screen::Title);
+        QCOMPARE(game.provider.unexpected, 0);
+        QCOMPARE(game.end.ends, 0);
+    }
+
+    void boxesSitOnTheirProgramsWindow_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("dialog");
+        for (const char* program : {"game", "editor"})
+            for (const char* dialog : {"message", "file"})
+                QTest::addRow("%s, %s", program, dialog) << program << dialog;
+    }
+
+    void boxesSitOnTheirProgramsWindow()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, dialog);
+        const bool message = dialog == QLatin1String("message");
+        QWidget* owner = nullptr;
+        if (program == QLatin1String("game")) {
+            Game game;
+            game.provider.answers.push_back(NoteOwner(owner));
+            game.Press(message ? BoardButton::Left : BoardButton::Middle); // no data yet, or the open dialog
+            QCOMPARE(game.provider.shown.size(), std::size_t{1});
+            QCOMPARE(game.provider.shown.front().kind, dialog);
+            QCOMPARE(owner, &game.program.window);
+        } else {
+            ScriptedProvider provider;
+            editor::EditorProgram editor({provider, QString()});
+            editor.Start();
+            provider.answers.push_back(NoteOwner(owner));
+            if (message)
+                editor.window.Open(folder_.filePath(QStringLiteral("ない.dat")).toStdString()); // says why not
+            else
+                editor.window.ExportSource();
+            QCOMPARE(provider.shown.size(), std::size_t{1});
+            QCOMPARE(provider.shown.front().kind, dialog);
+            QCOMPARE(owner, &editor.window);
+        }
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    ProgramsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ProgramsTest.moc"
