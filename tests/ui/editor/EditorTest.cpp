@@ -18,6 +18,7 @@
 #include "QtFileDialog.h"
 #include "QtText.h"
 #include "QuestionFile.h"
+#include "QuestionFileMaker.h"
 #include "QuizFiles.h"
 #include "QuizModel.h"
 #include "QuizSource.h"
