@@ -51,8 +51,8 @@ const Option* FindOption(const Command& command, std::string_view name)
 
 const Command* FindCommand(std::string_view name)
 {
-    const auto found = std::find_if(Commands.begin(), Commands.end(),
-                                    [&](const Command* command) { return command->name == name; });
+    const auto found =
+        std::find_if(Commands.begin(), Commands.end(), [&](const Command* command) { return command->name == name; });
     return found == Commands.end() ? nullptr : *found;
 }
 
@@ -76,8 +76,7 @@ int UsageError(Console& console, const std::string& message)
     return ExitFailed;
 }
 
-std::optional<Arguments> ReadArguments(const Command& command, std::span<const std::string> arguments,
-                                       Console& console)
+std::optional<Arguments> ReadArguments(const Command& command, std::span<const std::string> arguments, Console& console)
 {
     Arguments read;
     bool optionsEnded = false;

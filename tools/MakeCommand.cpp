@@ -44,8 +44,8 @@ int RunMake(const Arguments& arguments, Console& console, BoardMeasureInterface*
     // A question file is written in one step, which standard output
     // cannot be; nor is a file called "-" ever made.
     if (output == StandardInput)
-        return UsageError(console,
-                          "-o - は使えません。問題ファイルは標準出力には書かないので、ファイルの名前を指定して下さい。");
+        return UsageError(
+            console, "-o - は使えません。問題ファイルは標準出力には書かないので、ファイルの名前を指定して下さい。");
     return Make(arguments.operands.front(), output, console);
 }
 

@@ -25,16 +25,16 @@ namespace {
 constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // what a broken byte decodes to
 
 // The names in a folder, in byte order, so that every run lists them alike.
-struct NameList {
+struct ReadNamesResult {
     std::vector<std::string> names;
     int errorNumber = 0; // of a listing that failed
 
     explicit operator bool() const { return errorNumber == 0; }
 };
 
-NameList ReadNames(int folder)
+ReadNamesResult ReadNames(int folder)
 {
-    NameList list;
+    ReadNamesResult list;
     UniqueFd listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     DIR* dir = listing ? ::fdopendir(listing.Get()) : nullptr;
     if (dir == nullptr) {
@@ -102,7 +102,7 @@ int Names(const std::string& folderName, bool apply, Console& console)
     const std::string program = std::string(ProgramName) + ": ";
     const UniqueFd opened(::open(folderName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     const int openError = errno;
-    const NameList listed = opened ? ReadNames(opened.Get()) : NameList{{}, openError};
+    const ReadNamesResult listed = opened ? ReadNames(opened.Get()) : ReadNamesResult{{}, openError};
     if (!listed) {
         console.err << program << "フォルダー" << Quoted(folderName) << "を読めません（"
                     << ErrorPhrase(listed.errorNumber) << "）。\n";

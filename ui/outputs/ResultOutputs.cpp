@@ -172,7 +172,7 @@ ResultOutputs::Outcome ResultOutputs::Save()
     if (!handleName)
         return Outcome::Cancelled;
 
-    const SheetBytes sheet = EncodeSheet(MakeSheetLines(state_, *handleName));
+    const cp932::EncodeResult sheet = EncodeSheet(MakeSheetLines(state_, *handleName));
     if (!sheet.bytes) {
         Warn(SaveFailed(path, UnwritableCause(sheet.badCharacter)));
         return Outcome::Failed;
