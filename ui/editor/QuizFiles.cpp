@@ -84,15 +84,15 @@ bool IsSourcePath(std::string_view path)
 OpenedQuiz OpenQuiz(const std::string& path, PosixInputFiles& files)
 {
     OpenedQuiz opened;
-    OpenResult file = files.Open(path);
-    if (!file) {
-        opened.error = OpenErrorMessage(file.error, path);
+    OpenResult result = files.Open(path);
+    if (!result) {
+        opened.error = OpenErrorMessage(result.error, path);
         return opened;
     }
     if (IsSourcePath(path))
-        OpenSource(path, std::move(file.file), opened);
+        OpenSource(path, std::move(result.file), opened);
     else
-        OpenQuestionFile(path, *file.file, opened); // released at once, so that saving may replace it
+        OpenQuestionFile(path, *result.file, opened); // released at once, so that saving may replace it
     return opened;
 }
 
