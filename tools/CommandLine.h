@@ -11,8 +11,6 @@
 
 namespace ordavia::dat {
 
-class BoardMeasureInterface;
-
 // The command line as data: each command names its options in a table, and
 // one parser reads every command's arguments by its table.
 
