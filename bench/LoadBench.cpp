@@ -49,13 +49,12 @@ void Load(benchmark::State& state, const std::string& path)
     ordavia::PosixInputFiles files;
     std::uint64_t length = 0;
     for (auto _ : state) {
-        ordavia::OpenError error;
-        auto file = files.Open(path, error);
-        if (!file) {
-            state.SkipWithError(ordavia::OpenErrorMessage(error, path).c_str());
+        const ordavia::OpenResult opened = files.Open(path);
+        if (!opened) {
+            state.SkipWithError(ordavia::OpenErrorMessage(opened.error, path).c_str());
             return;
         }
-        const ordavia::QuestionFileReport report = ordavia::ReadQuestionFile(*file);
+        const ordavia::QuestionFileReport report = ordavia::ReadQuestionFile(*opened.file);
         if (!report.Accepted()) {
             state.SkipWithError("the quiz was refused");
             return;

@@ -20,6 +20,8 @@ namespace ordavia::cp932 {
 struct EncodeResult {
     std::optional<std::string> bytes; // set on success
     std::string badCharacter;         // the first character without a code (UTF-8)
+
+    explicit operator bool() const { return bytes.has_value(); }
 };
 
 // UTF-8 to code page 932.

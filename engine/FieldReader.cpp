@@ -164,14 +164,13 @@ Cell FieldToCell(const Field& field)
     if (!field.quoted) {
         if (field.bytes.empty())
             return Cell();
-        double number = 0;
-        if (ParseNumber(field.bytes, number))
-            return Cell(number);
+        if (const std::optional<double> number = ParseNumber(field.bytes))
+            return Cell(*number);
     }
     return Cell(cp932::Decode(field.bytes));
 }
 
-bool ParseNumber(const std::string& text, double& number)
+std::optional<double> ParseNumber(const std::string& text)
 {
     // The grammar is checked here; from_chars alone would also take "inf",
     // "nan" and forms without digits before an exponent.
@@ -202,7 +201,7 @@ bool ParseNumber(const std::string& text, double& number)
         }
     }
     if (mantissaDigits == 0)
-        return false;
+        return std::nullopt;
 
     long exponent = 0;
     if (more() && (text[at] == 'e' || text[at] == 'E')) {
@@ -215,12 +214,12 @@ bool ParseNumber(const std::string& text, double& number)
             if (exponent < 100000) // far beyond any double; stop growing
                 exponent = exponent * 10 + (text[at] - '0');
         if (exponentDigits == 0)
-            return false;
+            return std::nullopt;
         if (negative)
             exponent = -exponent;
     }
     if (more())
-        return false;
+        return std::nullopt;
 
     // from_chars takes no leading "+"; it ignores the locale.
     const char* first = text.data() + (plus ? 1 : 0);
@@ -229,13 +228,12 @@ bool ParseNumber(const std::string& text, double& number)
     const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
         if (order + exponent > 0)
-            return false; // too large
-        value = 0;        // too small
+            return std::nullopt; // too large
+        value = 0;               // too small
     } else if (ec != std::errc() || end != last) {
-        return false;
+        return std::nullopt;
     }
-    number = value == 0 ? 0.0 : value;
-    return true;
+    return value == 0 ? 0.0 : value;
 }
 
 } // namespace ordavia

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,8 @@ Cell FieldToCell(const Field& field);
 // an optional exponent. Nothing else (no spaces, no hex, no literals).
 // "5." and ".5" are numbers, "." is not. Independent of the locale. A value
 // too large for a double ("1e999") is not a number; one too small to tell
-// from zero reads as 0. Minus zero reads as 0.
-bool ParseNumber(const std::string& text, double& number);
+// from zero reads as 0. Minus zero reads as 0. Nothing when the text is
+// not a number.
+std::optional<double> ParseNumber(const std::string& text);
 
 } // namespace ordavia

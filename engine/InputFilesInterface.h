@@ -28,8 +28,16 @@ enum class OpenFailure {
 };
 
 struct OpenError {
-    OpenFailure kind = OpenFailure::Other;
+    OpenFailure failure = OpenFailure::Other;
     std::string detail; // the system's own wording, may be empty
+};
+
+// The held file, or why there is none.
+struct OpenResult {
+    std::unique_ptr<InputFile> file;
+    OpenError error; // when there is no file
+
+    explicit operator bool() const { return file != nullptr; }
 };
 
 // Opening question files. Opening never blocks, whatever the path names.
@@ -37,8 +45,7 @@ class InputFilesInterface {
 public:
     virtual ~InputFilesInterface() = default;
 
-    // The held file, or nullptr with `error` filled in.
-    virtual std::unique_ptr<InputFile> Open(const std::string& path, OpenError& error) = 0;
+    virtual OpenResult Open(const std::string& path) = 0;
 
     // The name of the file without its folder.
     virtual std::string BareName(const std::string& path) const = 0;

@@ -29,9 +29,9 @@ bool MustBeNumber(int record, int column)
 
 } // namespace
 
-PointSumResult SumPoints(const QuestionTable& table)
+PointSum SumPoints(const QuestionTable& table)
 {
-    PointSumResult result;
+    PointSum result;
     double sum = 0;
     for (int record = 1; record <= QuestionRecords; ++record) {
         for (int column = FirstPointsColumn; column < QuestionTable::Columns; ++column) {
@@ -40,14 +40,12 @@ PointSumResult SumPoints(const QuestionTable& table)
                 sum = RoundHalfEven(sum + cell.number());
             // NaN fails both comparisons, so test for being inside.
             if (!(sum >= std::numeric_limits<std::int32_t>::min() && sum <= std::numeric_limits<std::int32_t>::max())) {
-                result.inRange = false;
-                result.record = record;
-                result.column = column;
+                result.overflow = CellPlace{record, column};
                 return result;
             }
         }
     }
-    result.sum = static_cast<std::int32_t>(sum);
+    result.value = static_cast<std::int32_t>(sum);
     return result;
 }
 
@@ -110,7 +108,7 @@ std::string ProblemDetail(const QuestionFileReport& report)
         return where + "を読んでいる途中で、読み込みの上限（" + std::to_string(MaxQuestionFileBytesRead) +
                "バイト）に達しました。" + std::to_string(FieldCount) +
                "項目すべてを最も長く書いても、この中に収まります。";
-    case ReadProblem::PointSumTooLarge:
+    case ReadProblem::PointSumOverflow:
         return where + "まで足したところで、点数の合計が扱える範囲（" +
                std::to_string(std::numeric_limits<std::int32_t>::min()) + "から" +
                std::to_string(std::numeric_limits<std::int32_t>::max()) + "まで）を超えました。";
@@ -156,24 +154,16 @@ QuestionFileReport ReadQuestionFile(InputFile& file)
         report.table(record, column) = std::move(cell);
     }
 
-    const PointSumResult sum = SumPoints(report.table);
-    if (!sum.inRange)
-        return refuse(ReadProblem::PointSumTooLarge, sum.record, sum.column);
-    report.pointSum = sum.sum;
+    const PointSum sum = SumPoints(report.table);
+    if (sum.overflow)
+        return refuse(ReadProblem::PointSumOverflow, sum.overflow->record, sum.overflow->column);
+    report.pointSum = sum.value;
     // The length comes from the file system; reading on to the end would
     // cost as much as the file is long.
     report.fileLength = file.Length();
     report.sumMatches = report.table(CheckRecord, PointSumColumn).number() == report.pointSum;
     report.lengthMatches = StatesLength(report.table(CheckRecord, FileLengthColumn), report.fileLength);
     return report;
-}
-
-bool PointSum(const QuestionTable& table, std::int32_t& sum)
-{
-    const PointSumResult result = SumPoints(table);
-    if (result.inRange)
-        sum = result.sum;
-    return result.inRange;
 }
 
 std::string DataNameFromBareName(std::string_view bareName)
@@ -210,7 +200,7 @@ std::string ProblemMessage(const QuestionFileReport& report, std::string_view pa
 std::string OpenErrorMessage(const OpenError& error, std::string_view path)
 {
     std::string reason;
-    switch (error.kind) {
+    switch (error.failure) {
     case OpenFailure::NotFound: reason = "ファイルが見つかりません。"; break;
     case OpenFailure::AccessDenied: reason = "ファイルを読む権限がありません。"; break;
     case OpenFailure::NotRegularFile:

@@ -5,6 +5,7 @@
 #include "QuestionTable.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,7 @@ enum class ReadProblem {
     EndsEarly,        // fewer than 147 fields
     FieldTooLong,     // a field longer than FieldReader::MaxFieldBytes
     NotANumber,       // a point field or one of the two check fields
-    PointSumTooLarge, // the running sum left the 32-bit range
+    PointSumOverflow, // the running point sum left the 32-bit range
     LimitReached,     // MaxQuestionFileBytesRead read before the 147th field
 };
 
@@ -47,21 +48,17 @@ struct QuestionFileReport {
 // Reads the 147 fields of a question file and computes both checks.
 QuestionFileReport ReadQuestionFile(InputFile& file);
 
-// The running sum: each point cell is added and the sum rounded (half to
-// even) to a 32-bit integer before the next addition. False when the sum
-// leaves the 32-bit range. A cell that is not a number adds nothing (a table
-// that ReadQuestionFile accepted has none).
-bool PointSum(const QuestionTable& table, std::int32_t& sum);
-
-// The same sum, and where it left the 32-bit range, which is where the game
-// stops reading.
-struct PointSumResult {
-    bool inRange = true;
-    int record = 0; // where it left the range
-    int column = 0;
-    std::int32_t sum = 0;
+// The point sum, as the game adds it: each point cell is added and the sum
+// rounded (half to even) to a 32-bit integer before the next addition. A
+// cell that is not a number adds nothing (a table that ReadQuestionFile
+// accepted has none).
+struct PointSum {
+    std::int32_t value = 0; // when there is no overflow
+    // The point after whose addition the sum leaves the 32-bit range, where
+    // the game stops reading; nothing when it stays inside.
+    std::optional<CellPlace> overflow;
 };
-PointSumResult SumPoints(const QuestionTable& table);
+PointSum SumPoints(const QuestionTable& table);
 
 // The file's bare name less its last four characters; "" when it is four
 // characters or fewer.

@@ -31,12 +31,11 @@ QuestionLoader::Outcome QuestionLoader::LoadPath(const std::string& path, Failur
         return Outcome::Refused;
     };
 
-    OpenError error;
-    std::unique_ptr<InputFile> file = files_.Open(path, error);
-    if (!file)
-        return refuse(OpenErrorMessage(error, path));
+    OpenResult opened = files_.Open(path);
+    if (!opened)
+        return refuse(OpenErrorMessage(opened.error, path));
 
-    const QuestionFileReport report = ReadQuestionFile(*file);
+    const QuestionFileReport report = ReadQuestionFile(*opened.file);
     if (report.problem != ReadProblem::None)
         return refuse(ProblemMessage(report, path));
 
@@ -50,7 +49,7 @@ QuestionLoader::Outcome QuestionLoader::LoadPath(const std::string& path, Failur
         for (int column = 0; column < QuestionTable::Columns; ++column)
             table_(row, column) = report.table(row, column);
     state_.dataName = Cell(DataNameFromBareName(files_.BareName(path)));
-    held_ = std::move(file); // lets go of the file loaded before
+    held_ = std::move(opened.file); // lets go of the file loaded before
     state_.quizLoaded = true;
     return Outcome::Loaded;
 }

@@ -19,6 +19,14 @@ inline constexpr int FirstPointsColumn = FirstAnswerColumn + AnswersPerQuestion;
 inline constexpr int PointSumColumn = 0;
 inline constexpr int FileLengthColumn = 1;
 
+// Where a cell stands: its record (row) and column.
+struct CellPlace {
+    int record = 0;
+    int column = 0;
+
+    friend bool operator==(const CellPlace&, const CellPlace&) = default;
+};
+
 // The question table: rows 1-20 hold the question records, row 21 the check
 // record. Row 0 is unused, so that a row is its question's number.
 class QuestionTable {

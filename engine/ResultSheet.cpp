@@ -122,9 +122,9 @@ PreviewLines MakePreviewLines(const GameState& state, std::string_view handleNam
     return lines;
 }
 
-SheetBytes EncodeSheet(const SheetLines& lines)
+cp932::EncodeResult EncodeSheet(const SheetLines& lines)
 {
-    SheetBytes result;
+    cp932::EncodeResult result;
     std::string bytes;
     for (const std::string& line : lines) {
         auto encoded = cp932::Encode(line);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CodePage932.h"
 #include "DialogsInterface.h"
 #include "GameState.h"
 
@@ -50,11 +51,8 @@ SheetLines MakeSheetLines(const GameState& state, std::string_view handleName);
 // The five lines of the preview: sheet lines 1, 2, 4 (without "点"), 5, 6.
 PreviewLines MakePreviewLines(const GameState& state, std::string_view handleName);
 
-struct SheetBytes {
-    std::optional<std::string> bytes; // code page 932, each line ending in CR LF
-    std::string badCharacter;         // set when a line has no code page 932 form
-};
-
-SheetBytes EncodeSheet(const SheetLines& lines);
+// The sheet in code page 932, each line ending in CR LF; or the first
+// character of a line that has no code page 932 form.
+cp932::EncodeResult EncodeSheet(const SheetLines& lines);
 
 } // namespace ordavia

@@ -6,6 +6,7 @@
 //   ordavia_fuzz_seeds <question-file folder> <source folder>
 
 #include "QuestionFile.h"
+#include "QuestionFileMaker.h"
 #include "QuizBytes.h"
 #include "QuizSource.h"
 

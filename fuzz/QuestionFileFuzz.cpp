@@ -12,6 +12,7 @@
 #include "FieldReader.h"
 #include "MemoryFiles.h"
 #include "QuestionFile.h"
+#include "QuestionFileMaker.h"
 #include "QuestionLoader.h"
 #include "QuizBytes.h"
 #include "QuizSource.h"
@@ -68,8 +69,7 @@ QuestionFileReport CheckReader(const std::string& bytes, const std::string& path
 {
     MemoryFiles files;
     files.Add(path, bytes);
-    OpenError error;
-    const auto file = files.Open(path, error);
+    const auto file = files.Open(path).file;
     const QuestionFileReport report = ReadQuestionFile(*file);
 
     fuzz::TricklingFile trickling(bytes);
@@ -81,8 +81,8 @@ QuestionFileReport CheckReader(const std::string& bytes, const std::string& path
         for (int record = 1; record <= CheckRecord; ++record)
             for (int column = 0; column < QuestionTable::Columns; ++column)
                 ORDAVIA_CHECK(!MustBeNumber(record, column) || report.table(record, column).isNumber());
-        std::int32_t sum = 0;
-        ORDAVIA_CHECK(PointSum(report.table, sum) && sum == report.pointSum);
+        const PointSum sum = SumPoints(report.table);
+        ORDAVIA_CHECK(!sum.overflow && sum.value == report.pointSum);
         ORDAVIA_CHECK(report.fileLength == bytes.size());
     } else {
         ORDAVIA_CHECK(report.record >= 1 && report.record <= CheckRecord);
@@ -171,8 +171,8 @@ void CheckDump(const QuestionFileReport& report)
             const Cell& was = report.table(row, column);
             const Cell& now = parsed.table(row, column);
             if (MustBeNumber(row, column)) {
-                double written = 0;
-                ORDAVIA_CHECK(ParseNumber(dat::PointText(was.number()), written) && now == Cell(written));
+                const std::optional<double> written = ParseNumber(dat::PointText(was.number()));
+                ORDAVIA_CHECK(written && now == Cell(*written));
             } else {
                 ORDAVIA_CHECK(DisplayText(now) == DisplayText(was));
             }

@@ -5,6 +5,7 @@
 #include "FuzzCheck.h"
 
 #include "QuestionFile.h"
+#include "QuestionFileMaker.h"
 #include "QuizSource.h"
 #include "Utf8.h"
 

@@ -43,29 +43,20 @@ CellCheck CheckCell(int record, int column, std::string_view text)
     }
 
     const std::string written(text);
-    double point = 0;
-    if (!ParseNumber(written, point)) {
+    const std::optional<double> point = ParseNumber(written);
+    if (!point) {
         check.problem = TextFault{0, written.empty() ? name + "が空です。数値を書いて下さい。"
                                                      : name + "「" + written + "」は数値ではありません。"};
         return check;
     }
     // The file holds the displayed form; past fifteen digits that is a
     // slightly different number.
-    const std::string shown = PointText(point);
-    double read = 0;
-    ParseNumber(shown, read);
-    if (read != point)
+    const std::string shown = PointText(*point);
+    const double read = ParseNumber(shown).value_or(0);
+    if (read != *point)
         check.warnings.push_back(name + "「" + written + "」は15桁に丸めて「" + shown + "」と書き込みます。");
     check.cell = Cell(read);
     return check;
-}
-
-std::optional<CellPlace> PointSumOverflow(const QuestionTable& table)
-{
-    const PointSumResult sum = SumPoints(table);
-    if (sum.inRange)
-        return std::nullopt;
-    return CellPlace{sum.record, sum.column};
 }
 
 std::string PointSumOverflowMessage(CellPlace at)

@@ -30,14 +30,8 @@ struct CellCheck {
 };
 CellCheck CheckCell(int record, int column, std::string_view text);
 
-// The point after whose addition the running point sum leaves the 32-bit
-// range, where the game stops reading; nothing when the sum stays inside.
-// A point that is not a number adds nothing.
-struct CellPlace {
-    int record = 0;
-    int column = 0;
-};
-std::optional<CellPlace> PointSumOverflow(const QuestionTable& table);
+// Why a quiz whose point sum overflows at `at` (PointSum::overflow) cannot
+// be made.
 std::string PointSumOverflowMessage(CellPlace at);
 
 // Why a question or answer will not show on the board as written: smaller

@@ -24,6 +24,9 @@ struct Console {
     std::ostream& err;
 };
 
+// The commands, one file each (MakeCommand.cpp...), with their options in
+// the table that CommandLine.cpp reads.
+
 // make: the source (or "-" for standard input) into a question file. The
 // output is never the source (by any name, standard input included), never
 // a file that another process holds locked (a running game's question
@@ -49,6 +52,12 @@ int Code(const std::string& name, const std::string& score, bool raw, Console& c
 // Control characters as \xNN and the backslash as \\, so that every byte of
 // a result code can be read off a terminal.
 std::string EscapedCode(std::string_view code);
+
+// names: the entries of `folder` whose names are code page 932 bytes (an
+// archive made on Windows leaves such names, which the game's open dialog
+// cannot show), each with its UTF-8 form; with `apply`, renamed to it. A
+// name already taken is never overwritten.
+int Names(const std::string& folder, bool apply, Console& console);
 
 // The whole command line, less the program's name.
 int RunCommandLine(const std::vector<std::string>& arguments, Console& console, BoardMeasureInterface* board = nullptr);

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 
 namespace ordavia::dat {
 
@@ -36,43 +35,6 @@ std::size_t FirstControl(std::string_view text)
 std::string ControlShown(std::string_view text, std::size_t at)
 {
     return EscapedByte(static_cast<unsigned char>(text[at]));
-}
-
-// A question file held in memory, for asking the game's reader how it
-// would read bytes before they are written anywhere.
-class BytesFile : public InputFile {
-public:
-    explicit BytesFile(std::string_view bytes) : bytes_(bytes) {}
-
-    std::ptrdiff_t Read(char* buffer, std::size_t size) override
-    {
-        const std::size_t n = std::min(size, bytes_.size() - offset_);
-        std::memcpy(buffer, bytes_.data() + offset_, n);
-        offset_ += n;
-        return static_cast<std::ptrdiff_t>(n);
-    }
-
-    std::uint64_t Length() const override { return bytes_.size(); }
-
-private:
-    std::string_view bytes_;
-    std::size_t offset_ = 0;
-};
-
-// Whether the reader takes these bytes, written bare, back as exactly this
-// text: not a number, not empty, not cut at a comma, no blanks lost.
-bool ReadsBackBare(const std::string& bytes)
-{
-    const std::string line = bytes + "\r\n";
-    BytesFile file(line);
-    FieldReader reader(file);
-    Field field;
-    if (reader.Next(field) != FieldReader::Status::Ok || field.quoted || field.bytes != bytes)
-        return false;
-    if (!FieldToCell(field).isText())
-        return false;
-    Field after;
-    return reader.Next(after) == FieldReader::Status::EndOfFile;
 }
 
 std::size_t Characters(std::string_view text)
@@ -175,74 +137,24 @@ std::string PointText(double point)
     return FormatNumber(point);
 }
 
-std::optional<std::string> FieldBytes(const Cell& cell)
+SourceReadResult ReadSource(InputFile& file)
 {
-    if (cell.isNumber())
-        return PointText(cell.number());
-    const std::string text = cell.isText() ? cell.text() : std::string();
-    if (text.find('"') != std::string::npos)
-        return std::nullopt; // neither form can carry it
-    auto encoded = cp932::Encode(text);
-    if (!encoded.bytes)
-        return std::nullopt;
-    if (ReadsBackBare(*encoded.bytes))
-        return encoded.bytes;
-    return "\"" + *encoded.bytes + "\"";
-}
-
-std::optional<std::string> QuestionFileBytes(const QuestionTable& table)
-{
-    std::string bytes;
-    for (int record = 1; record <= QuestionRecords; ++record) {
-        for (int column = 0; column < QuestionTable::Columns; ++column) {
-            const auto field = FieldBytes(table(record, column));
-            if (!field)
-                return std::nullopt;
-            if (column > 0)
-                bytes += ',';
-            bytes += *field;
-        }
-        bytes += "\r\n";
-    }
-
-    std::int32_t sum = 0;
-    if (!PointSum(table, sum))
-        return std::nullopt;
-    // The record states the whole file's length, its own digits included,
-    // so try lengths until the digits stop changing. Growing from below
-    // settles on the shortest consistent file.
-    const std::string sumText = std::to_string(sum) + ",";
-    const std::string tail = ",0,0,0,0,0\r\n";
-    std::size_t length = 0;
-    for (;;) {
-        const std::size_t total = bytes.size() + sumText.size() + std::to_string(length).size() + tail.size();
-        if (total == length)
-            break;
-        length = total;
-    }
-    return bytes + sumText + std::to_string(length) + tail;
-}
-
-QuestionFileReport ReadQuestionBytes(std::string_view bytes)
-{
-    BytesFile file(bytes);
-    return ReadQuestionFile(file);
-}
-
-SourceRead ReadSource(InputFile& file, std::string& bytes, int& error)
-{
+    SourceReadResult result;
     char block[64 * 1024];
     for (;;) {
         const std::ptrdiff_t got = file.Read(block, sizeof block);
         if (got < 0) {
-            error = errno;
-            return SourceRead::Failed;
+            result.failure = SourceReadFailure::ReadFailed;
+            result.errorNumber = errno;
+            return result;
         }
         if (got == 0)
-            return SourceRead::Read;
-        if (bytes.size() + static_cast<std::size_t>(got) > MaxSourceBytes)
-            return SourceRead::TooLarge;
-        bytes.append(block, static_cast<std::size_t>(got));
+            return result;
+        if (result.bytes.size() + static_cast<std::size_t>(got) > MaxSourceBytes) {
+            result.failure = SourceReadFailure::TooLarge;
+            return result;
+        }
+        result.bytes.append(block, static_cast<std::size_t>(got));
     }
 }
 
@@ -320,7 +232,7 @@ ParsedSource ParseSource(std::string_view source)
     if (!parsed.Ok())
         return parsed;
 
-    if (const auto at = PointSumOverflow(parsed.table)) {
+    if (const auto at = SumPoints(parsed.table).overflow) {
         const SourceNote& point = where[static_cast<std::size_t>(at->record)][static_cast<std::size_t>(at->column)];
         problem(point.line, point.column, PointSumOverflowMessage(*at), true);
     }

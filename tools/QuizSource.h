@@ -50,10 +50,16 @@ ParsedSource ParseSource(std::string_view source);
 // before it is read.
 inline constexpr std::size_t MaxSourceBytes = std::size_t{16} << 20;
 
-// The whole of an open source, but never more than MaxSourceBytes: the
-// error number of a failed read in `error`.
-enum class SourceRead { Read, Failed, TooLarge };
-SourceRead ReadSource(InputFile& file, std::string& bytes, int& error);
+// The whole of an open source, but never more than MaxSourceBytes.
+enum class SourceReadFailure { None, ReadFailed, TooLarge };
+struct SourceReadResult {
+    std::string bytes;
+    SourceReadFailure failure = SourceReadFailure::None;
+    int errorNumber = 0; // of a failed read
+
+    explicit operator bool() const { return failure == SourceReadFailure::None; }
+};
+SourceReadResult ReadSource(InputFile& file);
 
 // Why a text cannot stand in a question file, with the offset in characters
 // of the character at fault (0 when the whole text is too long for a field);
@@ -66,20 +72,6 @@ std::optional<TextFault> CheckText(std::string_view utf8, std::string_view field
 
 // The written form of a point: what the game displays for it.
 std::string PointText(double point);
-
-// One field as it stands in the question file: code page 932, quoted only
-// when the game would not read the bare text back as the same text. Nothing
-// when the text has no code page 932 form.
-std::optional<std::string> FieldBytes(const Cell& cell);
-
-// The whole question file for rows 1-20 of `table`, each record on a line
-// of its own, with the check record "sum,length,0,0,0,0,0". Nothing when a
-// text has no code page 932 form or the point sum leaves the 32-bit range;
-// ParseSource refuses both first.
-std::optional<std::string> QuestionFileBytes(const QuestionTable& table);
-
-// The game's own reader run over bytes in memory.
-QuestionFileReport ReadQuestionBytes(std::string_view bytes);
 
 // The source that makes the quiz in rows 1-20 of `table` again, starting
 // with a comment that names the columns. Problems, with the record (1-20)

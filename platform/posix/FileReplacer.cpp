@@ -1,11 +1,13 @@
 #include "FileReplacer.h"
 
+#include "FileLocks.h"
+#include "NameResolution.h"
 #include "PosixInputFiles.h"
+#include "SignalCleanup.h"
+#include "UniqueFd.h"
 
 #include <array>
 #include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
@@ -18,54 +20,9 @@ namespace ordavia {
 
 namespace {
 
-// As many links as the kernel follows while resolving one name.
-constexpr int MaxLinks = 40;
-
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept
-    {
-        if (this != &other) {
-            Reset();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    ~UniqueFd() { Reset(); }
-
-    int Get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    // 0, or the error number of the close.
-    int Close()
-    {
-        const int fd = std::exchange(fd_, -1);
-        return fd >= 0 && ::close(fd) != 0 ? errno : 0;
-    }
-    void Reset()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-};
-
-// Where a path leads: an open folder and a name in it that is not a link.
-struct Target {
-    UniqueFd folder;
-    std::string name;
-    bool exists = false;
-    struct stat status {};
-};
-
-ReplaceResult Failed(ReplaceFailure failure, int error, mode_t kind = 0)
+ReplaceResult Failed(ReplaceFailure failure, int errorNumber, FileKind fileKind = FileKind::Other)
 {
-    return {failure, error, kind};
+    return {failure, errorNumber, fileKind};
 }
 
 // A failure to reach or make something in a folder.
@@ -80,88 +37,55 @@ ReplaceResult FolderFailure(int error)
     case ELOOP: return Failed(ReplaceFailure::Unresolvable, error);
     case ENOSPC:
     case EDQUOT: return Failed(ReplaceFailure::DiskFull, error);
-    case EISDIR: return Failed(ReplaceFailure::IsFolder, error, S_IFDIR);
+    case EISDIR: return Failed(ReplaceFailure::IsFolder, error, FileKind::Folder);
     default: return Failed(ReplaceFailure::Other, error);
     }
 }
 
-ReplaceResult Resolve(const std::string& path, Target& target)
+ReplaceResult WriteError(int error)
 {
-    if (path.empty())
-        return Failed(ReplaceFailure::MissingFolder, ENOENT);
-    std::string rest = path;
-    UniqueFd folder;
-    for (int links = 0;; ++links) {
-        // A name ending in a slash, ".", or ".." can only be a folder.
-        const std::size_t slash = rest.find_last_of('/');
-        std::string name = slash == std::string::npos ? rest : rest.substr(slash + 1);
-        if (name.empty() || name == "." || name == "..")
-            return Failed(ReplaceFailure::IsFolder, EISDIR, S_IFDIR);
-        const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : rest.substr(0, slash);
-
-        // A relative link is read from the folder that holds it; the
-        // kernel resolves the folder's name, ".." after a link included.
-        const int base = folder ? folder.Get() : AT_FDCWD;
-        UniqueFd next(::openat(base, dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!next)
-            return FolderFailure(errno);
-        folder = std::move(next);
-
-        struct stat status {};
-        if (::fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT)
-                return FolderFailure(errno);
-            target = {std::move(folder), std::move(name), false, {}};
-            return {};
-        }
-        if (!S_ISLNK(status.st_mode)) {
-            target = {std::move(folder), std::move(name), true, status};
-            return {};
-        }
-        if (links == MaxLinks)
-            return Failed(ReplaceFailure::Unresolvable, ELOOP);
-        std::array<char, 4096> link{};
-        const ssize_t length = ::readlinkat(folder.Get(), name.c_str(), link.data(), link.size());
-        if (length < 0)
-            return FolderFailure(errno);
-        if (length == 0 || static_cast<std::size_t>(length) == link.size())
-            return Failed(ReplaceFailure::Unresolvable, length == 0 ? ENOENT : ENAMETOOLONG);
-        rest.assign(link.data(), static_cast<std::size_t>(length));
-    }
+    if (error == ENOSPC || error == EDQUOT)
+        return Failed(ReplaceFailure::DiskFull, error);
+    return Failed(ReplaceFailure::Other, error);
 }
 
-// Whether another open file description holds a lock on the file: the
-// game's read lock on its question file, or any program's lock.
-bool LockedByOthers(const Target& target)
+ReplaceResult Unresolved(const ResolveResult& resolved)
 {
-    UniqueFd fd(
-        ::openat(target.folder.Get(), target.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-    if (!fd)
-        return false; // unreadable here, so no game of this user holds it
-    struct stat status {};
-    if (::fstat(fd.Get(), &status) != 0 || status.st_dev != target.status.st_dev ||
-        status.st_ino != target.status.st_ino)
-        return false; // changed under us; the check before the rename sees it
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    return ::fcntl(fd.Get(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    if (resolved.failure == ResolveFailure::Unresolvable)
+        return Failed(ReplaceFailure::Unresolvable, resolved.errorNumber);
+    return FolderFailure(resolved.errorNumber);
 }
 
-ReplaceResult MayReplace(const Target& target, const PosixInputFiles& held)
+ReplaceResult MayReplace(const ResolvedName& target, const PosixInputFiles& held)
 {
     if (!target.exists)
         return {};
     const mode_t mode = target.status.st_mode;
     if (S_ISDIR(mode))
-        return Failed(ReplaceFailure::IsFolder, EISDIR, mode);
+        return Failed(ReplaceFailure::IsFolder, EISDIR, FileKind::Folder);
     if (!S_ISREG(mode))
-        return Failed(ReplaceFailure::NotRegularFile, 0, mode);
-    if (held.IsHeldIdentity(target.status.st_dev, target.status.st_ino))
+        return Failed(ReplaceFailure::NotRegularFile, 0, KindOf(mode));
+    const FileIdentity identity = IdentityOf(target.status);
+    if (held.IsHeld(identity))
         return Failed(ReplaceFailure::Held, 0);
-    if (LockedByOthers(target))
+    if (LockedByOthers(target.folder.Get(), target.name, identity))
         return Failed(ReplaceFailure::HeldElsewhere, 0);
     return {};
+}
+
+// Whether the name still means what was resolved: the same file, or still
+// nothing, and nobody has taken it up since.
+bool StillTheSame(const ResolvedName& target)
+{
+    struct stat now {};
+    const bool existsNow = ::fstatat(target.folder.Get(), target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+    return existsNow == target.exists && (!existsNow || IdentityOf(now) == IdentityOf(target.status));
+}
+
+// The replaced file's permissions, taken over by its replacement.
+int TakeOverPermissions(int fd, const struct stat& replaced)
+{
+    return ::fchmod(fd, replaced.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 std::string RandomName()
@@ -179,100 +103,7 @@ std::string RandomName()
         name += Letters[byte % (sizeof Letters - 1)];
     return name;
 }
-
-// The temporary file, for a signal handler to remove: fixed storage, as a
-// handler may only call async-signal-safe functions.
-struct PendingTemporary {
-    volatile std::sig_atomic_t armed = 0;
-    int folder = -1;
-    char name[32] = {};
-};
-PendingTemporary pending;
-static_assert(FileReplacer::TemporaryPrefix.size() + 6 < sizeof pending.name);
-
-// Every signal whose default action ends the program, real-time ones too.
-sigset_t EndingSignals()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (int number :
-         {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,
-          SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS})
-        sigaddset(&set, number);
-    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
-        sigaddset(&set, number);
-    return set;
-}
-
-extern "C" void RemovePendingAndEnd(int number)
-{
-    if (pending.armed)
-        ::unlinkat(pending.folder, pending.name, 0);
-    pending.armed = 0;
-    // Blocked while this runs; delivered again, to its default, on return.
-    std::signal(number, SIG_DFL);
-    std::raise(number);
-}
-
-// While it lives, a signal that would end the program removes the pending
-// temporary file first. Only signals left at their default are taken over:
-// one the program ignores or handles stays as it is.
-class SignalCleanup {
-public:
-    SignalCleanup()
-    {
-        const sigset_t ending = EndingSignals();
-        for (int number = 1; number < NSIG; ++number) {
-            if (sigismember(&ending, number) != 1)
-                continue;
-            struct sigaction old {};
-            if (::sigaction(number, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
-                continue;
-            struct sigaction action {};
-            action.sa_handler = RemovePendingAndEnd;
-            action.sa_mask = ending;
-            if (::sigaction(number, &action, nullptr) == 0)
-                taken_[static_cast<std::size_t>(number)] = true;
-        }
-    }
-
-    ~SignalCleanup()
-    {
-        for (int number = 1; number < NSIG; ++number)
-            if (taken_[static_cast<std::size_t>(number)])
-                std::signal(number, SIG_DFL);
-    }
-
-    SignalCleanup(const SignalCleanup&) = delete;
-    SignalCleanup& operator=(const SignalCleanup&) = delete;
-
-private:
-    std::array<bool, NSIG> taken_{};
-};
-
-// Blocks the ending signals for one step, so that the temporary file and
-// what the handler knows of it never disagree.
-class SignalsHeld {
-public:
-    explicit SignalsHeld(bool hold) : hold_(hold)
-    {
-        if (hold_) {
-            const sigset_t ending = EndingSignals();
-            ::sigprocmask(SIG_BLOCK, &ending, &previous_);
-        }
-    }
-    ~SignalsHeld()
-    {
-        if (hold_)
-            ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    bool hold_;
-    sigset_t previous_{};
-};
+static_assert(FileReplacer::TemporaryPrefix.size() + 6 <= SignalCleanup::MaxName);
 
 // The temporary file beside the target, removed on every way out but the
 // rename.
@@ -290,7 +121,7 @@ public:
         if (!name_.empty()) {
             SignalsHeld held(cleanOnSignals_);
             ::unlinkat(folder_, name_.c_str(), 0);
-            pending.armed = 0;
+            Forget();
         }
     }
 
@@ -311,11 +142,8 @@ public:
             }
             fd_ = std::move(fd);
             name_ = std::move(name);
-            if (cleanOnSignals_) {
-                pending.folder = folder_;
-                std::memcpy(pending.name, name_.c_str(), name_.size() + 1);
-                pending.armed = 1;
-            }
+            if (cleanup_)
+                cleanup_->Remember(folder_, name_);
             return 0;
         }
         return EEXIST;
@@ -332,24 +160,23 @@ public:
         if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0)
             return errno;
         name_.clear();
-        pending.armed = 0;
+        Forget();
         return 0;
     }
 
 private:
+    void Forget()
+    {
+        if (cleanup_)
+            cleanup_->Forget();
+    }
+
     int folder_;
     bool cleanOnSignals_;
     std::optional<SignalCleanup> cleanup_;
     UniqueFd fd_;
     std::string name_;
 };
-
-ReplaceResult WriteError(int error)
-{
-    if (error == ENOSPC || error == EDQUOT)
-        return Failed(ReplaceFailure::DiskFull, error);
-    return Failed(ReplaceFailure::Other, error);
-}
 
 } // namespace
 
@@ -364,17 +191,18 @@ ssize_t FileReplacer::WriteTemporary(int fd, const char* data, std::size_t size)
 
 ReplaceResult FileReplacer::Check(const std::string& path, const PosixInputFiles& held) const
 {
-    Target target;
-    if (ReplaceResult resolved = Resolve(path, target); !resolved)
-        return resolved;
-    return MayReplace(target, held);
+    const ResolveResult resolved = ResolveName(path);
+    if (!resolved)
+        return Unresolved(resolved);
+    return MayReplace(resolved.target, held);
 }
 
 ReplaceResult FileReplacer::Replace(const std::string& path, std::string_view bytes, const PosixInputFiles& held)
 {
-    Target target;
-    if (ReplaceResult resolved = Resolve(path, target); !resolved)
-        return resolved;
+    const ResolveResult resolved = ResolveName(path);
+    if (!resolved)
+        return Unresolved(resolved);
+    const ResolvedName& target = resolved.target;
     if (ReplaceResult allowed = MayReplace(target, held); !allowed)
         return allowed;
     // An existing file is replaced only where it could be written to.
@@ -399,17 +227,17 @@ ReplaceResult FileReplacer::Replace(const std::string& path, std::string_view by
             return WriteError(written < 0 ? errno : EIO);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    if ((target.exists && ::fchmod(temporary.Fd(), target.status.st_mode & 07777) != 0) || ::fsync(temporary.Fd()) != 0)
+    if (target.exists)
+        if (const int error = TakeOverPermissions(temporary.Fd(), target.status))
+            return WriteError(error);
+    if (::fsync(temporary.Fd()) != 0)
         return WriteError(errno);
     if (const int error = temporary.Close())
         return WriteError(error);
 
     // Looked at once more just before the rename: the name must still be
     // what was checked, and nobody may have taken it up since.
-    struct stat now {};
-    const bool existsNow = ::fstatat(target.folder.Get(), target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
-    if (existsNow != target.exists ||
-        (existsNow && (now.st_dev != target.status.st_dev || now.st_ino != target.status.st_ino)))
+    if (!StillTheSame(target))
         return Failed(ReplaceFailure::Changed, 0);
     if (ReplaceResult allowed = MayReplace(target, held); !allowed)
         return allowed;

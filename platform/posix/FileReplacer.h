@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileIdentity.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,8 +29,8 @@ enum class ReplaceFailure {
 
 struct ReplaceResult {
     ReplaceFailure failure = ReplaceFailure::None;
-    int error = 0;   // the system's error number, when one is known
-    mode_t kind = 0; // what the name is, for NotRegularFile
+    int errorNumber = 0;                 // the system's error number, when one is known
+    FileKind fileKind = FileKind::Other; // what the name is, for NotRegularFile and IsFolder
 
     explicit operator bool() const { return failure == ReplaceFailure::None; }
 };
@@ -37,14 +39,10 @@ struct ReplaceResult {
 // the complete new file or, after a failure, exactly what it named before,
 // and nothing else is left in its folder.
 //
-// The name is resolved once, the way the kernel resolves it: the folder is
-// opened by its own name (so "link/.." is where the kernel says), and a
-// symbolic link in the last place is followed by hand, at most as many
-// times as the kernel would. What it resolves to is then checked, written
-// beside and renamed over by that one open folder and that one name, so a
-// link made in between cannot send the bytes elsewhere. Links are written
-// through: the link stays, its regular target is replaced, and keeps its
-// permissions.
+// The name is resolved once (ResolveName), and what it resolves to is then
+// checked, written beside and renamed over by that one open folder and that
+// one name. Links are written through: the link stays, its regular target
+// is replaced, and keeps its permissions.
 //
 // Never replaced: a file held by `held` (by any name or link), a file that
 // another process holds an advisory lock on (a running game holds one on
@@ -52,8 +50,7 @@ struct ReplaceResult {
 class FileReplacer {
 public:
     // CleanUp: a signal that would end the program while the temporary
-    // file exists removes it first. For a program of one thread that
-    // writes one file at a time; the game leaves its signals alone.
+    // file exists removes it first (SignalCleanup).
     enum class Signals { Untouched, CleanUp };
 
     explicit FileReplacer(Signals onSignals = Signals::Untouched);

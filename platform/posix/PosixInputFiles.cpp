@@ -1,6 +1,8 @@
 #include "PosixInputFiles.h"
 
+#include "FileLocks.h"
 #include "SystemErrors.h"
+#include "UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +15,7 @@
 namespace ordavia {
 
 struct PosixInputFiles::Registry {
-    std::vector<std::pair<dev_t, ino_t>> held; // one entry per open file
+    std::vector<FileIdentity> held; // one entry per open file
 };
 
 namespace {
@@ -21,12 +23,13 @@ namespace {
 class PosixInputFile : public InputFile {
 public:
     // The registry is shared so that a file outliving its PosixInputFiles
-    // still unregisters safely. An adopted descriptor stays open.
-    PosixInputFile(int fd, const struct stat& status, std::shared_ptr<PosixInputFiles::Registry> registry,
-                   bool owned = true)
+    // still unregisters safely. `owned` closes with the file; an adopted
+    // descriptor (`owned` empty) stays open.
+    PosixInputFile(int fd, UniqueFd owned, const struct stat& status,
+                   std::shared_ptr<PosixInputFiles::Registry> registry)
         : fd_(fd),
-          owned_(owned),
-          identity_(status.st_dev, status.st_ino),
+          owned_(std::move(owned)),
+          identity_(IdentityOf(status)),
           openLength_(static_cast<std::uint64_t>(status.st_size)),
           registry_(std::move(registry))
     {
@@ -37,8 +40,6 @@ public:
     {
         auto& held = registry_->held;
         held.erase(std::find(held.begin(), held.end(), identity_));
-        if (owned_)
-            ::close(fd_);
     }
 
     PosixInputFile(const PosixInputFile&) = delete;
@@ -65,39 +66,28 @@ public:
 
 private:
     int fd_;
-    bool owned_;
-    std::pair<dev_t, ino_t> identity_;
+    UniqueFd owned_;
+    FileIdentity identity_;
     std::uint64_t openLength_;
     std::shared_ptr<PosixInputFiles::Registry> registry_;
 };
 
-OpenError ErrorFromErrno(int number)
+OpenResult Refused(OpenFailure failure, std::string detail = {})
+{
+    return {nullptr, {failure, std::move(detail)}};
+}
+
+OpenResult RefusedByErrno(int number)
 {
     switch (number) {
     case ENOENT:
-    case ENOTDIR: return {OpenFailure::NotFound, ErrorPhrase(number)};
+    case ENOTDIR: return Refused(OpenFailure::NotFound, ErrorPhrase(number));
     case EACCES:
-    case EPERM: return {OpenFailure::AccessDenied, ErrorPhrase(number)};
+    case EPERM: return Refused(OpenFailure::AccessDenied, ErrorPhrase(number));
     case ENXIO: // a socket, or a device with nothing behind it
-        return {OpenFailure::NotRegularFile, ErrorPhrase(number)};
-    default: return {OpenFailure::Other, ErrorPhrase(number)};
+        return Refused(OpenFailure::NotRegularFile, ErrorPhrase(number));
+    default: return Refused(OpenFailure::Other, ErrorPhrase(number));
     }
-}
-
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// A read lock on the whole file for as long as the descriptor is open, so
-// that another process (a second game, ordavia-dat) can tell that the file
-// is in play. Advisory only: a file system without locks still loads.
-void LockForReading(int fd)
-{
-    struct flock lock {};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    ::fcntl(fd, F_OFD_SETLK, &lock);
 }
 
 } // namespace
@@ -106,59 +96,43 @@ PosixInputFiles::PosixInputFiles() : registry_(std::make_shared<Registry>()) {}
 
 PosixInputFiles::~PosixInputFiles() = default;
 
-std::unique_ptr<InputFile> PosixInputFiles::Open(const std::string& path, OpenError& error)
+OpenResult PosixInputFiles::Open(const std::string& path)
 {
     // Looked at first: opening a device or a pipe can do something of its
     // own (rewind a tape, wake a writer), so only a regular file is opened.
     struct stat named {};
-    if (::stat(path.c_str(), &named) != 0) {
-        error = ErrorFromErrno(errno);
-        return nullptr;
-    }
-    if (!S_ISREG(named.st_mode)) {
-        error = {OpenFailure::NotRegularFile, {}};
-        return nullptr;
-    }
+    if (::stat(path.c_str(), &named) != 0)
+        return RefusedByErrno(errno);
+    if (!S_ISREG(named.st_mode))
+        return Refused(OpenFailure::NotRegularFile);
     // O_NONBLOCK: should a named pipe take the file's place in between, the
     // open does not wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        error = ErrorFromErrno(errno);
-        return nullptr;
-    }
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd)
+        return RefusedByErrno(errno);
     struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        error = ErrorFromErrno(errno);
-        ::close(fd);
-        return nullptr;
-    }
-    if (!S_ISREG(status.st_mode) || !SameFile(status, named)) {
-        error = {OpenFailure::NotRegularFile, {}};
-        ::close(fd);
-        return nullptr;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        error = ErrorFromErrno(errno);
-        ::close(fd);
-        return nullptr;
-    }
-    LockForReading(fd);
-    return std::make_unique<PosixInputFile>(fd, status, registry_);
+    if (::fstat(fd.Get(), &status) != 0)
+        return RefusedByErrno(errno);
+    if (!S_ISREG(status.st_mode) || IdentityOf(status) != IdentityOf(named))
+        return Refused(OpenFailure::NotRegularFile);
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return RefusedByErrno(errno);
+    // Held with a read lock for as long as it is open, so that another
+    // process (a second game, ordavia-dat) can tell that the file is in play.
+    HoldReadLock(fd.Get());
+    const int descriptor = fd.Get();
+    return {std::make_unique<PosixInputFile>(descriptor, std::move(fd), status, registry_), {}};
 }
 
-std::unique_ptr<InputFile> PosixInputFiles::Adopt(int fd, OpenError& error)
+OpenResult PosixInputFiles::Adopt(int fd)
 {
     struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        error = ErrorFromErrno(errno);
-        return nullptr;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        error = {OpenFailure::NotRegularFile, {}};
-        return nullptr;
-    }
-    return std::make_unique<PosixInputFile>(fd, status, registry_, false);
+    if (::fstat(fd, &status) != 0)
+        return RefusedByErrno(errno);
+    if (S_ISDIR(status.st_mode))
+        return Refused(OpenFailure::NotRegularFile);
+    return {std::make_unique<PosixInputFile>(fd, UniqueFd(), status, registry_), {}};
 }
 
 std::string PosixInputFiles::BareName(const std::string& path) const
@@ -172,13 +146,13 @@ bool PosixInputFiles::IsHeld(const std::string& path) const
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return false;
-    return IsHeldIdentity(status.st_dev, status.st_ino);
+    return IsHeld(IdentityOf(status));
 }
 
-bool PosixInputFiles::IsHeldIdentity(dev_t device, ino_t inode) const
+bool PosixInputFiles::IsHeld(FileIdentity identity) const
 {
     const auto& held = registry_->held;
-    return std::find(held.begin(), held.end(), std::make_pair(device, inode)) != held.end();
+    return std::find(held.begin(), held.end(), identity) != held.end();
 }
 
 } // namespace ordavia

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "FileIdentity.h"
 #include "InputFilesInterface.h"
 
 #include <memory>
 #include <string>
-#include <sys/types.h>
 
 namespace ordavia {
 
@@ -22,18 +22,18 @@ public:
     PosixInputFiles(const PosixInputFiles&) = delete;
     PosixInputFiles& operator=(const PosixInputFiles&) = delete;
 
-    std::unique_ptr<InputFile> Open(const std::string& path, OpenError& error) override;
+    OpenResult Open(const std::string& path) override;
     std::string BareName(const std::string& path) const override;
 
     // An open descriptor, such as standard input, held like an opened file
     // (read through it, never written over) but left open when the file
     // goes. Anything but a folder: a pipe or a terminal reads too.
-    std::unique_ptr<InputFile> Adopt(int fd, OpenError& error);
+    OpenResult Adopt(int fd);
 
     // True when `path`, resolved as the kernel resolves it, is a file held
     // by one of the InputFiles handed out and not yet destroyed.
     bool IsHeld(const std::string& path) const;
-    bool IsHeldIdentity(dev_t device, ino_t inode) const;
+    bool IsHeld(FileIdentity identity) const;
 
     struct Registry; // the identities of the held files, shared with them
 

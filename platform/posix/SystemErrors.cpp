@@ -1,7 +1,6 @@
 #include "SystemErrors.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace ordavia {
 
@@ -38,20 +37,17 @@ std::string ErrorPhrase(int number)
     }
 }
 
-std::string FileKindPhrase(mode_t mode)
+std::string FileKindPhrase(FileKind kind)
 {
-    if (S_ISREG(mode))
-        return "通常のファイル";
-    if (S_ISDIR(mode))
-        return "フォルダー";
-    if (S_ISLNK(mode))
-        return "シンボリックリンク";
-    if (S_ISFIFO(mode))
-        return "名前付きパイプ";
-    if (S_ISSOCK(mode))
-        return "ソケット";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "デバイス";
+    switch (kind) {
+    case FileKind::Regular: return "通常のファイル";
+    case FileKind::Folder: return "フォルダー";
+    case FileKind::SymbolicLink: return "シンボリックリンク";
+    case FileKind::NamedPipe: return "名前付きパイプ";
+    case FileKind::Socket: return "ソケット";
+    case FileKind::Device: return "デバイス";
+    case FileKind::Other: break;
+    }
     return "特殊なファイル";
 }
 

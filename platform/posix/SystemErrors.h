@@ -1,7 +1,8 @@
 #pragma once
 
+#include "FileIdentity.h"
+
 #include <string>
-#include <sys/types.h>
 
 namespace ordavia {
 
@@ -10,7 +11,7 @@ namespace ordavia {
 // English wording.
 std::string ErrorPhrase(int number);
 
-// What kind of file a mode names: "フォルダー", "名前付きパイプ"...
-std::string FileKindPhrase(mode_t mode);
+// What a kind of file is called: "フォルダー", "名前付きパイプ"...
+std::string FileKindPhrase(FileKind kind);
 
 } // namespace ordavia

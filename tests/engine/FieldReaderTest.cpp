@@ -48,8 +48,7 @@ protected:
     {
         files.Add("/f.dat", std::move(bytes));
         files.files["/f.dat"].failReadAfter = failReadAfter;
-        OpenError error;
-        return files.Open("/f.dat", error);
+        return files.Open("/f.dat").file;
     }
 
     Reading ReadBytes(std::string bytes, std::size_t failReadAfter = std::string::npos)
@@ -317,20 +316,19 @@ TEST(FieldToCell, TellsNumbersFromTexts)
 
 TEST(ParseNumber, ReadsMinusZeroAsZero)
 {
-    double number = 1;
-    ASSERT_TRUE(ParseNumber("-0", number));
-    EXPECT_EQ(number, 0);
-    EXPECT_FALSE(std::signbit(number));
-    ASSERT_TRUE(ParseNumber("-1e-400", number));
-    EXPECT_FALSE(std::signbit(number));
+    for (const char* text : {"-0", "-1e-400"}) {
+        SCOPED_TRACE(text);
+        const std::optional<double> number = ParseNumber(text);
+        ASSERT_TRUE(number);
+        EXPECT_EQ(*number, 0);
+        EXPECT_FALSE(std::signbit(*number));
+    }
 }
 
-TEST(ParseNumber, LeavesTheNumberAloneWhenItFails)
+TEST(ParseNumber, GivesNothingWhenItFails)
 {
-    double number = 42;
-    EXPECT_FALSE(ParseNumber("12abc", number));
-    EXPECT_FALSE(ParseNumber("", number));
-    EXPECT_EQ(number, 42);
+    EXPECT_EQ(ParseNumber("12abc"), std::nullopt);
+    EXPECT_EQ(ParseNumber(""), std::nullopt);
 }
 
 } // namespace

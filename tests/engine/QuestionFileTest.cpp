@@ -31,8 +31,7 @@ protected:
         files.Add(path, std::move(bytes));
         files.files[path].statedLength = statedLength;
         files.files[path].failReadAfter = failReadAfter;
-        OpenError error;
-        auto file = files.Open(path, error);
+        auto file = files.Open(path).file;
         return ReadQuestionFile(*file);
     }
 
@@ -226,9 +225,9 @@ TEST_F(QuestionFileFixture, RoundsTheSumAfterEveryAddition)
         ASSERT_EQ(report.problem, ReadProblem::None);
         EXPECT_EQ(report.pointSum, c.pointSum);
         EXPECT_TRUE(report.Accepted());
-        std::int32_t sum = 0;
-        ASSERT_TRUE(PointSum(report.table, sum));
-        EXPECT_EQ(sum, c.pointSum);
+        const PointSum sum = SumPoints(report.table);
+        ASSERT_FALSE(sum.overflow);
+        EXPECT_EQ(sum.value, c.pointSum);
     }
 }
 
@@ -344,15 +343,15 @@ TEST_F(QuestionFileFixture, ExplainsEveryRefusedFile)
         {"a read failure", QuizWith({{4, 0, std::string(5000, 'a')}}), 1, ReadProblem::ReadFailed, 4, 0,
          "第4レコードの第1項目（問題文）を読んでいる途中で、ファイルの読み込みに失敗しました。"},
         {"a sum beyond the largest", QuizWith({{1, 4, "2000000000"}, {1, 5, "2000000000"}}), all,
-         ReadProblem::PointSumTooLarge, 1, 5,
+         ReadProblem::PointSumOverflow, 1, 5,
          "第1レコードの第6項目（答え2の点数）まで足したところで、点数の合計が扱える範囲（-"
          "2147483648から2147483647まで）を超えました。"},
         {"a sum pushed over by rounding", QuizWith({{1, 4, "2147483647"}, {1, 5, "0.5"}}), all,
-         ReadProblem::PointSumTooLarge, 1, 5,
+         ReadProblem::PointSumOverflow, 1, 5,
          "第1レコードの第6項目（答え2の点数）まで足したところで、点数の合計が扱える範囲（-"
          "2147483648から2147483647まで）を超えました。"},
         {"a sum below the smallest", QuizWith({{20, 5, "-2147483648"}, {20, 6, "-200"}}), all,
-         ReadProblem::PointSumTooLarge, 20, 6,
+         ReadProblem::PointSumOverflow, 20, 6,
          "第20レコードの第7項目（答え3の点数）まで足したところで、点数の合計が扱える範囲（-"
          "2147483648から2147483647まで）を超えました。"},
     };

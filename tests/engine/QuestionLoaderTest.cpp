@@ -37,12 +37,12 @@ class WatchingFiles : public MemoryFiles {
 public:
     std::vector<bool> firstHeldDuringRead;
 
-    std::unique_ptr<InputFile> Open(const std::string& path, OpenError& error) override
+    OpenResult Open(const std::string& path) override
     {
-        auto file = MemoryFiles::Open(path, error);
-        if (!file || path == FirstPath)
-            return file;
-        return std::make_unique<Watched>(*this, std::move(file));
+        OpenResult opened = MemoryFiles::Open(path);
+        if (!opened || path == FirstPath)
+            return opened;
+        return {std::make_unique<Watched>(*this, std::move(opened.file)), {}};
     }
 
 private:

@@ -129,7 +129,7 @@ TEST(ResultSheet, ExactBytes)
     };
     for (const BytesCase& c : cases) {
         SCOPED_TRACE(c.handleName);
-        const SheetBytes sheet = EncodeSheet(MakeSheetLines(c.state, c.handleName));
+        const cp932::EncodeResult sheet = EncodeSheet(MakeSheetLines(c.state, c.handleName));
         ASSERT_TRUE(sheet.bytes.has_value());
         EXPECT_EQ(*sheet.bytes, FromHex(c.hex));
     }
@@ -138,7 +138,7 @@ TEST(ResultSheet, ExactBytes)
 TEST(ResultSheet, LineWithoutCodePageFormIsAnError)
 {
     const GameState state = Result(Cell("测试"), 50, "社会人"); // 测 is a simplified form with no code
-    const SheetBytes sheet = EncodeSheet(MakeSheetLines(state, "x"));
+    const cp932::EncodeResult sheet = EncodeSheet(MakeSheetLines(state, "x"));
     EXPECT_FALSE(sheet.bytes.has_value());
     EXPECT_EQ(sheet.badCharacter, "测");
 }

@@ -48,8 +48,7 @@ protected:
         const std::string bytes = Slurp(SamplePath);
         ASSERT_FALSE(bytes.empty()) << "cannot read " << SamplePath;
         files.Add(SamplePath, bytes);
-        OpenError error;
-        auto file = files.Open(SamplePath, error);
+        auto file = files.Open(SamplePath).file;
         report = ReadQuestionFile(*file);
     }
 

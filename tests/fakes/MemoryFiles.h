@@ -28,18 +28,14 @@ public:
 
     void Add(const std::string& path, std::string bytes) { files[path].bytes = std::move(bytes); }
 
-    std::unique_ptr<InputFile> Open(const std::string& path, OpenError& error) override
+    OpenResult Open(const std::string& path) override
     {
         auto it = files.find(path);
-        if (it == files.end()) {
-            error = {OpenFailure::NotFound, {}};
-            return nullptr;
-        }
-        if (it->second.openError) {
-            error = *it->second.openError;
-            return nullptr;
-        }
-        return std::make_unique<File>(*this, path);
+        if (it == files.end())
+            return {nullptr, {OpenFailure::NotFound, {}}};
+        if (it->second.openError)
+            return {nullptr, *it->second.openError};
+        return {std::make_unique<File>(*this, path), {}};
     }
 
     std::string BareName(const std::string& path) const override

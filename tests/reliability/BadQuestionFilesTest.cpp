@@ -50,10 +50,12 @@ public:
     std::uint64_t bytesRead = 0;
     PosixInputFiles posix;
 
-    std::unique_ptr<InputFile> Open(const std::string& path, OpenError& error) override
+    OpenResult Open(const std::string& path) override
     {
-        auto file = posix.Open(path, error);
-        return file ? std::make_unique<Counted>(*this, std::move(file)) : nullptr;
+        OpenResult opened = posix.Open(path);
+        if (opened)
+            opened.file = std::make_unique<Counted>(*this, std::move(opened.file));
+        return opened;
     }
     std::string BareName(const std::string& path) const override { return posix.BareName(path); }
 

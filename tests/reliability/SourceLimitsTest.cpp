@@ -5,6 +5,7 @@
 // at the text, with the length counted as the file stores it.
 
 #include "FieldReader.h"
+#include "QuestionFileMaker.h"
 #include "QuizBytes.h"
 #include "QuizSource.h"
 #include "Utf8.h"

@@ -70,14 +70,14 @@ TEST(PointSumOverflow, NamesThePointAtWhichTheGameStops)
     for (int record = 1; record <= 20; ++record)
         for (int column = 4; column < 7; ++column)
             table(record, column) = 0.0;
-    EXPECT_FALSE(PointSumOverflow(table).has_value());
+    EXPECT_FALSE(SumPoints(table).overflow.has_value());
 
     table(2, 4) = 2147483647.0;
     table(2, 5) = "x";                                              // adds nothing, as in the game
     table(3, 0) = std::string(FieldReader::MaxFieldBytes + 1, 'a'); // no part of the sum
-    EXPECT_FALSE(PointSumOverflow(table).has_value());
+    EXPECT_FALSE(SumPoints(table).overflow.has_value());
     table(4, 6) = 1.0;
-    const auto at = PointSumOverflow(table);
+    const auto at = SumPoints(table).overflow;
     ASSERT_TRUE(at.has_value());
     EXPECT_EQ(at->record, 4);
     EXPECT_EQ(at->column, 6);

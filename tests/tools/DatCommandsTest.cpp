@@ -1,5 +1,6 @@
 #include "DatCommands.h"
 #include "BoardMeasureInterface.h"
+#include "QuestionFileMaker.h"
 #include "QuizSource.h"
 #include "ToolTestSupport.h"
 
@@ -166,8 +167,7 @@ TEST_F(DatCommands, CheckAgreesWithTheGamesLoaderOnEveryKindOfFile)
         QuestionTable table;
         QuestionLoader loader(state, table, dialog, files, dialogs, program);
         const QuestionLoader::Outcome outcome = loader.LoadPath(path);
-        OpenError error;
-        const QuestionFileReport report = ReadQuestionFile(*files.Open(path, error));
+        const QuestionFileReport report = ReadQuestionFile(*files.Open(path).file);
 
         const testing::ToolRun run = RunInProcess({"check", path});
         EXPECT_EQ(run.status, outcome == QuestionLoader::Outcome::Loaded ? ExitAccepted : ExitRefused) << run.err;

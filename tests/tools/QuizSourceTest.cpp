@@ -5,6 +5,7 @@
 #include "FieldReader.h"
 #include "MemoryFiles.h"
 #include "QuestionFile.h"
+#include "QuestionFileMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,9 @@ TEST(ParseSource, ReadsQuestionsAndSkipsCommentsEmptyLinesAndTheByteOrderMark)
         const QuizQuestion& q = quiz[static_cast<std::size_t>(r - 1)];
         EXPECT_EQ(parsed.table(r, 0), Cell(q.text));
         for (int a = 0; a < 3; ++a) {
-            double point = 0;
-            ASSERT_TRUE(ParseNumber(q.points[static_cast<std::size_t>(a)], point));
-            EXPECT_EQ(parsed.table(r, 4 + a), Cell(point));
+            const std::optional<double> point = ParseNumber(q.points[static_cast<std::size_t>(a)]);
+            ASSERT_TRUE(point);
+            EXPECT_EQ(parsed.table(r, 4 + a), Cell(*point));
             if (r != 3 || a != 0) {
                 EXPECT_EQ(parsed.table(r, 1 + a), Cell(q.answers[static_cast<std::size_t>(a)]));
             }
@@ -194,8 +195,7 @@ TEST(FieldBytes, QuotesATextOnlyWhenTheGameWouldReadItOtherwise)
         // Whatever the form, the game's reader gives the same text back.
         testing::MemoryFiles files;
         files.Add("field", *bytes + "\r\n");
-        OpenError error;
-        const auto file = files.Open("field", error);
+        const auto file = files.Open("field").file;
         FieldReader reader(*file);
         Field field;
         ASSERT_EQ(reader.Next(field), FieldReader::Status::Ok);
@@ -230,9 +230,9 @@ TEST(QuestionFileBytes, WritesCrLfRecordsAndACheckRecordTheGameAccepts)
     for (const std::string& line : lines)
         EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
 
-    std::int32_t sum = 0;
-    ASSERT_TRUE(PointSum(parsed.table, sum));
-    EXPECT_EQ(lines[20], std::to_string(sum) + "," + std::to_string(bytes->size()) + ",0,0,0,0,0");
+    const PointSum sum = SumPoints(parsed.table);
+    ASSERT_FALSE(sum.overflow);
+    EXPECT_EQ(lines[20], std::to_string(sum.value) + "," + std::to_string(bytes->size()) + ",0,0,0,0,0");
 
     const QuestionFileReport report = ReadQuestionBytes(*bytes);
     ASSERT_EQ(report.problem, ReadProblem::None);

@@ -1,5 +1,6 @@
 #include "Totals.h"
 
+#include "QuestionFileMaker.h"
 #include "QuizSource.h"
 
 #include "Cell.h"

@@ -332,7 +332,7 @@ bool EditorWindow::RefusedForProblems()
 bool EditorWindow::WriteTo(const std::string& path)
 {
     std::string error;
-    if (!WriteQuestionFile(path, model_->Checks().Table(), platform_.files, error)) {
+    if (!SaveQuestionFile(path, model_->Checks().Table(), platform_.files, error)) {
         platform_.dialogs.MsgBox(error, MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
         return false;
     }
@@ -386,8 +386,7 @@ bool EditorWindow::ExportSource()
     std::string error;
     const bool written = WriteSource(path, model_->Checks().Table(), platform_.files, error);
     if (ownSource) {
-        OpenError ignored;
-        heldSource_ = platform_.files.Open(path, ignored);
+        heldSource_ = platform_.files.Open(path).file;
     }
     if (!written) {
         platform_.dialogs.MsgBox(error, MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);

@@ -45,7 +45,7 @@ void QuizChecks::CheckText(int row, int column, std::string_view text)
 
 void QuizChecks::CheckSum()
 {
-    sumOverflow_ = dat::PointSumOverflow(table_);
+    sumOverflow_ = SumPoints(table_).overflow;
 }
 
 bool QuizChecks::SumOverflowsAt(int row, int column) const

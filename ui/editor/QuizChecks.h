@@ -63,7 +63,7 @@ private:
 
     dat::BoardMeasureInterface* board_;
     std::array<std::array<std::vector<CellNote>, QuestionTable::Columns>, QuestionRecords> notes_;
-    std::optional<dat::CellPlace> sumOverflow_;
+    std::optional<CellPlace> sumOverflow_;
     QuestionTable table_;
 };
 

@@ -47,19 +47,19 @@ void OpenQuestionFile(const std::string& path, InputFile& file, OpenedQuiz& open
 
 void OpenSource(const std::string& path, std::unique_ptr<InputFile> file, OpenedQuiz& opened)
 {
-    std::string text;
-    int error = 0;
-    switch (dat::ReadSource(*file, text, error)) {
-    case dat::SourceRead::Read: break;
-    case dat::SourceRead::Failed:
-        opened.error = "ソース" + Quoted(path) + "の途中で、読み込みに失敗しました（" + ErrorPhrase(error) + "）。";
+    const dat::SourceReadResult read = dat::ReadSource(*file);
+    switch (read.failure) {
+    case dat::SourceReadFailure::None: break;
+    case dat::SourceReadFailure::ReadFailed:
+        opened.error =
+            "ソース" + Quoted(path) + "の途中で、読み込みに失敗しました（" + ErrorPhrase(read.errorNumber) + "）。";
         return;
-    case dat::SourceRead::TooLarge:
+    case dat::SourceReadFailure::TooLarge:
         opened.error =
             "ソース" + Quoted(path) + "が大きすぎます（" + std::to_string(dat::MaxSourceBytes) + "バイトまでです）。";
         return;
     }
-    const dat::ParsedSource parsed = dat::ParseSource(text);
+    const dat::ParsedSource parsed = dat::ParseSource(read.bytes);
     opened.texts = NewQuizTexts();
     for (std::size_t row = 0; row < opened.texts.size() && row < parsed.written.size(); ++row) {
         QuizRow& texts = opened.texts[row];
@@ -84,25 +84,25 @@ bool IsSourcePath(std::string_view path)
 OpenedQuiz OpenQuiz(const std::string& path, PosixInputFiles& files)
 {
     OpenedQuiz opened;
-    OpenError error;
-    std::unique_ptr<InputFile> file = files.Open(path, error);
-    if (!file) {
-        opened.error = OpenErrorMessage(error, path);
+    OpenResult result = files.Open(path);
+    if (!result) {
+        opened.error = OpenErrorMessage(result.error, path);
         return opened;
     }
     if (IsSourcePath(path))
-        OpenSource(path, std::move(file), opened);
+        OpenSource(path, std::move(result.file), opened);
     else
-        OpenQuestionFile(path, *file, opened); // released at once, so that saving may replace it
+        OpenQuestionFile(path, *result.file, opened); // released at once, so that saving may replace it
     return opened;
 }
 
-bool WriteQuestionFile(const std::string& path, const QuestionTable& table, const PosixInputFiles& files,
-                       std::string& error)
+bool SaveQuestionFile(const std::string& path, const QuestionTable& table, const PosixInputFiles& files,
+                      std::string& error)
 {
     FileReplacer writer;
-    error = dat::WriteQuestionFile(table, path, writer, files);
-    return error.empty();
+    const dat::MakeResult made = dat::MakeQuestionFile(table, path, writer, files);
+    error = made ? std::string() : dat::MakeFailureMessage(path, made);
+    return static_cast<bool>(made);
 }
 
 bool WriteSource(const std::string& path, const QuestionTable& table, const PosixInputFiles& files, std::string& error)
@@ -116,7 +116,7 @@ bool WriteSource(const std::string& path, const QuestionTable& table, const Posi
     }
     FileReplacer writer;
     if (const ReplaceResult written = writer.Replace(path, dumped.text, files); !written) {
-        error = dat::WriteRefusal(path, written);
+        error = dat::ReplaceFailureMessage(path, written);
         return false;
     }
     return true;

@@ -41,8 +41,8 @@ OpenedQuiz OpenQuiz(const std::string& path, PosixInputFiles& files);
 // quiz, and put in place by the shared writer under the tool's output rules
 // (never over a file that `files` or another program holds, nor over a
 // device). False, with the reason in `error`, when nothing was written.
-bool WriteQuestionFile(const std::string& path, const QuestionTable& table, const PosixInputFiles& files,
-                       std::string& error);
+bool SaveQuestionFile(const std::string& path, const QuestionTable& table, const PosixInputFiles& files,
+                      std::string& error);
 
 // The quiz as its source (what dump writes), put in place by the same
 // writer. False, with the reasons in `error`, when a cell cannot stand in a

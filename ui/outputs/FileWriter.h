@@ -11,9 +11,6 @@ class PosixInputFiles;
 
 namespace ordavia::ui {
 
-using WriteFailure = ordavia::ReplaceFailure;
-using WriteResult = ordavia::ReplaceResult;
-
 // Puts a whole file in place in one step: afterwards the file holds either
 // all of the new bytes or, after a failure, exactly what it held before, and
 // nothing else is left in its folder. A file that `held` holds is never
@@ -24,9 +21,9 @@ public:
 
     // Whether the path may be replaced at all, asked before there is
     // anything to write; Replace asks again. No objection by default.
-    virtual WriteResult Check(const std::string& path, const PosixInputFiles& held);
+    virtual ReplaceResult Check(const std::string& path, const PosixInputFiles& held);
 
-    virtual WriteResult Replace(const std::string& path, std::string_view bytes, const PosixInputFiles& held) = 0;
+    virtual ReplaceResult Replace(const std::string& path, std::string_view bytes, const PosixInputFiles& held) = 0;
 };
 
 // The platform's atomic replace: a temporary file beside the target,
@@ -34,8 +31,8 @@ public:
 // writes to the temporary file through FileReplacer::WriteTemporary.
 class SaveFileWriter : public FileWriter, protected FileReplacer {
 public:
-    WriteResult Check(const std::string& path, const PosixInputFiles& held) override;
-    WriteResult Replace(const std::string& path, std::string_view bytes, const PosixInputFiles& held) override;
+    ReplaceResult Check(const std::string& path, const PosixInputFiles& held) override;
+    ReplaceResult Replace(const std::string& path, std::string_view bytes, const PosixInputFiles& held) override;
 };
 
 } // namespace ordavia::ui

@@ -39,30 +39,31 @@ std::string SaveFailed(const std::string& path, const std::string& cause)
     return "結果を保存できませんでした。\nファイル：" + path + "\n原因：" + cause;
 }
 
-std::string CauseOf(const WriteResult& result)
+std::string CauseOf(const ReplaceResult& result)
 {
     switch (result.failure) {
-    case WriteFailure::Held:
+    case ReplaceFailure::Held:
         return "出題中の問題ファイルです。問題ファイルは上書きできないので、別のファイル名を選んで下さい。";
-    case WriteFailure::HeldElsewhere:
+    case ReplaceFailure::HeldElsewhere:
         return "ほかに起動しているオルダヴィアなど、別のプログラムが開いているファイルです。上書きできないので、"
                "別のファイル名を選んで下さい。";
-    case WriteFailure::Unresolvable:
+    case ReplaceFailure::Unresolvable:
         return "シンボリックリンクをたどれません（リンクが多すぎるか、循環しています）。別のファイル名を選んで下さい。";
-    case WriteFailure::Changed: return "保存している間に、保存先が別のファイルに変わりました。もう一度保存して下さい。";
-    case WriteFailure::NotRegularFile:
-        return "保存先は通常のファイルではありません（" + FileKindPhrase(result.kind) + "）。";
-    case WriteFailure::NoPermission: return "このファイルまたはフォルダーに書き込む権限がありません。";
-    case WriteFailure::ReadOnlyPlace: return "保存先が読み取り専用です。";
-    case WriteFailure::MissingFolder: return "保存先のフォルダーがありません。";
-    case WriteFailure::IsFolder: return "同じ名前のフォルダーがあります。";
-    case WriteFailure::DiskFull: return "ディスクの空き容量が足りません。";
-    case WriteFailure::None:
-    case WriteFailure::Other: break;
+    case ReplaceFailure::Changed:
+        return "保存している間に、保存先が別のファイルに変わりました。もう一度保存して下さい。";
+    case ReplaceFailure::NotRegularFile:
+        return "保存先は通常のファイルではありません（" + FileKindPhrase(result.fileKind) + "）。";
+    case ReplaceFailure::NoPermission: return "このファイルまたはフォルダーに書き込む権限がありません。";
+    case ReplaceFailure::ReadOnlyPlace: return "保存先が読み取り専用です。";
+    case ReplaceFailure::MissingFolder: return "保存先のフォルダーがありません。";
+    case ReplaceFailure::IsFolder: return "同じ名前のフォルダーがあります。";
+    case ReplaceFailure::DiskFull: return "ディスクの空き容量が足りません。";
+    case ReplaceFailure::None:
+    case ReplaceFailure::Other: break;
     }
-    if (result.error == 0)
+    if (result.errorNumber == 0)
         return "ファイルに書き込めませんでした。";
-    return "ファイルに書き込めませんでした（" + ErrorPhrase(result.error) + "）。";
+    return "ファイルに書き込めませんでした（" + ErrorPhrase(result.errorNumber) + "）。";
 }
 
 std::string UnwritableCause(const std::string& character)
@@ -160,7 +161,7 @@ ResultOutputs::Outcome ResultOutputs::Save()
     // Refused before the name is asked when the name itself is out of
     // bounds (the question file in play, a pipe, a link that leads
     // nowhere); the write looks again once the name is known.
-    if (const WriteResult allowed = platform_.writer.Check(path, platform_.files); !allowed) {
+    if (const ReplaceResult allowed = platform_.writer.Check(path, platform_.files); !allowed) {
         Warn(SaveFailed(path, CauseOf(allowed)));
         return Outcome::Failed;
     }
@@ -171,12 +172,12 @@ ResultOutputs::Outcome ResultOutputs::Save()
     if (!handleName)
         return Outcome::Cancelled;
 
-    const SheetBytes sheet = EncodeSheet(MakeSheetLines(state_, *handleName));
+    const cp932::EncodeResult sheet = EncodeSheet(MakeSheetLines(state_, *handleName));
     if (!sheet.bytes) {
         Warn(SaveFailed(path, UnwritableCause(sheet.badCharacter)));
         return Outcome::Failed;
     }
-    const WriteResult written = platform_.writer.Replace(path, *sheet.bytes, platform_.files);
+    const ReplaceResult written = platform_.writer.Replace(path, *sheet.bytes, platform_.files);
     if (!written) {
         Warn(SaveFailed(path, CauseOf(written)));
         return Outcome::Failed;

@@ -13,8 +13,6 @@
 #include <QStandardPaths>
 #include <QTreeView>
 
-#include <sys/stat.h>
-
 namespace ordavia::ui {
 
 namespace {
@@ -65,7 +63,7 @@ public:
             return locale.formattedDataSize(files->size(source), 1, QLocale::DataSizeTraditionalFormat);
         case TypeColumn:
             if (files->isDir(source))
-                return FromUtf8(FileKindPhrase(S_IFDIR));
+                return FromUtf8(FileKindPhrase(FileKind::Folder));
             break;
         case DateColumn: return locale.toString(files->lastModified(source), QLocale::ShortFormat);
         }

@@ -31,7 +31,7 @@ std::optional<std::string> Unsafe(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
     if (!S_ISREG(status.st_mode))
-        return Quoted(path) + "が通常のファイルではありません（" + FileKindPhrase(status.st_mode) +
+        return Quoted(path) + "が通常のファイルではありません（" + FileKindPhrase(KindOf(status.st_mode)) +
                "）。このファイルには読み書きしません。";
     if (status.st_size > SettingsStore::MaxFileBytes)
         return Quoted(path) + "が大きすぎます（" + std::to_string(status.st_size) + "バイト。" +

@@ -66,8 +66,7 @@ public:
     // The file held as the game holds its question file.
     void Hold(const std::string& path)
     {
-        OpenError error;
-        held = files.Open(path, error);
+        held = files.Open(path).file;
         ASSERT_NE(held, nullptr);
     }
 
@@ -127,7 +126,7 @@ TEST_P(Replaces, WhatTheNameLeadsToOrNothing)
     FileReplacer replacer;
     const ReplaceResult checked = replacer.Check(path, files);
     const ReplaceResult result = replacer.Replace(path, Bytes, files);
-    EXPECT_EQ(result.failure, c.failure) << "error " << result.error;
+    EXPECT_EQ(result.failure, c.failure) << "error " << result.errorNumber;
     // None of these depends on the write: the check foresees them all.
     EXPECT_EQ(checked.failure, c.failure);
     EXPECT_EQ(Snapshot(folder), expected);

@@ -12,8 +12,7 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 2;
     ordavia::PosixInputFiles files;
-    ordavia::OpenError error;
-    const auto held = files.Open(argv[1], error);
+    const auto held = files.Open(argv[1]).file;
     std::fputs(held ? "held\n" : "refused\n", stdout);
     std::fflush(stdout);
     for (char byte; ::read(STDIN_FILENO, &byte, 1) > 0;) {

@@ -49,9 +49,9 @@ protected:
 TEST_F(PosixFilesFixture, OpensARegularFileAndReadsIt)
 {
     const std::string path = Write("quiz.dat", "\"問題\",1\r\n");
-    OpenError error;
-    auto file = files.Open(path, error);
-    ASSERT_NE(file, nullptr) << error.detail;
+    OpenResult opened = files.Open(path);
+    ASSERT_TRUE(opened) << opened.error.detail;
+    auto file = std::move(opened.file);
     EXPECT_EQ(ReadAll(*file), "\"問題\",1\r\n");
     char byte;
     EXPECT_EQ(file->Read(&byte, 1), 0); // stays at the end
@@ -77,8 +77,7 @@ TEST_P(RefusedOpen, SaysWhy)
         GTEST_SKIP() << "running as root, which no file permission keeps out";
     const std::string path = GetParam().makePath(folder);
     ASSERT_FALSE(HasFailure());
-    OpenError error;
-    auto opened = std::async(std::launch::async, [&] { return files.Open(path, error); });
+    auto opened = std::async(std::launch::async, [&] { return files.Open(path); });
     if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
         // A blocked open of a named pipe: give it a writer so it returns.
         const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
@@ -87,8 +86,9 @@ TEST_P(RefusedOpen, SaysWhy)
             ::close(writer);
         FAIL() << "Open blocked";
     }
-    EXPECT_EQ(opened.get(), nullptr);
-    EXPECT_EQ(error.kind, GetParam().failure);
+    const OpenResult result = opened.get();
+    EXPECT_EQ(result.file, nullptr);
+    EXPECT_EQ(result.error.failure, GetParam().failure);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,8 +138,7 @@ TEST_F(PosixFilesFixture, LooksAtAPathBeforeOpeningIt)
         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         ASSERT_GE(watch, 0);
         ASSERT_GE(::inotify_add_watch(watch, c.path.c_str(), IN_OPEN), 0);
-        OpenError error;
-        EXPECT_EQ(files.Open(c.path, error) != nullptr, c.opened);
+        EXPECT_EQ(files.Open(c.path).file != nullptr, c.opened);
         alignas(inotify_event) char events[4096];
         EXPECT_EQ(::read(watch, events, sizeof events) > 0, c.opened);
         ::close(watch);
@@ -161,8 +160,7 @@ TEST_F(PosixFilesFixture, LocksAHeldFileForReading)
         return lock.l_type;
     };
     EXPECT_EQ(lockSeen(), F_UNLCK);
-    OpenError error;
-    auto file = files.Open(path, error);
+    auto file = files.Open(path).file;
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(lockSeen(), F_RDLCK);
     file.reset();
@@ -176,8 +174,7 @@ TEST_F(PosixFilesFixture, AdoptsAnOpenDescriptor)
     const std::string path = Write("source.txt", "abc");
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    OpenError error;
-    auto file = files.Adopt(fd, error);
+    auto file = files.Adopt(fd).file;
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(files.IsHeld(path));
     EXPECT_EQ(ReadAll(*file), "abc");
@@ -187,19 +184,20 @@ TEST_F(PosixFilesFixture, AdoptsAnOpenDescriptor)
     ::close(fd);
 
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    EXPECT_EQ(files.Adopt(dir, error), nullptr);
-    EXPECT_EQ(error.kind, OpenFailure::NotRegularFile);
+    const OpenResult folderAdopted = files.Adopt(dir);
+    EXPECT_EQ(folderAdopted.file, nullptr);
+    EXPECT_EQ(folderAdopted.error.failure, OpenFailure::NotRegularFile);
     ::close(dir);
-    EXPECT_EQ(files.Adopt(fd, error), nullptr); // closed now
-    EXPECT_EQ(error.kind, OpenFailure::Other);
-    EXPECT_EQ(error.detail, "閉じています");
+    const OpenResult closedAdopted = files.Adopt(fd); // closed now
+    EXPECT_EQ(closedAdopted.file, nullptr);
+    EXPECT_EQ(closedAdopted.error.failure, OpenFailure::Other);
+    EXPECT_EQ(closedAdopted.error.detail, "閉じています");
 }
 
 TEST_F(PosixFilesFixture, TakesTheLengthFromTheFileSystem)
 {
     const std::string path = Write("grow.dat", "abc");
-    OpenError error;
-    auto file = files.Open(path, error);
+    auto file = files.Open(path).file;
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->Length(), 3u);
     std::ofstream(path, std::ios::binary | std::ios::app) << "defghij";
@@ -215,8 +213,7 @@ TEST_F(PosixFilesFixture, KnowsAHeldFileByAnyPathToIt)
     const std::string dotted = (folder / "." / "held.dat").string();
 
     EXPECT_FALSE(files.IsHeld(path));
-    OpenError error;
-    auto file = files.Open(path, error);
+    auto file = files.Open(path).file;
     ASSERT_NE(file, nullptr);
 
     const struct {
@@ -238,7 +235,7 @@ TEST_F(PosixFilesFixture, KnowsAHeldFileByAnyPathToIt)
 
     struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
-    EXPECT_TRUE(files.IsHeldIdentity(status.st_dev, status.st_ino));
+    EXPECT_TRUE(files.IsHeld(IdentityOf(status)));
 
     file.reset();
     EXPECT_FALSE(files.IsHeld(path));
@@ -248,9 +245,8 @@ TEST_F(PosixFilesFixture, KnowsAHeldFileByAnyPathToIt)
 TEST_F(PosixFilesFixture, KeepsAFileHeldWhileAnyHandleToItIsOpen)
 {
     const std::string path = Write("twice.dat", "q");
-    OpenError error;
-    auto first = files.Open(path, error);
-    auto second = files.Open((folder / "." / "twice.dat").string(), error);
+    auto first = files.Open(path).file;
+    auto second = files.Open((folder / "." / "twice.dat").string()).file;
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     first.reset();
@@ -263,8 +259,7 @@ TEST_F(PosixFilesFixture, AFileOutlivingItsOpenerStillWorks)
 {
     const std::string path = Write("late.dat", "abc");
     auto opener = std::make_unique<PosixInputFiles>();
-    OpenError error;
-    auto file = opener->Open(path, error);
+    auto file = opener->Open(path).file;
     ASSERT_NE(file, nullptr);
     opener.reset();
     EXPECT_EQ(ReadAll(*file), "abc");

@@ -15,6 +15,7 @@
 #include "ProblemList.h"
 #include "QtText.h"
 #include "QuestionFile.h"
+#include "QuestionFileMaker.h"
 #include "QuizFiles.h"
 #include "QuizModel.h"
 #include "QuizSource.h"

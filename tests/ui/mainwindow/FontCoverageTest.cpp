@@ -138,7 +138,7 @@ private:
             Add(texts, QStringLiteral("open failure"), OpenErrorMessage({failure, {}}, "/問題/文字.dat"), boxFont);
         for (ReadProblem problem :
              {ReadProblem::ReadFailed, ReadProblem::EndsEarly, ReadProblem::FieldTooLong, ReadProblem::NotANumber,
-              ReadProblem::PointSumTooLarge, ReadProblem::LimitReached}) {
+              ReadProblem::PointSumOverflow, ReadProblem::LimitReached}) {
             QuestionFileReport report;
             report.problem = problem;
             report.record = 3;
@@ -163,8 +163,7 @@ private:
         const QFont answer = game.window.Widget(BoardElement::LeftButton)->font();
         const QStringList samples = QDir(QStringLiteral(ORDAVIA_DATA_DIR)).entryList({QStringLiteral("*.dat")});
         for (const QString& name : samples) {
-            OpenError error;
-            auto file = game.files.Open(QDir(QStringLiteral(ORDAVIA_DATA_DIR)).filePath(name).toStdString(), error);
+            auto file = game.files.Open(QDir(QStringLiteral(ORDAVIA_DATA_DIR)).filePath(name).toStdString()).file;
             if (!file)
                 continue;
             const QuestionFileReport report = ReadQuestionFile(*file);

@@ -63,17 +63,17 @@ private:
 // Fails in the given way without going near the disk.
 class FailingWriter : public FileWriter {
 public:
-    explicit FailingWriter(WriteFailure failure) : failure_(failure) {}
+    explicit FailingWriter(ReplaceFailure failure) : failure_(failure) {}
     int calls = 0;
 
-    WriteResult Replace(const std::string&, std::string_view, const PosixInputFiles&) override
+    ReplaceResult Replace(const std::string&, std::string_view, const PosixInputFiles&) override
     {
         ++calls;
         return {failure_, EIO};
     }
 
 private:
-    WriteFailure failure_;
+    ReplaceFailure failure_;
 };
 
 enum class Output { Save, Print, Preview };
@@ -139,7 +139,7 @@ private:
 
 Q_DECLARE_METATYPE(Output)
 Q_DECLARE_METATYPE(Trouble)
-Q_DECLARE_METATYPE(ordavia::ui::WriteFailure)
+Q_DECLARE_METATYPE(ordavia::ReplaceFailure)
 
 class ResultSaveTest : public QObject {
     Q_OBJECT
@@ -381,8 +381,7 @@ void ResultSaveTest::neverReplacesTheQuestionFileInPlay()
     const QStringList before = Entries(folder_->path());
 
     OutputsRig rig(Kept());
-    OpenError error;
-    const std::unique_ptr<InputFile> held = rig.files.Open(Str(quiz), error);
+    const std::unique_ptr<InputFile> held = rig.files.Open(Str(quiz)).file;
     QVERIFY(held != nullptr);
     rig.dialog.choices.push_back(Str(chosen));
     rig.dialogs.inputs.push_back("Tanuki");
@@ -472,19 +471,19 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
 
 void ResultSaveTest::eachFailureIsExplained_data()
 {
-    QTest::addColumn<WriteFailure>("failure");
+    QTest::addColumn<ReplaceFailure>("failure");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("no permission") << WriteFailure::NoPermission << QStringLiteral("書き込む権限がありません");
-    QTest::newRow("read-only place") << WriteFailure::ReadOnlyPlace << QStringLiteral("読み取り専用");
-    QTest::newRow("missing folder") << WriteFailure::MissingFolder << QStringLiteral("フォルダーがありません");
-    QTest::newRow("folder of that name") << WriteFailure::IsFolder << QStringLiteral("同じ名前のフォルダー");
-    QTest::newRow("disk full") << WriteFailure::DiskFull << QStringLiteral("ディスクの空き容量が足りません");
-    QTest::newRow("other") << WriteFailure::Other << QStringLiteral("（入出力エラーが起きました）");
+    QTest::newRow("no permission") << ReplaceFailure::NoPermission << QStringLiteral("書き込む権限がありません");
+    QTest::newRow("read-only place") << ReplaceFailure::ReadOnlyPlace << QStringLiteral("読み取り専用");
+    QTest::newRow("missing folder") << ReplaceFailure::MissingFolder << QStringLiteral("フォルダーがありません");
+    QTest::newRow("folder of that name") << ReplaceFailure::IsFolder << QStringLiteral("同じ名前のフォルダー");
+    QTest::newRow("disk full") << ReplaceFailure::DiskFull << QStringLiteral("ディスクの空き容量が足りません");
+    QTest::newRow("other") << ReplaceFailure::Other << QStringLiteral("（入出力エラーが起きました）");
 }
 
 void ResultSaveTest::eachFailureIsExplained()
 {
-    QFETCH(WriteFailure, failure);
+    QFETCH(ReplaceFailure, failure);
     QFETCH(QString, cause);
     FailingWriter failing(failure);
     OutputsRig rig(Kept(), &failing);

@@ -23,11 +23,11 @@ namespace {
 // A save that fails as nothing in the program expects.
 class BrokenWriter : public ui::FileWriter {
 public:
-    ui::WriteResult Check(const std::string&, const PosixInputFiles&) override
+    ReplaceResult Check(const std::string&, const PosixInputFiles&) override
     {
         throw std::runtime_error("disk on fire");
     }
-    ui::WriteResult Replace(const std::string&, std::string_view, const PosixInputFiles&) override
+    ReplaceResult Replace(const std::string&, std::string_view, const PosixInputFiles&) override
     {
         throw std::runtime_error("disk on fire");
     }

@@ -1,9 +1,10 @@
-#include "Names.h"
+#include "CommandLine.h"
+#include "DatCommands.h"
 
 #include "CodePage932.h"
-#include "DatCommands.h"
 #include "Printable.h"
 #include "SystemErrors.h"
+#include "UniqueFd.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -23,28 +24,36 @@ namespace {
 
 constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // what a broken byte decodes to
 
-// The names in the folder, in byte order, so that every run lists them alike.
-bool ReadNames(int folder, std::vector<std::string>& names, int& error)
+// The names in a folder, in byte order, so that every run lists them alike.
+struct ReadNamesResult {
+    std::vector<std::string> names;
+    int errorNumber = 0; // of a listing that failed
+
+    explicit operator bool() const { return errorNumber == 0; }
+};
+
+ReadNamesResult ReadNames(int folder)
 {
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    ReadNamesResult list;
+    UniqueFd listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* dir = listing ? ::fdopendir(listing.Get()) : nullptr;
     if (dir == nullptr) {
-        error = errno;
-        if (listing >= 0)
-            ::close(listing);
-        return false;
+        list.errorNumber = errno;
+        return list;
     }
+    // The listing belongs to the stream from here on.
+    listing.Release();
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..")
-            names.push_back(name);
+            list.names.push_back(name);
         errno = 0;
     }
-    error = errno;
+    list.errorNumber = errno;
     ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return error == 0;
+    std::sort(list.names.begin(), list.names.end());
+    return list;
 }
 
 // 0, or the error number; EEXIST when the new name is taken.
@@ -73,24 +82,36 @@ std::optional<std::string> NameFromCodePage932(std::string_view name)
     return decoded;
 }
 
+constexpr Option NamesOptions[] = {
+    {"--apply", false, {}, {}},
+};
+
+int RunNames(const Arguments& arguments, Console& console, BoardMeasureInterface*)
+{
+    if (arguments.operands.size() != 1)
+        return UsageError(console, "names にはフォルダーを1つだけ指定して下さい。");
+    return Names(arguments.operands.front(), arguments.Has("--apply"), console);
+}
+
 } // namespace
+
+const Command NamesCommand{"names", NamesOptions, false, RunNames};
 
 int Names(const std::string& folderName, bool apply, Console& console)
 {
     const std::string program = std::string(ProgramName) + ": ";
-    const int folder = ::open(folderName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    std::vector<std::string> names;
-    int error = errno;
-    if (folder < 0 || !ReadNames(folder, names, error)) {
-        console.err << program << "フォルダー" << Quoted(folderName) << "を読めません（" << ErrorPhrase(error)
-                    << "）。\n";
-        if (folder >= 0)
-            ::close(folder);
+    const UniqueFd opened(::open(folderName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const int openError = errno;
+    const ReadNamesResult listed = opened ? ReadNames(opened.Get()) : ReadNamesResult{{}, openError};
+    if (!listed) {
+        console.err << program << "フォルダー" << Quoted(folderName) << "を読めません（"
+                    << ErrorPhrase(listed.errorNumber) << "）。\n";
         return ExitFailed;
     }
 
+    const int folder = opened.Get();
     int status = ExitAccepted;
-    for (const std::string& name : names) {
+    for (const std::string& name : listed.names) {
         if (utf8::IsValid(name))
             continue;
         const auto utf8Name = NameFromCodePage932(name);
@@ -118,7 +139,6 @@ int Names(const std::string& folderName, bool apply, Console& console)
         }
         console.out << change << ": 名前を変えました。\n";
     }
-    ::close(folder);
     return status;
 }
 

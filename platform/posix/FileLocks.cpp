@@ -1,0 +1,33 @@
+#include "FileLocks.h"
+
+#include "UniqueFd.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ordavia {
+
+void HoldReadLock(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+bool LockedByOthers(int folder, const std::string& name, FileIdentity identity)
+{
+    UniqueFd fd(::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (!fd)
+        return false; // unreadable here, so no game of this user holds it
+    struct stat status {};
+    if (::fstat(fd.Get(), &status) != 0 || IdentityOf(status) != identity)
+        return false; // changed under us; the check before the rename sees it
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd.Get(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+} // namespace ordavia

@@ -1,0 +1,125 @@
+#include "CommandLine.h"
+#include "DatCommands.h"
+
+#include "BoardMeasureInterface.h"
+#include "CellChecks.h"
+#include "PosixInputFiles.h"
+#include "Printable.h"
+#include "QuestionFile.h"
+#include "QuestionFileReports.h"
+#include "Rating.h"
+#include "Totals.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <ostream>
+
+namespace ordavia::dat {
+
+namespace {
+
+// A score as the game displays it, and the value it holds when the
+// display rounds it away (0.1 + 0.2 shows as 0.3): the level goes by the
+// value.
+std::string ScoreText(double score)
+{
+    const std::string shown = FormatNumber(score);
+    if (const std::optional<double> back = ParseNumber(shown); back && *back == score)
+        return shown + "点";
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, score);
+    if (ec != std::errc())
+        return shown + "点";
+    return shown + "点（内部の値は" + std::string(buffer, end) + "）";
+}
+
+std::string LevelName(int level)
+{
+    return "レベル" + std::to_string(level) + "「" + std::string(LevelTitleTable[static_cast<std::size_t>(level)]) +
+           "」";
+}
+
+void ReportTotals(std::string_view path, const QuestionTable& table, Console& console)
+{
+    const TotalsReport totals = ReachableTotals(table);
+    console.out << "  合計点: 最低 " << ScoreText(totals.lowest) << "、最高 " << ScoreText(totals.highest) << "\n";
+    if (!totals.complete)
+        console.out << "  （答え方で変わる合計点が多すぎるため、最低と最高の合計点のレベルのほかは判定していません）\n";
+    for (int level = 0; level < LevelCount; ++level) {
+        const Reach reach = totals.levels[static_cast<std::size_t>(level)];
+        console.out << "  " << LevelName(level) << ": "
+                    << (reach == Reach::Reachable     ? "到達できます"
+                        : reach == Reach::Unreachable ? "到達できません"
+                                                      : "判定していません")
+                    << "\n";
+        if (reach == Reach::Unreachable)
+            console.err << path << ": 警告: " << LevelName(level) << "には、どの答え方でも到達できません。\n";
+    }
+}
+
+// The texts of a quiz that will not show on the board as their author wrote
+// them: smaller than the element's size, or cut.
+void ReportBoardFit(std::string_view path, const QuestionTable& table, BoardMeasureInterface& board, Console& console)
+{
+    for (int record = 1; record <= QuestionRecords; ++record)
+        for (int column = QuestionColumn; column < FirstPointsColumn; ++column)
+            if (const auto note = CheckBoardFit(board, record, column, DisplayText(table(record, column))))
+                console.err << path << ": 警告: " << note->message << "\n";
+}
+
+// One file of check; the exit status it earns.
+int CheckOne(const std::string& path, PosixInputFiles& files, Console& console, BoardMeasureInterface* board)
+{
+    const OpenResult opened = files.Open(path);
+    if (!opened) {
+        console.err << OpenErrorMessage(opened.error, Printable(path)) << "\n";
+        return ExitFailed;
+    }
+    const QuestionFileReport report = ReadQuestionFile(*opened.file);
+    if (report.problem == ReadProblem::ReadFailed) {
+        console.err << ShownProblem(report, path) << "\n";
+        return ExitFailed;
+    }
+    const std::string shown = Printable(path);
+    if (report.problem != ReadProblem::None) {
+        console.out << shown << ": 受け付けません。ゲームはこのファイルを読み込まず、理由を表示します。\n";
+        console.err << ShownProblem(report, path) << "\n";
+        return ExitRefused;
+    }
+
+    if (report.Accepted()) {
+        console.out << shown << ": 受け付けます（" << FieldDescription(CheckRecord, PointSumColumn) << " "
+                    << report.pointSum << "、" << FieldDescription(CheckRecord, FileLengthColumn) << " "
+                    << report.fileLength << "バイト）。\n";
+    } else {
+        console.out << shown << ": 受け付けません。ゲームは「" << TamperMessage << "」と表示して終了します。\n";
+        ReportMismatches(shown, report, console);
+    }
+    ReportTotals(shown, report.table, console);
+    if (board != nullptr)
+        ReportBoardFit(shown, report.table, *board, console);
+    return report.Accepted() ? ExitAccepted : ExitRefused;
+}
+
+int RunCheck(const Arguments& arguments, Console& console, BoardMeasureInterface* board)
+{
+    if (arguments.operands.empty())
+        return UsageError(console, "check には問題ファイルを1つ以上指定して下さい。");
+    return Check(arguments.operands, console, board);
+}
+
+} // namespace
+
+const Command CheckCommand{"check", {}, false, RunCheck};
+
+int Check(const std::vector<std::string>& paths, Console& console, BoardMeasureInterface* board)
+{
+    PosixInputFiles files;
+    int status = ExitAccepted;
+    for (const std::string& path : paths)
+        status = std::max(status, CheckOne(path, files, console, board));
+    return status;
+}
+
+} // namespace ordavia::dat

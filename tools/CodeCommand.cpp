@@ -1,0 +1,77 @@
+#include "CommandLine.h"
+#include "DatCommands.h"
+
+#include "CodePage932.h"
+#include "FieldReader.h"
+#include "Printable.h"
+#include "ResultSheet.h"
+#include "Utf8.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace ordavia::dat {
+
+namespace {
+
+constexpr Option CodeOptions[] = {
+    {"--raw", false, {}, {}},
+};
+
+int RunCode(const Arguments& arguments, Console& console, BoardMeasureInterface*)
+{
+    if (arguments.operands.size() != 2)
+        return UsageError(console, "code にはハンドル名と点数を指定して下さい。");
+    return Code(arguments.operands[0], arguments.operands[1], arguments.Has("--raw"), console);
+}
+
+} // namespace
+
+// A code's name or score may well begin with "-".
+const Command CodeCommand{"code", CodeOptions, true, RunCode};
+
+std::string EscapedCode(std::string_view code)
+{
+    std::string escaped;
+    for (const char c : code) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char buffer[5];
+            std::snprintf(buffer, sizeof buffer, "\\x%02X", byte);
+            escaped += buffer;
+        } else if (c == '\\') {
+            escaped += "\\\\";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+int Code(const std::string& name, const std::string& score, bool raw, Console& console)
+{
+    if (!utf8::IsValid(name))
+        return UsageError(console, "ハンドル名がUTF-8として読めません。");
+    const std::optional<double> value = ParseNumber(score);
+    if (!value)
+        return UsageError(console, "点数" + Quoted(score) + "は数値ではありません。");
+    // The game asks again for such names, so no code exists for them.
+    if (name.empty()) {
+        console.err << ProgramName << ": ハンドル名が空です。ゲームは空のハンドル名では結果を出しません。\n";
+        return ExitRefused;
+    }
+    const auto encoded = cp932::Encode(name);
+    if (!encoded.bytes) {
+        console.err << ProgramName << ": ハンドル名の文字「" << encoded.badCharacter
+                    << "」はコードページ932（Shift_JIS）にないため、ゲームでは使えません。\n";
+        return ExitRefused;
+    }
+    const std::string code = ResultCode(name, *value);
+    if (raw)
+        console.out << code;
+    else
+        console.out << EscapedCode(code) << "\n";
+    return ExitAccepted;
+}
+
+} // namespace ordavia::dat

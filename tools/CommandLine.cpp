@@ -1,0 +1,143 @@
+#include "CommandLine.h"
+
+#include "Printable.h"
+
+#include <algorithm>
+#include <array>
+#include <ostream>
+
+#ifndef ORDAVIA_VERSION
+#error "ORDAVIA_VERSION must name the project's version"
+#endif
+
+namespace ordavia::dat {
+
+namespace {
+
+constexpr std::array Commands = {&MakeCommand, &CheckCommand, &DumpCommand, &CodeCommand, &NamesCommand};
+
+// What the program says for itself, wherever it stands before "--".
+struct ProgramOption {
+    std::string_view name;
+    std::string (*text)();
+};
+constexpr ProgramOption ProgramOptions[] = {
+    {"--help", HelpText},
+    {"-h", HelpText},
+    {"--version", VersionText},
+};
+
+std::string Usage()
+{
+    return "使い方: ordavia-dat make ソース -o 問題ファイル.dat\n"
+           "        ordavia-dat check 問題ファイル.dat...\n"
+           "        ordavia-dat dump 問題ファイル.dat\n"
+           "        ordavia-dat code [--raw] ハンドル名 点数\n"
+           "        ordavia-dat names [--apply] フォルダー\n"
+           "詳しくは「ordavia-dat --help」を見て下さい。\n";
+}
+
+bool IsOption(const std::string& argument)
+{
+    return argument.size() > 1 && argument.front() == '-';
+}
+
+const Option* FindOption(const Command& command, std::string_view name)
+{
+    const auto found = std::find_if(command.options.begin(), command.options.end(),
+                                    [&](const Option& option) { return option.name == name; });
+    return found == command.options.end() ? nullptr : &*found;
+}
+
+const Command* FindCommand(std::string_view name)
+{
+    const auto found =
+        std::find_if(Commands.begin(), Commands.end(), [&](const Command* command) { return command->name == name; });
+    return found == Commands.end() ? nullptr : *found;
+}
+
+} // namespace
+
+bool Arguments::Has(std::string_view option) const
+{
+    return std::any_of(options.begin(), options.end(), [&](const auto& given) { return given.first == option; });
+}
+
+std::string Arguments::Value(std::string_view option) const
+{
+    const auto found =
+        std::find_if(options.begin(), options.end(), [&](const auto& given) { return given.first == option; });
+    return found == options.end() ? std::string() : found->second;
+}
+
+int UsageError(Console& console, const std::string& message)
+{
+    console.err << ProgramName << ": " << message << "\n" << Usage();
+    return ExitFailed;
+}
+
+std::optional<Arguments> ReadArguments(const Command& command, std::span<const std::string> arguments, Console& console)
+{
+    Arguments read;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const Option* option = optionsEnded ? nullptr : FindOption(command, argument);
+        if (optionsEnded) {
+            read.operands.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (option != nullptr) {
+            if (option->takesValue && i + 1 == arguments.size()) {
+                UsageError(console, std::string(option->missingValue));
+                return std::nullopt;
+            }
+            if (!option->repeated.empty() && read.Has(option->name)) {
+                UsageError(console, std::string(option->repeated));
+                return std::nullopt;
+            }
+            read.options.emplace_back(option->name, option->takesValue ? arguments[++i] : std::string());
+        } else if (IsOption(argument) && !command.dashedOperands) {
+            UsageError(console, "不明なオプション" + Quoted(argument) + "です。");
+            return std::nullopt;
+        } else {
+            read.operands.push_back(argument);
+        }
+    }
+    return read;
+}
+
+std::string VersionText()
+{
+    return std::string(ProgramName) + " " + ORDAVIA_VERSION + "\n";
+}
+
+int RunCommandLine(const std::vector<std::string>& arguments, Console& console, BoardMeasureInterface* board)
+{
+    for (const std::string& argument : arguments) {
+        if (argument == "--")
+            break;
+        for (const ProgramOption& option : ProgramOptions) {
+            if (argument == option.name) {
+                console.out << option.text();
+                return ExitAccepted;
+            }
+        }
+    }
+    if (arguments.empty())
+        return UsageError(console, "コマンドを指定して下さい。");
+
+    // An unknown command's arguments are read as those of a command without
+    // options, so that an unknown option is named before the command.
+    static constexpr Command Unknown{};
+    const Command* command = FindCommand(arguments.front());
+    const std::optional<Arguments> read =
+        ReadArguments(command != nullptr ? *command : Unknown, std::span(arguments).subspan(1), console);
+    if (!read)
+        return ExitFailed;
+    if (command == nullptr)
+        return UsageError(console, "不明なコマンド" + Quoted(arguments.front()) + "です。");
+    return command->run(*read, console, board);
+}
+
+} // namespace ordavia::dat

@@ -1,0 +1,119 @@
+#include "CommandLine.h"
+#include "DatCommands.h"
+
+#include "FileReplacer.h"
+#include "PosixInputFiles.h"
+#include "Printable.h"
+#include "QuestionFileMaker.h"
+#include "QuizSource.h"
+#include "SystemErrors.h"
+
+#include <memory>
+#include <ostream>
+
+namespace ordavia::dat {
+
+namespace {
+
+constexpr std::string_view StandardInput = "-";
+constexpr std::string_view StandardInputName = "（標準入力）";
+
+// A note on the source; it may quote the source's own bytes.
+std::string Located(std::string_view path, const SourceNote& note, std::string_view kind = {})
+{
+    return std::string(path) + ":" + std::to_string(note.line) + ":" + std::to_string(note.column) + ": " +
+           std::string(kind) + Printable(note.message);
+}
+
+std::string ReadFailedMessage(std::string_view path, int error)
+{
+    return std::string(path) + "を読んでいる途中で、ファイルの読み込みに失敗しました（" + ErrorPhrase(error) + "）。";
+}
+
+constexpr Option MakeOptions[] = {
+    {"-o", true, "-o の後に出力する問題ファイルの名前を指定して下さい。", "-o は1回だけ指定して下さい。"},
+};
+
+int RunMake(const Arguments& arguments, Console& console, BoardMeasureInterface*)
+{
+    if (arguments.operands.size() != 1 || !arguments.Has("-o"))
+        return UsageError(console, "make にはソースを1つと、-o で出力する問題ファイルを指定して下さい。");
+    const std::string output = arguments.Value("-o");
+    if (output.empty())
+        return UsageError(console, "出力する問題ファイルの名前が空です。");
+    // A question file is written in one step, which standard output
+    // cannot be; nor is a file called "-" ever made.
+    if (output == StandardInput)
+        return UsageError(
+            console, "-o - は使えません。問題ファイルは標準出力には書かないので、ファイルの名前を指定して下さい。");
+    return Make(arguments.operands.front(), output, console);
+}
+
+} // namespace
+
+const Command MakeCommand{"make", MakeOptions, false, RunMake};
+
+int Make(const std::string& source, const std::string& output, Console& console)
+{
+    PosixInputFiles files;
+    FileReplacer writer(FileReplacer::Signals::CleanUp);
+    const bool fromInput = source == StandardInput;
+    const std::string sourceName = fromInput ? std::string(StandardInputName) : Quoted(source);
+
+    // The source stays held until the output is in place, so that a path
+    // reaching it by any name is refused as the output; standard input is
+    // held by what it is.
+    const OpenResult held = fromInput ? files.Adopt(console.in) : files.Open(source);
+    if (!held) {
+        if (!fromInput)
+            console.err << OpenErrorMessage(held.error, Printable(source)) << "\n";
+        else if (held.error.failure == OpenFailure::NotRegularFile)
+            console.err << ProgramName << ": 標準入力がフォルダーです。ソースのファイルを標準入力につないで下さい。\n";
+        else
+            console.err << ProgramName << ": 標準入力を読めません（" << held.error.detail
+                        << "）。ソースのファイルを標準入力につないで下さい。\n";
+        return ExitFailed;
+    }
+    // Refused before anything is read: the source itself, a game's file,
+    // a device.
+    if (const ReplaceResult allowed = writer.Check(output, files); !allowed) {
+        console.err << ProgramName << ": " << ReplaceFailureMessage(output, allowed) << "\n";
+        return ExitFailed;
+    }
+
+    const std::string tooLarge = std::string(ProgramName) + ": ソース" + sourceName + "が大きすぎます（" +
+                                 std::to_string(MaxSourceBytes) + "バイトまでです）。" + Quoted(output) +
+                                 "は作りませんでした。";
+    if (held.file->Length() > MaxSourceBytes) {
+        console.err << tooLarge << "\n";
+        return ExitRefused;
+    }
+    const SourceReadResult read = ReadSource(*held.file);
+    switch (read.failure) {
+    case SourceReadFailure::None: break;
+    case SourceReadFailure::TooLarge: console.err << tooLarge << "\n"; return ExitRefused;
+    case SourceReadFailure::ReadFailed:
+        console.err << ReadFailedMessage(sourceName, read.errorNumber) << "\n";
+        return ExitFailed;
+    }
+
+    const std::string located = fromInput ? sourceName : Printable(source);
+    const ParsedSource parsed = ParseSource(read.bytes);
+    for (const SourceNote& warning : parsed.warnings)
+        console.err << Located(located, warning, "警告: ") << "\n";
+    if (!parsed.Ok()) {
+        for (const SourceNote& problem : parsed.problems)
+            console.err << Located(located, problem) << "\n";
+        console.err << ProgramName << ": " << Quoted(output) << "は作りませんでした。\n";
+        return ExitRefused;
+    }
+
+    // Whatever is written has been read back by the game's reader first.
+    if (const MakeResult made = MakeQuestionFile(parsed.table, output, writer, files); !made) {
+        console.err << ProgramName << ": " << MakeFailureMessage(output, made) << "\n";
+        return ExitFailed;
+    }
+    return ExitAccepted;
+}
+
+} // namespace ordavia::dat

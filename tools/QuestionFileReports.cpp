@@ -1,0 +1,22 @@
+#include "QuestionFileReports.h"
+
+#include "CellChecks.h"
+#include "Printable.h"
+
+#include <ostream>
+
+namespace ordavia::dat {
+
+std::string ShownProblem(QuestionFileReport report, std::string_view path)
+{
+    report.fieldText = Printable(report.fieldText);
+    return ProblemMessage(report, Printable(path));
+}
+
+void ReportMismatches(std::string_view path, const QuestionFileReport& report, Console& console)
+{
+    for (const std::string& mismatch : CheckRecordMismatches(report))
+        console.err << path << ": " << mismatch << "\n";
+}
+
+} // namespace ordavia::dat
