@@ -33,7 +33,8 @@ private:
 
 // Windows' code page 932 (MultiByteToWideChar, and WideCharToMultiByte
 // without best fit) differs from the engine's table, which is glibc's, in
-// these places and no others.
+// these places and no others: so says Microsoft's table as Perl's Encode
+// carries it, and so does wine 8.0.
 
 // Windows reads each of these bytes alone as its character and writes the
 // character back as the byte; the table has neither.

@@ -1,7 +1,7 @@
 // The engine's table against Windows' own code page 932 where there is no
 // Windows: Microsoft's table as Perl's Encode carries it, written out by
-// cp932-windows-witness.pl at build time. Every difference is one the
-// Windows test lists.
+// cp932-windows-witness.pl at build time. It may differ from the table only
+// as CodePage932Testing.h lists, as Windows itself may.
 
 #include "CodePage932Testing.h"
 
