@@ -271,9 +271,13 @@ std::string Write(const Table& table)
     if (table.vanishing.empty()) {
         out << "none";
     } else {
-        out << "U+" << Hex(table.vanishing.front(), 4).substr(2);
-        if (table.vanishing.size() > 1)
-            out << " to U+" << Hex(table.vanishing.back(), 4).substr(2);
+        const auto& all = table.vanishing;
+        const bool oneRun = all.back() - all.front() + 1 == all.size();
+        if (!oneRun)
+            out << all.size() << " characters, ";
+        out << "U+" << Hex(all.front(), 4).substr(2);
+        if (all.size() > 1)
+            out << (oneRun ? " to U+" : " ... U+") << Hex(all.back(), 4).substr(2);
     }
     out << ")\n"
            "// has no code here. Only engine/CodePage932.cpp includes it.\n"
