@@ -7,6 +7,7 @@
 #include "ActiveWindow.h"
 #include "DialogProvider.h"
 #include "DialogsInterface.h"
+#include "FakeDialogs.h"
 #include "ProgramLook.h"
 #include "QtText.h"
 
@@ -232,13 +233,7 @@ private:
 // so a test can hold the shown box against what was meant to show.
 class RecordingDialogs : public DialogsInterface {
 public:
-    struct Message {
-        std::string text;
-        MessageButtons buttons;
-        MessageIcon icon;
-        std::string caption;
-        MessageAnswer answer;
-    };
+    using Message = testing::MessageBoxCall;
 
     explicit RecordingDialogs(DialogsInterface& inner) : inner_(inner) {}
 
