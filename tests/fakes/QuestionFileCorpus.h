@@ -23,8 +23,8 @@ struct CorpusFile {
     ReadProblem problem = ReadProblem::None; // a file refused while reading
     int record = 0;                          // where the reader stops it
     int column = 0;
-    std::string detail;       // the second line of the refusal
-    bool sumMatches = true;   // a file that reads
+    std::string detail;     // the second line of the refusal
+    bool sumMatches = true; // a file that reads
     bool lengthMatches = true;
     std::vector<QuizQuestion> questions; // records 1-20, when the test knows them
 
@@ -209,8 +209,8 @@ inline std::vector<CorpusFile> QuestionFileCorpus()
         Accepted("bytes after the last field counted",
                  records + CheckRecordLine(records.size(), sum, junk.size()) + junk, uniform),
         Accepted("reserved fields hold anything",
-                 records + CheckRecordLine(records.size(), sum, 0,
-                                           "\"" + Sjis("予備、何でも") + "\",abc,,1e999,\"x,y\""),
+                 records +
+                     CheckRecordLine(records.size(), sum, 0, "\"" + Sjis("予備、何でも") + "\",abc,,1e999,\"x,y\""),
                  uniform),
         Accepted("the length written with an exponent", thousandBytes("1e3"), uniform),
 
@@ -227,21 +227,21 @@ inline std::vector<CorpusFile> QuestionFileCorpus()
                 EndsEarly(21, 1, "ファイルの長さ", 141)),
         Refused("ends one field short", FieldsFile({}, 146), ReadProblem::EndsEarly, 21, 6,
                 EndsEarly(21, 6, "予備", 146)),
-        Refused("ends one field short, after a comma", FieldsFile({}, 145) + fields[145] + ",",
-                ReadProblem::EndsEarly, 21, 6, EndsEarly(21, 6, "予備", 146)),
-        Refused("a quote that never closes", "\"" + Sjis("閉じない引用符") + ",1,2\r\n", ReadProblem::EndsEarly, 1,
-                1, EndsEarly(1, 1, "答え1", 1)),
+        Refused("ends one field short, after a comma", FieldsFile({}, 145) + fields[145] + ",", ReadProblem::EndsEarly,
+                21, 6, EndsEarly(21, 6, "予備", 146)),
+        Refused("a quote that never closes", "\"" + Sjis("閉じない引用符") + ",1,2\r\n", ReadProblem::EndsEarly, 1, 1,
+                EndsEarly(1, 1, "答え1", 1)),
         Refused("a point that is a word", FieldsFile({{3, 4, "abc"}}), ReadProblem::NotANumber, 3, 4,
                 "第3レコードの第5項目（答え1の点数）が数値ではありません：「abc」"),
         Refused("a point in full-width digits", FieldsFile({{7, 6, Sjis("５")}}), ReadProblem::NotANumber, 7, 6,
                 "第7レコードの第7項目（答え3の点数）が数値ではありません：「５」"),
         Refused("a point too large for a number", FieldsFile({{1, 4, "1e999"}}), ReadProblem::NotANumber, 1, 4,
                 "第1レコードの第5項目（答え1の点数）が数値ではありません：「1e999」"),
-        Refused("a long word is shown in part", FieldsFile({{2, 4, std::string(100, 'x')}}),
-                ReadProblem::NotANumber, 2, 4,
-                "第2レコードの第5項目（答え1の点数）が数値ではありません：「" + std::string(40, 'x') + "…」"),
-        Refused("a quoted point", FieldsFile({{2, 5, "\"5\""}}), ReadProblem::NotANumber, 2, 5,
-                "第2レコードの第6項目（答え2の点数）が引用符で囲まれています。数値は引用符なしで書いて下さい：「\"5\"」"),
+        Refused("a long word is shown in part", FieldsFile({{2, 4, std::string(100, 'x')}}), ReadProblem::NotANumber, 2,
+                4, "第2レコードの第5項目（答え1の点数）が数値ではありません：「" + std::string(40, 'x') + "…」"),
+        Refused(
+            "a quoted point", FieldsFile({{2, 5, "\"5\""}}), ReadProblem::NotANumber, 2, 5,
+            "第2レコードの第6項目（答え2の点数）が引用符で囲まれています。数値は引用符なしで書いて下さい：「\"5\"」"),
         Refused("an empty point", FieldsFile({{20, 6, ""}}), ReadProblem::NotANumber, 20, 6,
                 "第20レコードの第7項目（答え3の点数）が空です。数値を書いて下さい。"),
         Refused("a sum that is a word", FieldsFile({{21, 0, Sjis("合計")}}), ReadProblem::NotANumber, 21, 0,
@@ -251,9 +251,8 @@ inline std::vector<CorpusFile> QuestionFileCorpus()
                 "\"1234\"」"),
         Refused("a question text over 64 KiB", FieldsFile({{1, 0, tooLong}}), ReadProblem::FieldTooLong, 1, 0,
                 "第1レコードの第1項目（問題文）が長すぎます（1つの項目は65536バイトまでです）。"),
-        Refused("a quoted answer over 64 KiB", FieldsFile({{5, 2, "\"" + tooLong + "\""}}),
-                ReadProblem::FieldTooLong, 5, 2,
-                "第5レコードの第3項目（答え2）が長すぎます（1つの項目は65536バイトまでです）。"),
+        Refused("a quoted answer over 64 KiB", FieldsFile({{5, 2, "\"" + tooLong + "\""}}), ReadProblem::FieldTooLong,
+                5, 2, "第5レコードの第3項目（答え2）が長すぎます（1つの項目は65536バイトまでです）。"),
         Refused("a sum beyond the largest", FieldsFile({{1, 4, "2000000000"}, {1, 5, "2000000000"}}),
                 ReadProblem::PointSumTooLarge, 1, 5, SumOutOfRange(1, 5, "答え2の点数")),
         Refused("a sum pushed over by rounding", FieldsFile({{1, 4, "2147483647"}, {1, 5, "0.5"}}),
