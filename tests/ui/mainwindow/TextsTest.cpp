@@ -5,8 +5,8 @@
 #include "ProgramHarness.h"
 
 #include "QuizBytes.h"
-#include "ToolBar.h"
 #include "StatusBar.h"
+#include "ToolBar.h"
 
 #include <QAccessible>
 #include <QMenu>
@@ -118,16 +118,14 @@ private:
 
     static Reading MenuTitle(const char* name)
     {
-        return [name](ProgramHarness& program) {
-            return program.window.findChild<QMenu*>(QLatin1String(name))->title();
-        };
+        return
+            [name](ProgramHarness& program) { return program.window.findChild<QMenu*>(QLatin1String(name))->title(); };
     }
 
     static Reading MenuEntry(const char* name)
     {
-        return [name](ProgramHarness& program) {
-            return program.window.findChild<QAction*>(QLatin1String(name))->text();
-        };
+        return
+            [name](ProgramHarness& program) { return program.window.findChild<QAction*>(QLatin1String(name))->text(); };
     }
 
     // A toolbar button, left to right, as a screen reader names it, or its
@@ -222,7 +220,8 @@ private slots:
         row("entry about", u"バージョン情報", MenuEntry("aboutAction"));
 
         // The bars.
-        row("toolbar's name", u"ツールバー", [](ProgramHarness& p) { return AccessibleName(p.window.ToolBarControl()); });
+        row("toolbar's name", u"ツールバー",
+            [](ProgramHarness& p) { return AccessibleName(p.window.ToolBarControl()); });
         row("open button's name", u"開く", ToolbarButton(0, false));
         row("open button's tip", u"問題ファイルを開きます", ToolbarButton(0, true));
         row("save button's name", u"上書き保存", ToolbarButton(1, false));
@@ -265,8 +264,7 @@ private slots:
         row("print before the result, caption", u"ordavia", Box(menuOnTitleScreen("printAction"), Part::Title));
         row("preview before the result", u"結果を出さなければ印刷できません。",
             Box(menuOnTitleScreen("previewAction"), Part::Text));
-        row("preview before the result, caption", u"ordavia",
-            Box(menuOnTitleScreen("previewAction"), Part::Title));
+        row("preview before the result, caption", u"ordavia", Box(menuOnTitleScreen("previewAction"), Part::Title));
         const auto toolbarSave = [](ProgramHarness& p) {
             p.scripted.answers.push_back(Press(QMessageBox::Ok));
             p.window.ToolBarControl()->Button(QStringLiteral("上書き保存"))->click();
@@ -287,8 +285,7 @@ private slots:
             p.scripted.answers.push_back(Press(QMessageBox::Ok));
             p.Menu("openAction");
         };
-        row("a file that is not there",
-            u"問題ファイル「<folder>/無い.dat」を開けません。\nファイルが見つかりません。",
+        row("a file that is not there", u"問題ファイル「<folder>/無い.dat」を開けません。\nファイルが見つかりません。",
             [this, reading = Box(missing, Part::Text)](ProgramHarness& p) {
                 return WithoutFolder(reading(p), folder_.path());
             });
