@@ -93,7 +93,7 @@ TEST_F(DatCommands, CheckAgreesWithTheGamesLoaderOnEveryKindOfFile)
             EXPECT_TRUE(Contains(run.err, dialogs.messages[0].text)) << run.err;
             break;
         case QuestionLoader::Outcome::Tampered:
-            EXPECT_TRUE(Contains(run.out, std::string(TamperMessage)));
+            EXPECT_TRUE(Contains(run.out, "データが改造されている恐れがあります。正常なデータを使用して下さい。"));
             for (const std::string& line : Lines(run.err)) {
                 if (Contains(line, FieldDescription(CheckRecord, 0))) {
                     EXPECT_FALSE(report.sumMatches);
@@ -317,7 +317,7 @@ TEST_F(DatCommands, DumpWritesTheSourceOfAnyReadableQuiz)
     WriteFile(tampered, QuizBytes() + "\r\n");
     const testing::ToolRun repaired = RunInProcess({"dump", tampered});
     EXPECT_EQ(repaired.status, ExitRefused);
-    EXPECT_TRUE(Contains(repaired.err, std::string(TamperMessage)));
+    EXPECT_TRUE(Contains(repaired.err, "データが改造されている恐れがあります。正常なデータを使用して下さい。"));
     const ParsedSource parsed = ParseSource(repaired.out);
     ASSERT_TRUE(parsed.Ok());
     EXPECT_TRUE(ReadQuestionBytes(QuestionFileBytes(parsed.table).value()).Accepted());
