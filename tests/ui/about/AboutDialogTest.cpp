@@ -159,7 +159,8 @@ void AboutDialogTest::everyTextAsThePlayerReadsIt()
     QFETCH(QString, text);
     QFETCH(Reading, reading);
     Rig rig;
-    QCOMPARE(reading(rig), text);
+    const QString shown = reading(rig);
+    QVERIFY2(shown == text, qPrintable(QStringLiteral("shows: ") + shown));
 }
 
 void AboutDialogTest::window()

@@ -348,7 +348,8 @@ private slots:
         QFETCH(Reading, reading);
         ProgramHarness program(folder_.path());
         program.Start();
-        QCOMPARE(reading(program), text);
+        const QString shown = reading(program);
+        QVERIFY2(shown == text, qPrintable(QStringLiteral("shows: ") + shown));
         // Every box the row opened was one it meant to.
         QCOMPARE(program.scripted.unexpected, 0);
     }

@@ -111,7 +111,8 @@ void PreviewTest::everyTextAsThePlayerReadsIt()
     QCOMPARE(rig.outputs.ShowPreview(), Outcome::Done);
     PreviewWindow* preview = rig.outputs.LoadedPreview();
     QVERIFY(preview != nullptr);
-    QCOMPARE(reading(*preview), text);
+    const QString shown = reading(*preview);
+    QVERIFY2(shown == text, qPrintable(QStringLiteral("shows: ") + shown));
 }
 
 void PreviewTest::placesInTwips_data()
