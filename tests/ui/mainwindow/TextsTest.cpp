@@ -59,15 +59,15 @@ private:
         return {};
     }
 
-    // What the last box of `kind` showed once `open` ran; `open` answers
-    // every box it opens.
-    static Reading Box(std::function<void(ProgramHarness&)> open, Part part, const char* kind = "message")
+    // What the last box of `kind` showed once `open` ran, this run's folder
+    // written <folder>; `open` answers every box it opens.
+    Reading Box(std::function<void(ProgramHarness&)> open, Part part, const char* kind = "message") const
     {
-        return [open = std::move(open), part, kind](ProgramHarness& program) {
+        return [open = std::move(open), part, kind, folder = folder_.path()](ProgramHarness& program) {
             open(program);
             for (auto shown = program.scripted.shown.rbegin(); shown != program.scripted.shown.rend(); ++shown)
                 if (shown->kind == QLatin1String(kind))
-                    return PartOf(*shown, part);
+                    return WithoutFolder(PartOf(*shown, part), folder);
             return QStringLiteral("(no %1 box)").arg(QLatin1String(kind));
         };
     }
@@ -231,65 +231,64 @@ private slots:
         row("status bar's name", u"ステータスバー",
             [](ProgramHarness& p) { return AccessibleName(p.window.StatusBarControl()); });
 
-        // The boxes.
+        // The boxes: each one's text and caption.
+        const auto box = [this](const char* name, std::function<void(ProgramHarness&)> open, const char16_t* text,
+                                const char16_t* caption) {
+            QTest::newRow(name) << QString::fromUtf16(text) << Box(open, Part::Text);
+            QTest::addRow("%s, caption", name) << QString::fromUtf16(caption) << Box(open, Part::Title);
+        };
         const auto quit = [](ProgramHarness& p) {
             p.scripted.answers.push_back(Press(QMessageBox::No));
             p.Press(BoardButton::Right);
         };
-        row("quit box", u"本当に終了しますか？", Box(quit, Part::Text));
-        row("quit box's caption", u"終了", Box(quit, Part::Title));
-        row("quit box's buttons", u"はい(&Y) いいえ(&N)", Box(quit, Part::Buttons));
+        box("quit box", quit, u"本当に終了しますか？", u"終了");
+        row("quit box, buttons", u"はい(&Y) いいえ(&N)", Box(quit, Part::Buttons));
         const auto noData = [](ProgramHarness& p) {
             p.scripted.answers.push_back(Press(QMessageBox::Ok));
             p.Press(BoardButton::Left);
         };
-        row("start without data", u"データを選んで下さい。", Box(noData, Part::Text));
-        row("start without data, caption", u"データが必要です", Box(noData, Part::Title));
+        box("start without data", noData, u"データを選んで下さい。", u"データが必要です");
         row("start without data, button", u"OK", Box(noData, Part::Buttons));
-        const auto tampered = [this](ProgramHarness& p) { Load(p, tamperedPath_, true); };
-        row("tampered file", u"データが改造されている恐れがあります。正常なデータを使用して下さい。",
-            Box(tampered, Part::Text));
-        row("tampered file, caption", u"ordavia", Box(tampered, Part::Title));
+        box(
+            "tampered file", [this](ProgramHarness& p) { Load(p, tamperedPath_, true); },
+            u"データが改造されている恐れがあります。正常なデータを使用して下さい。", u"ordavia");
         const auto menuOnTitleScreen = [](const char* entry) {
             return [entry](ProgramHarness& p) {
                 p.scripted.answers.push_back(Press(QMessageBox::Ok));
                 p.Menu(entry);
             };
         };
-        row("save before the result", u"結果を出さなければ保存できません。",
-            Box(menuOnTitleScreen("saveResultAction"), Part::Text));
-        row("save before the result, caption", u"ordavia", Box(menuOnTitleScreen("saveResultAction"), Part::Title));
-        row("print before the result", u"結果を出さなければ印刷できません。",
-            Box(menuOnTitleScreen("printAction"), Part::Text));
-        row("print before the result, caption", u"ordavia", Box(menuOnTitleScreen("printAction"), Part::Title));
-        row("preview before the result", u"結果を出さなければ印刷できません。",
-            Box(menuOnTitleScreen("previewAction"), Part::Text));
-        row("preview before the result, caption", u"ordavia", Box(menuOnTitleScreen("previewAction"), Part::Title));
-        const auto toolbarSave = [](ProgramHarness& p) {
-            p.scripted.answers.push_back(Press(QMessageBox::Ok));
-            p.window.ToolBarControl()->Button(QStringLiteral("上書き保存"))->click();
-        };
-        row("toolbar's save", u" '上書き保存' ﾎﾞﾀﾝのｺｰﾄﾞを追加します。", Box(toolbarSave, Part::Text));
-        row("toolbar's save, caption", u"ordavia", Box(toolbarSave, Part::Title));
-        const auto failing = [](ProgramHarness& p) {
-            ui::MenuOperations operations = p.Operations();
-            operations.load = [](ProgramHarness::Failures) { throw std::runtime_error("disk on fire"); };
-            p.window.SetMenuOperations(operations);
-            p.scripted.answers.push_back(Press(QMessageBox::Ok));
-            p.Menu("openAction");
-        };
-        row("a command that fails", u"問題が発生したため、操作を中止しました。", Box(failing, Part::Text));
-        row("a command that fails, caption", u"ordavia", Box(failing, Part::Title));
-        const auto missing = [this](ProgramHarness& p) {
-            p.scripted.answers.push_back(Choose(folder_.filePath(QStringLiteral("無い.dat"))));
-            p.scripted.answers.push_back(Press(QMessageBox::Ok));
-            p.Menu("openAction");
-        };
-        row("a file that is not there", u"問題ファイル「<folder>/無い.dat」を開けません。\nファイルが見つかりません。",
-            [this, reading = Box(missing, Part::Text)](ProgramHarness& p) {
-                return WithoutFolder(reading(p), folder_.path());
-            });
-        row("a file that is not there, caption", u"ordavia", Box(missing, Part::Title));
+        box("save before the result", menuOnTitleScreen("saveResultAction"), u"結果を出さなければ保存できません。",
+            u"ordavia");
+        box("print before the result", menuOnTitleScreen("printAction"), u"結果を出さなければ印刷できません。",
+            u"ordavia");
+        box("preview before the result", menuOnTitleScreen("previewAction"), u"結果を出さなければ印刷できません。",
+            u"ordavia");
+        box(
+            "toolbar's save",
+            [](ProgramHarness& p) {
+                p.scripted.answers.push_back(Press(QMessageBox::Ok));
+                p.window.ToolBarControl()->Button(QStringLiteral("上書き保存"))->click();
+            },
+            u" '上書き保存' ﾎﾞﾀﾝのｺｰﾄﾞを追加します。", u"ordavia");
+        box(
+            "a command that fails",
+            [](ProgramHarness& p) {
+                ui::MenuOperations operations = p.Operations();
+                operations.load = [](ProgramHarness::Failures) { throw std::runtime_error("disk on fire"); };
+                p.window.SetMenuOperations(operations);
+                p.scripted.answers.push_back(Press(QMessageBox::Ok));
+                p.Menu("openAction");
+            },
+            u"問題が発生したため、操作を中止しました。", u"ordavia");
+        box(
+            "a file that is not there",
+            [this](ProgramHarness& p) {
+                p.scripted.answers.push_back(Choose(folder_.filePath(QStringLiteral("無い.dat"))));
+                p.scripted.answers.push_back(Press(QMessageBox::Ok));
+                p.Menu("openAction");
+            },
+            u"問題ファイル「<folder>/無い.dat」を開けません。\nファイルが見つかりません。", u"ordavia");
 
         // The file dialogs.
         const auto open = [this](ProgramHarness& p) { Load(p, quizPath_); };
@@ -313,15 +312,14 @@ private slots:
 
         // The handle name.
         row("handle name prompt", u"ハンドル名を入力して下さい", Box(save, Part::Text, "input"));
-        row("handle name prompt's caption", u"ハンドル名の入力", Box(save, Part::Title, "input"));
-        const auto empty = [this](ProgramHarness& p) { SaveTyping(p, {QString()}); };
-        row("an empty handle name", u"ハンドル名が入力されていません。ハンドル名を入力して下さい。",
-            Box(empty, Part::Text));
-        row("an empty handle name, caption", u"ハンドル名の入力", Box(empty, Part::Title));
-        const auto unusable = [this](ProgramHarness& p) { SaveTyping(p, {QStringLiteral("😀")}); };
-        row("a handle name without a Shift-JIS form",
-            u"ハンドル名に使えない文字「😀」が含まれています。別の文字で入力して下さい。", Box(unusable, Part::Text));
-        row("a handle name without a Shift-JIS form, caption", u"ハンドル名の入力", Box(unusable, Part::Title));
+        row("handle name prompt, caption", u"ハンドル名の入力", Box(save, Part::Title, "input"));
+        box(
+            "an empty handle name", [this](ProgramHarness& p) { SaveTyping(p, {QString()}); },
+            u"ハンドル名が入力されていません。ハンドル名を入力して下さい。", u"ハンドル名の入力");
+        box(
+            "a handle name without a Shift-JIS form",
+            [this](ProgramHarness& p) { SaveTyping(p, {QStringLiteral("😀")}); },
+            u"ハンドル名に使えない文字「😀」が含まれています。別の文字で入力して下さい。", u"ハンドル名の入力");
 
         // Closing, with nowhere to keep the placement.
         row("placement not stored",
