@@ -205,8 +205,7 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
             return read(rig.window.Outcome());
         };
     };
-    // Every point of the column: 0, 0 and 5 for each question, so that the
-    // full 100 points takes all twenty right-hand answers.
+    // The points of all twenty questions, pasted as a block.
     const auto points = [](const QString& block) {
         return [block](Rig& rig) {
             QGuiApplication::clipboard()->setText(block);
@@ -214,7 +213,10 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
             rig.window.Table().Paste();
         };
     };
+    // 100 points only with all twenty right-hand answers: every level is
+    // reached, the top one by few sheets.
     const QString rareTop = QStringLiteral("0\t0\t5\n").repeated(20);
+    // 40 points at most: the levels from 50 points up are never reached.
     const QString toForty = QStringLiteral("0\t1\t2\n").repeated(20);
     // Every answer sheet ends on a total of its own: 3^20 of them.
     QString everySheetApart;
