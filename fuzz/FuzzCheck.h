@@ -1,10 +1,11 @@
 #pragma once
 
 // What the fuzz targets share: a check that stops the run where a promise
-// breaks (libFuzzer keeps the input), and a file that hands out its bytes a
-// few at a time.
+// breaks (libFuzzer keeps the input), a file that hands out its bytes a few
+// at a time, and the comparison of two quizzes' questions.
 
 #include "InputFilesInterface.h"
+#include "QuestionTable.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -49,5 +50,15 @@ private:
     std::size_t offset_ = 0;
     std::size_t calls_ = 0;
 };
+
+// Records 1-20 alike; the check record is the file's own.
+inline bool SameQuestions(const QuestionTable& a, const QuestionTable& b)
+{
+    for (int row = 1; row <= QuestionRecords; ++row)
+        for (int column = 0; column < QuestionTable::Columns; ++column)
+            if (!(a(row, column) == b(row, column)))
+                return false;
+    return true;
+}
 
 } // namespace ordavia::fuzz

@@ -44,15 +44,6 @@ bool SameReport(const QuestionFileReport& a, const QuestionFileReport& b)
            a.fileLength == b.fileLength && a.sumMatches == b.sumMatches && a.lengthMatches == b.lengthMatches;
 }
 
-bool SameQuestions(const QuestionTable& a, const QuestionTable& b)
-{
-    for (int row = 1; row <= QuestionRecords; ++row)
-        for (int column = 0; column < QuestionTable::Columns; ++column)
-            if (!(a(row, column) == b(row, column)))
-                return false;
-    return true;
-}
-
 // The file's name comes from its first bytes, as a player's file could be
 // called anything: decoded, so that it is UTF-8 as the toolkit hands it on.
 std::string NameFrom(const std::string& bytes)
@@ -181,7 +172,7 @@ void CheckDump(const QuestionFileReport& report)
     const auto made = dat::QuestionFileBytes(parsed.table);
     ORDAVIA_CHECK(made.has_value());
     const QuestionFileReport again = dat::ReadQuestionBytes(*made);
-    ORDAVIA_CHECK(again.Accepted() && SameQuestions(again.table, parsed.table));
+    ORDAVIA_CHECK(again.Accepted() && fuzz::SameQuestions(again.table, parsed.table));
 }
 
 } // namespace

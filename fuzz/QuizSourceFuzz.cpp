@@ -20,15 +20,6 @@ namespace {
 
 using namespace ordavia;
 
-bool SameQuestions(const QuestionTable& a, const QuestionTable& b)
-{
-    for (int row = 1; row <= QuestionRecords; ++row)
-        for (int column = 0; column < QuestionTable::Columns; ++column)
-            if (!(a(row, column) == b(row, column)))
-                return false;
-    return true;
-}
-
 void CheckNotes(const std::vector<dat::SourceNote>& notes, int lines)
 {
     for (const dat::SourceNote& note : notes) {
@@ -56,13 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ORDAVIA_CHECK(made.has_value());
     const QuestionFileReport read = dat::ReadQuestionBytes(*made);
     ORDAVIA_CHECK(read.Accepted());
-    ORDAVIA_CHECK(SameQuestions(read.table, parsed.table));
+    ORDAVIA_CHECK(fuzz::SameQuestions(read.table, parsed.table));
 
     const dat::DumpedSource dumped = dat::DumpSource(parsed.table);
     ORDAVIA_CHECK(utf8::IsValid(dumped.text));
     if (dumped.problems.empty()) {
         const dat::ParsedSource again = dat::ParseSource(dumped.text);
-        ORDAVIA_CHECK(again.Ok() && SameQuestions(again.table, parsed.table));
+        ORDAVIA_CHECK(again.Ok() && fuzz::SameQuestions(again.table, parsed.table));
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "QuestionFile.h"
 #include "FieldReader.h"
 #include "MemoryFiles.h"
+#include "QuestionFileCorpus.h"
 #include "QuizBytes.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,14 @@ namespace ordavia {
 namespace {
 
 using testing::CheckRecordLine;
+using testing::CorpusFile;
+using testing::CorpusFileNamed;
 using testing::MemoryFiles;
+using testing::QuestionFileCorpus;
 using testing::QuestionRecordsBytes;
 using testing::QuizBytes;
 using testing::QuizQuestion;
 using testing::RunningPointSum;
-using testing::Sjis;
 using testing::UniformQuiz;
 using testing::UniformQuizFields;
 
@@ -82,105 +85,67 @@ TEST_F(QuestionFileFixture, ReadsAWholeQuizAndPassesBothChecks)
     EXPECT_EQ(report.fileLength, bytes.size());
 }
 
-struct Layout {
-    const char* name;
-    std::string afterQuestion; // between the question text and the first answer
-    std::string betweenFields;
-    std::string betweenRecords;
-    bool quoteTexts;
-};
-
-// Records 1-20 written with the given separators.
-std::string WriteRecords(const std::vector<QuizQuestion>& quiz, const Layout& layout)
+// Records 1-20 as the quiz says, row 21 cleared.
+QuestionTable Questions(const QuestionFileReport& report)
 {
-    std::string bytes;
-    for (const QuizQuestion& q : quiz) {
-        const auto text = [&](const std::string& t) { return layout.quoteTexts ? "\"" + Sjis(t) + "\"" : Sjis(t); };
-        bytes += text(q.text) + layout.afterQuestion + text(q.answers[0]);
-        for (const auto& answer : {q.answers[1], q.answers[2]})
-            bytes += layout.betweenFields + text(answer);
-        for (const auto& point : q.points)
-            bytes += layout.betweenFields + point;
-        bytes += layout.betweenRecords;
-    }
-    return bytes;
+    QuestionTable questions = report.table;
+    for (int c = 0; c < QuestionTable::Columns; ++c)
+        questions(CheckRecord, c) = Cell();
+    return questions;
 }
 
 TEST_F(QuestionFileFixture, ReadsTheSameQuizWhateverTheLayout)
 {
-    auto quiz = UniformQuiz({"0", "2.5", "5"});
-    quiz[4].text = "改行なしで続く問題";
-    const Layout layouts[] = {
-        {"one record a line", ",", ",", "\r\n", true},
-        {"one field a line, LF", "\n", "\n", "\n", true},
-        {"one field a line, CR", "\r", "\r", "\r", true},
-        {"all on one line", ",", ",", ",", true},
-        {"records break and share lines", "\r\n", ",", ",", true},
-        {"unquoted texts", ",", ",", "\r\n", false},
-        {"blanks before fields", ", ", ",  \t", "\r\n  ", true},
-    };
-    for (const Layout& layout : layouts) {
-        SCOPED_TRACE(layout.name);
-        const std::string records = WriteRecords(quiz, layout);
-        const QuestionFileReport report =
-            Read(records + CheckRecordLine(records.size(), std::to_string(RunningPointSum(quiz))));
+    for (const CorpusFile& c : QuestionFileCorpus()) {
+        if (!c.Accepted())
+            continue;
+        SCOPED_TRACE(c.name);
+        const QuestionFileReport report = Read(c.bytes);
         ASSERT_EQ(report.problem, ReadProblem::None);
         EXPECT_TRUE(report.Accepted());
-        QuestionTable questions = report.table;
-        for (int c = 0; c < 7; ++c)
-            questions(21, c) = Cell();
-        EXPECT_EQ(questions, ExpectedQuestions(quiz));
+        ASSERT_FALSE(c.questions.empty());
+        EXPECT_EQ(Questions(report), ExpectedQuestions(c.questions));
+        EXPECT_EQ(report.pointSum, RunningPointSum(c.questions));
     }
 }
 
-struct CheckCase {
-    const char* name;
-    std::string bytes;
-    std::optional<std::uint64_t> statedLength; // what the file system says, when not the size
-    bool sumMatches;
-    bool lengthMatches;
-};
-
 TEST_F(QuestionFileFixture, ChecksThePointSumAndTheFileLength)
 {
-    const std::string records = QuestionRecordsBytes(UniformQuiz());
-    const std::string sum = std::to_string(RunningPointSum(UniformQuiz()));
-    const std::string valid = QuizBytes();
-    const std::string junk(5000, 'x');
-    const CheckCase cases[] = {
-        {"correct", valid, {}, true, true},
-        {"sum one too high", records + CheckRecordLine(records.size(), "161"), {}, false, true},
-        {"sum one too low", records + CheckRecordLine(records.size(), "159"), {}, false, true},
-        {"sum written another way", records + CheckRecordLine(records.size(), "1.6e2"), {}, true, true},
-        {"an added line break", valid + "\r\n", {}, true, false},
-        {"an added space", valid + " ", {}, true, false},
-        {"the last line break missing", valid.substr(0, valid.size() - 1), {}, true, false},
-        {"stated length one too high", records + CheckRecordLine(records.size(), sum, 1), {}, true, false},
-        {"bytes after the last field counted",
-         records + CheckRecordLine(records.size(), sum, junk.size()) + junk,
-         {},
-         true,
-         true},
-        {"the file system says one byte more", valid, valid.size() + 1, true, false},
-        // The length is the file system's, so the junk is never read.
-        {"the file system's length counts", valid + junk, valid.size(), true, true},
-        {"length written with an exponent", records + sum + ",1e3,0,0,0,0,0\r\n", 1000, true, true},
-        {"length with a fraction", records + sum + ",1000.5,0,0,0,0,0\r\n", 1000, true, false},
-        {"negative length", records + sum + ",-1000,0,0,0,0,0\r\n", 1000, true, false},
-        {"reserved fields hold anything",
-         records + CheckRecordLine(records.size(), sum, 0, "\"" + Sjis("予備、何でも") + "\",abc,,1e999,\"x,y\""),
-         {},
-         true,
-         true},
-    };
-    for (const CheckCase& c : cases) {
+    for (const CorpusFile& c : QuestionFileCorpus()) {
+        if (!c.Reads())
+            continue;
         SCOPED_TRACE(c.name);
-        const QuestionFileReport report = Read(c.bytes, c.statedLength);
+        const QuestionFileReport report = Read(c.bytes);
         ASSERT_EQ(report.problem, ReadProblem::None);
         EXPECT_EQ(report.sumMatches, c.sumMatches);
         EXPECT_EQ(report.lengthMatches, c.lengthMatches);
-        EXPECT_EQ(report.Accepted(), c.sumMatches && c.lengthMatches);
-        EXPECT_EQ(report.fileLength, c.statedLength.value_or(c.bytes.size()));
+        EXPECT_EQ(report.Accepted(), c.Accepted());
+        EXPECT_EQ(report.fileLength, c.bytes.size());
+    }
+}
+
+// The length is the file system's, whatever the bytes.
+TEST_F(QuestionFileFixture, TakesTheLengthFromTheFileSystem)
+{
+    const std::string valid = QuizBytes();
+    const std::string junk(5000, 'x');
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::uint64_t statedLength;
+        bool lengthMatches;
+    } cases[] = {
+        {"the file system says one byte more", valid, valid.size() + 1, false},
+        // So the junk is never read.
+        {"the file system's length counts", valid + junk, valid.size(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QuestionFileReport report = Read(c.bytes, c.statedLength);
+        ASSERT_EQ(report.problem, ReadProblem::None);
+        EXPECT_TRUE(report.sumMatches);
+        EXPECT_EQ(report.lengthMatches, c.lengthMatches);
+        EXPECT_EQ(report.fileLength, c.statedLength);
     }
 }
 
@@ -233,9 +198,7 @@ TEST_F(QuestionFileFixture, RoundsTheSumAfterEveryAddition)
 
 TEST_F(QuestionFileFixture, RefusesTheSumOfThePointsRoundedOnlyOnce)
 {
-    const auto quiz = UniformQuiz({"0.5", "0.5", "0.5"});
-    const std::string records = QuestionRecordsBytes(quiz);
-    const QuestionFileReport report = Read(records + CheckRecordLine(records.size(), "30"));
+    const QuestionFileReport report = Read(CorpusFileNamed("the sum rounded only once").bytes);
     EXPECT_EQ(report.pointSum, 0);
     EXPECT_FALSE(report.sumMatches);
 }
@@ -265,105 +228,36 @@ TEST(DataNameFromBareName, DropsTheLastFourCharacters)
     }
 }
 
-std::string Join(const std::vector<std::string>& fields, std::size_t count)
-{
-    std::string bytes;
-    for (std::size_t i = 0; i < count && i < fields.size(); ++i)
-        bytes += fields[i] + "\r\n";
-    return bytes;
-}
-
-// A valid quiz, one field a line, with some fields replaced: {record, column, text}.
-struct Replacement {
-    int record;
-    int column;
-    std::string text;
-};
-std::string QuizWith(std::initializer_list<Replacement> replacements)
-{
-    auto fields = UniformQuizFields();
-    for (const auto& r : replacements)
-        fields[static_cast<std::size_t>((r.record - 1) * 7 + r.column)] = r.text;
-    return Join(fields, fields.size());
-}
-
-struct ProblemCase {
-    const char* name;
-    std::string bytes;
-    std::size_t failReadAfter;
-    ReadProblem problem;
-    int record;
-    int column;
-    std::string detail; // the message's second line
-};
-
 TEST_F(QuestionFileFixture, ExplainsEveryRefusedFile)
 {
-    const auto fields = UniformQuizFields();
-    const std::size_t all = std::string::npos;
-    const ProblemCase cases[] = {
-        {"empty file", "", all, ReadProblem::EndsEarly, 1, 0, "ファイルに項目が1つもありません（147項目が必要です）。"},
-        {"only blanks", "   ", all, ReadProblem::EndsEarly, 1, 0,
-         "ファイルに項目が1つもありません（147項目が必要です）。"},
-        {"ends inside the first record", Join(fields, 3), all, ReadProblem::EndsEarly, 1, 3,
-         "ファイルが途中で終わっています。第1レコードの第4項目（答え3）がありません（全147項目のうち3項目しかありません"
-         "）。"},
-        {"ends before the check record", Join(fields, 140), all, ReadProblem::EndsEarly, 21, 0,
-         "ファイルが途中で終わっています。第21レコードの第1項目（点数の合計）がありません（全147項目のうち140項目しかあ"
-         "りません）。"},
-        {"ends before the length", Join(fields, 141), all, ReadProblem::EndsEarly, 21, 1,
-         "ファイルが途中で終わっています。第21レコードの第2項目（ファイルの長さ）がありません（全147項目のうち141項目し"
-         "かありません）。"},
-        {"ends one field short, after a comma", Join(fields, 145) + fields[145] + ",", all, ReadProblem::EndsEarly, 21,
-         6,
-         "ファイルが途中で終わっています。第21レコードの第7項目（予備）がありません（全147項目のうち146項目しかありませ"
-         "ん）。"},
-        {"a point that is a word", QuizWith({{3, 4, "abc"}}), all, ReadProblem::NotANumber, 3, 4,
-         "第3レコードの第5項目（答え1の点数）が数値ではありません：「abc」"},
-        {"a point in full-width digits", QuizWith({{7, 6, Sjis("５")}}), all, ReadProblem::NotANumber, 7, 6,
-         "第7レコードの第7項目（答え3の点数）が数値ではありません：「５」"},
-        {"a point too large for a number", QuizWith({{1, 4, "1e999"}}), all, ReadProblem::NotANumber, 1, 4,
-         "第1レコードの第5項目（答え1の点数）が数値ではありません：「1e999」"},
-        {"a long word is shown in part", QuizWith({{2, 4, std::string(100, 'x')}}), all, ReadProblem::NotANumber, 2, 4,
-         "第2レコードの第5項目（答え1の点数）が数値ではありません：「" + std::string(40, 'x') + "…」"},
-        {"a quoted point", QuizWith({{2, 5, "\"5\""}}), all, ReadProblem::NotANumber, 2, 5,
-         "第2レコードの第6項目（答え2の点数）が引用符で囲まれています。数値は引用符なしで書いて下さい：「\"5\"」"},
-        {"an empty point", QuizWith({{20, 6, ""}}), all, ReadProblem::NotANumber, 20, 6,
-         "第20レコードの第7項目（答え3の点数）が空です。数値を書いて下さい。"},
-        {"a sum that is a word", QuizWith({{21, 0, Sjis("合計")}}), all, ReadProblem::NotANumber, 21, 0,
-         "第21レコードの第1項目（点数の合計）が数値ではありません：「合計」"},
-        {"a quoted length", QuizWith({{21, 1, "\"1234\""}}), all, ReadProblem::NotANumber, 21, 1,
-         "第21レコードの第2項目（ファイルの長さ）が引用符で囲まれています。数値は引用符なしで書いて下さい：「\"1234\""
-         "」"},
-        {"a question text over 64 KiB", QuizWith({{1, 0, std::string(65537, 'a')}}), all, ReadProblem::FieldTooLong, 1,
-         0, "第1レコードの第1項目（問題文）が長すぎます（1つの項目は65536バイトまでです）。"},
-        {"a quoted answer over 64 KiB", QuizWith({{5, 2, "\"" + std::string(65537, 'a') + "\""}}), all,
-         ReadProblem::FieldTooLong, 5, 2,
-         "第5レコードの第3項目（答え2）が長すぎます（1つの項目は65536バイトまでです）。"},
-        {"a read failure", QuizWith({{4, 0, std::string(5000, 'a')}}), 1, ReadProblem::ReadFailed, 4, 0,
-         "第4レコードの第1項目（問題文）を読んでいる途中で、ファイルの読み込みに失敗しました。"},
-        {"a sum beyond the largest", QuizWith({{1, 4, "2000000000"}, {1, 5, "2000000000"}}), all,
-         ReadProblem::PointSumOverflow, 1, 5,
-         "第1レコードの第6項目（答え2の点数）まで足したところで、点数の合計が扱える範囲（-"
-         "2147483648から2147483647まで）を超えました。"},
-        {"a sum pushed over by rounding", QuizWith({{1, 4, "2147483647"}, {1, 5, "0.5"}}), all,
-         ReadProblem::PointSumOverflow, 1, 5,
-         "第1レコードの第6項目（答え2の点数）まで足したところで、点数の合計が扱える範囲（-"
-         "2147483648から2147483647まで）を超えました。"},
-        {"a sum below the smallest", QuizWith({{20, 5, "-2147483648"}, {20, 6, "-200"}}), all,
-         ReadProblem::PointSumOverflow, 20, 6,
-         "第20レコードの第7項目（答え3の点数）まで足したところで、点数の合計が扱える範囲（-"
-         "2147483648から2147483647まで）を超えました。"},
-    };
-    for (const ProblemCase& c : cases) {
+    for (const CorpusFile& c : QuestionFileCorpus()) {
+        if (c.Reads())
+            continue;
         SCOPED_TRACE(c.name);
-        const QuestionFileReport report = Read(c.bytes, std::nullopt, c.failReadAfter);
+        const QuestionFileReport report = Read(c.bytes);
         EXPECT_EQ(report.problem, c.problem);
         EXPECT_EQ(report.record, c.record);
         EXPECT_EQ(report.column, c.column);
         EXPECT_FALSE(report.Accepted());
         EXPECT_EQ(ProblemMessage(report, path), "問題ファイル「/問題/quiz.dat」を読み込めません。\n" + c.detail);
     }
+}
+
+TEST_F(QuestionFileFixture, ExplainsAFailedRead)
+{
+    auto fields = UniformQuizFields();
+    fields[3 * QuestionTable::Columns] = std::string(5000, 'a'); // record 4's question
+    std::string bytes;
+    for (const std::string& field : fields)
+        bytes += field + "\r\n";
+    const QuestionFileReport report = Read(bytes, std::nullopt, 1);
+    EXPECT_EQ(report.problem, ReadProblem::ReadFailed);
+    EXPECT_EQ(report.record, 4);
+    EXPECT_EQ(report.column, 0);
+    EXPECT_FALSE(report.Accepted());
+    EXPECT_EQ(ProblemMessage(report, path), "問題ファイル「/問題/quiz.dat」を読み込めません。\n"
+                                            "第4レコードの第1項目（問題文）を読んでいる途中で、ファイルの読み込みに失敗"
+                                            "しました。");
 }
 
 // Blanks before fields are legal and cost nothing to keep, so a file made of

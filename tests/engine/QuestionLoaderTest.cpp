@@ -274,7 +274,7 @@ TEST_F(LoaderFixture, ATamperedFileEndsTheProgramWhateverTheFailureMode)
             EXPECT_EQ(loader.LoadPath(BadPath, failures), Outcome::Tampered);
 
             ASSERT_EQ(dialogs.messages.size(), 1u);
-            EXPECT_EQ(dialogs.messages[0].text, TamperMessage);
+            EXPECT_EQ(dialogs.messages[0].text, "データが改造されている恐れがあります。正常なデータを使用して下さい。");
             EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::OK);
             EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::None);
             EXPECT_EQ(dialogs.messages[0].caption, "");

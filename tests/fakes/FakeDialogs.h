@@ -10,15 +10,19 @@
 
 namespace ordavia::testing {
 
+// One message box as the program asked for it, and the answer it got.
+struct MessageBoxCall {
+    std::string text;
+    MessageButtons buttons;
+    MessageIcon icon;
+    std::string caption;
+    MessageAnswer answer;
+};
+
 // Records every box shown and answers from queues set up by the test.
 class FakeDialogs : public DialogsInterface {
 public:
-    struct Message {
-        std::string text;
-        MessageButtons buttons;
-        MessageIcon icon;
-        std::string caption;
-    };
+    using Message = MessageBoxCall;
     struct Prompt {
         std::string prompt;
         std::string caption;
@@ -33,13 +37,13 @@ public:
     MessageAnswer MsgBox(std::string_view text, MessageButtons buttons, MessageIcon icon,
                          std::string_view caption) override
     {
-        messages.push_back({std::string(text), buttons, icon, std::string(caption)});
-        if (buttons == MessageButtons::OK)
-            return MessageAnswer::OK;
-        if (answers.empty())
-            return MessageAnswer::Yes;
-        MessageAnswer answer = answers.front();
-        answers.pop_front();
+        MessageAnswer answer = MessageAnswer::OK;
+        if (buttons != MessageButtons::OK) {
+            answer = answers.empty() ? MessageAnswer::Yes : answers.front();
+            if (!answers.empty())
+                answers.pop_front();
+        }
+        messages.push_back({std::string(text), buttons, icon, std::string(caption), answer});
         return answer;
     }
 

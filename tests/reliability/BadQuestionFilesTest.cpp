@@ -216,7 +216,7 @@ TEST_F(BadFileFixture, AGigabyteFileIsJudgedByItsFirstFieldsAlone)
             break;
         case Outcome::Tampered:
             ASSERT_EQ(dialogs.messages.size(), 1u);
-            EXPECT_EQ(dialogs.messages[0].text, TamperMessage);
+            EXPECT_EQ(dialogs.messages[0].text, "データが改造されている恐れがあります。正常なデータを使用して下さい。");
             EXPECT_EQ(program.ends, 1);
             ExpectNothingChanged();
             break;

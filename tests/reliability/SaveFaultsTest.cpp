@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <optional>
 #include <pwd.h>
@@ -175,19 +176,6 @@ std::optional<SaveSeen> SaveAsUnprivileged(OutputsRig& rig, QString& whyNot)
     return seen;
 }
 
-enum class Fault { ReadOnlyFolder, FullDisk, QuizItself, QuizBySymlink, QuizByHardLink, CancelAtHandleName };
-
-// Names that reach a question file in play, or seem to, in ways that a
-// check of the path's text alone gets wrong.
-enum class Trick {
-    FiftyLinks,
-    ClimbingToTheQuiz,
-    ClimbingBesideTheQuiz,
-    LinkMadeWhileAskingTheName,
-    HeldByASecondGame,
-    NamedPipe,
-};
-
 const QString LinkCause = QStringLiteral("シンボリックリンクをたどれません");
 const QString ElsewhereCause = QStringLiteral("別のプログラムが開いているファイルです");
 const QString PipeCause = QStringLiteral("通常のファイルではありません（名前付きパイプ）");
@@ -197,10 +185,99 @@ bool Link(const QString& target, const QString& link)
     return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
 }
 
+// Makes what a case needs in the folder; false when it could not.
+using Arrange = std::function<bool(const QDir& folder)>;
+
+bool NothingToArrange(const QDir&)
+{
+    return true;
+}
+
+// Runs the save; nothing, with the reason, when this machine cannot run it
+// that way.
+using SaveRun = std::function<std::optional<SaveSeen>(OutputsRig&, QString& whyNot)>;
+
+std::optional<SaveSeen> SaveAsThisUser(OutputsRig& rig, QString&)
+{
+    return Save(rig);
+}
+
+// Readable and enterable by everyone, writable by its owner alone; and when
+// that owner is not root, not even by it.
+bool ReadOnly(const QDir& folder)
+{
+    const QString path = folder.absolutePath();
+    const auto readable = QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup;
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | readable) &&
+           (::geteuid() == 0 || QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
+}
+
+bool SymlinkToTheQuiz(const QDir& folder)
+{
+    return Link("quiz.dat", folder.filePath("link.txt"));
+}
+
+bool HardLinkToTheQuiz(const QDir& folder)
+{
+    return ::link(QFile::encodeName(folder.filePath("quiz.dat")).constData(),
+                  QFile::encodeName(folder.filePath("hard.txt")).constData()) == 0;
+}
+
+// A save that must leave every file as it was: the name chosen beside the
+// quiz in play (quiz.dat), the disk, who saves, and what the player reads.
+struct SaveFault {
+    Arrange arrange;
+    QString chosen;
+    bool fullDisk = false; // every write answered by ENOSPC
+    SaveRun save;
+    std::optional<std::string> handleName; // nothing: the prompt cancelled
+    QString cause;                         // empty: the save says nothing
+    std::size_t prompts = 0;               // handle-name prompts before the end
+};
+
+// A name that reaches a question file in play, or seems to, in a way that
+// a check of the path's text alone gets wrong.
+struct NameTrick {
+    QString quiz;                  // where the quiz lies
+    bool heldBySecondGame = false; // held by another game, not loaded by this one
+    Arrange arrange;               // the links and the pipe
+    QString chosen;
+    bool linkedWhileAsking = false; // the chosen name made a link to the quiz while the name is asked
+    QString cause;                  // empty: the save goes through
+    QString lands;                  // where the sheet lands when it goes through
+    std::size_t prompts = 0;
+};
+
+// link50 -> link49 -> ... -> link1 -> quiz.dat
+bool FiftyLinks(const QDir& folder)
+{
+    QString target = QStringLiteral("quiz.dat");
+    for (int n = 1; n <= 50; ++n) {
+        const QString link = QStringLiteral("link%1").arg(n);
+        if (!Link(target, folder.filePath(link)))
+            return false;
+        target = link;
+    }
+    return true;
+}
+
+bool NamedPipe(const QDir& folder)
+{
+    return ::mkfifo(QFile::encodeName(folder.filePath("pipe.txt")).constData(), 0600) == 0;
+}
+
+// q/trick.txt -> sub/../good.dat, and q/sub -> ../far/deep: the system
+// takes the ".." from far/deep, so the link leads to far/good.dat.
+bool Climbing(const QDir& folder)
+{
+    return folder.mkpath("far/deep") && folder.mkpath("q") && Link("../far/deep", folder.filePath("q/sub")) &&
+           Link("sub/../good.dat", folder.filePath("q/trick.txt"));
+}
+
 } // namespace
 
-Q_DECLARE_METATYPE(Fault)
-Q_DECLARE_METATYPE(Trick)
+Q_DECLARE_METATYPE(SaveFault)
+Q_DECLARE_METATYPE(NameTrick)
 
 class SaveFaultsTest : public QObject {
     Q_OBJECT
@@ -258,71 +335,51 @@ QString SaveFaultsTest::LoadQuiz(OutputsRig& rig, QuestionLoader& loader, const 
 
 void SaveFaultsTest::leavesEveryFileAsItWas_data()
 {
-    QTest::addColumn<Fault>("fault");
-    QTest::addColumn<QString>("cause"); // empty: the save says nothing
-    QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << NoPermissionCause;
-    QTest::newRow("full disk") << Fault::FullDisk << DiskFullCause;
-    QTest::newRow("the question file in play") << Fault::QuizItself << HeldCause;
-    QTest::newRow("a symbolic link to it") << Fault::QuizBySymlink << HeldCause;
-    QTest::newRow("a hard link to it") << Fault::QuizByHardLink << HeldCause;
-    QTest::newRow("cancel at the handle name") << Fault::CancelAtHandleName << QString();
+    QTest::addColumn<SaveFault>("fault");
+    const std::optional<std::string> name = "Tanuki";
+    const QString result = QStringLiteral("result.txt");
+    // The question file is refused before the name is asked; the others
+    // fail only once there is a sheet to write.
+    QTest::newRow("read-only folder") << SaveFault{ReadOnly,          result, false, SaveAsUnprivileged, name,
+                                                   NoPermissionCause, 1};
+    QTest::newRow("full disk") << SaveFault{NothingToArrange, result, true, SaveAsThisUser, name, DiskFullCause, 1};
+    QTest::newRow("the question file in play")
+        << SaveFault{NothingToArrange, "quiz.dat", false, SaveAsThisUser, name, HeldCause, 0};
+    QTest::newRow("a symbolic link to it")
+        << SaveFault{SymlinkToTheQuiz, "link.txt", false, SaveAsThisUser, name, HeldCause, 0};
+    QTest::newRow("a hard link to it") << SaveFault{HardLinkToTheQuiz, "hard.txt", false, SaveAsThisUser, name,
+                                                    HeldCause,         0};
+    QTest::newRow("cancel at the handle name")
+        << SaveFault{NothingToArrange, result, false, SaveAsThisUser, std::nullopt, {}, 1};
 }
 
 void SaveFaultsTest::leavesEveryFileAsItWas()
 {
-    QFETCH(Fault, fault);
-    QFETCH(QString, cause);
+    QFETCH(SaveFault, fault);
+    if (fault.fullDisk && !QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full to stand for a full disk");
 
     FullDiskWriter fullDisk;
-    OutputsRig rig(Finished("公平な判断", 85, "高等裁判所裁判官"), fault == Fault::FullDisk ? &fullDisk : nullptr);
+    OutputsRig rig(Finished("公平な判断", 85, "高等裁判所裁判官"), fault.fullDisk ? &fullDisk : nullptr);
     Loading loading(rig);
-    const QString quiz = LoadQuiz(rig, loading.loader, QStringLiteral("quiz.dat"));
-    QVERIFY(!quiz.isEmpty());
+    QVERIFY(!LoadQuiz(rig, loading.loader, QStringLiteral("quiz.dat")).isEmpty());
     QVERIFY(rig.dialogs.messages.empty());
-
-    QString chosen = Path("result.txt");
-    switch (fault) {
-    case Fault::QuizItself: chosen = quiz; break;
-    case Fault::QuizBySymlink:
-        chosen = Path("link.txt");
-        QVERIFY(::symlink("quiz.dat", QFile::encodeName(chosen).constData()) == 0);
-        break;
-    case Fault::QuizByHardLink:
-        chosen = Path("hard.txt");
-        QVERIFY(::link(QFile::encodeName(quiz).constData(), QFile::encodeName(chosen).constData()) == 0);
-        break;
-    case Fault::FullDisk:
-        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
-            QSKIP("no /dev/full to stand for a full disk");
-        break;
-    default: break;
-    }
+    QVERIFY(fault.arrange(QDir(folder_->path())));
+    const QString chosen = Path(fault.chosen);
     const QMap<QString, QByteArray> before = Snapshot(folder_->path());
     rig.dialog.choices.push_back(Str(chosen));
-    rig.dialogs.inputs.push_back(fault == Fault::CancelAtHandleName ? std::nullopt
-                                                                    : std::optional<std::string>("Tanuki"));
+    rig.dialogs.inputs.push_back(fault.handleName);
 
-    std::optional<SaveSeen> seen;
-    if (fault == Fault::ReadOnlyFolder) {
-        // Readable and enterable by everyone, writable by its owner alone.
-        QVERIFY(QFile::setPermissions(folder_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                           QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
-                                                           QFile::ExeGroup));
-        if (::geteuid() != 0)
-            QVERIFY(QFile::setPermissions(folder_->path(), QFile::ReadOwner | QFile::ExeOwner));
-        QString whyNot;
-        seen = SaveAsUnprivileged(rig, whyNot);
-        if (!seen)
-            QSKIP(qPrintable("running as root, and " + whyNot));
-    } else {
-        seen = Save(rig);
-    }
+    QString whyNot;
+    const std::optional<SaveSeen> seen = fault.save(rig, whyNot);
+    if (!seen)
+        QSKIP(qPrintable("running as root, and " + whyNot));
 
     QCOMPARE(Snapshot(folder_->path()), before);
-    if (cause.isEmpty()) {
+    QCOMPARE(seen->prompts, fault.prompts);
+    if (fault.cause.isEmpty()) {
         QCOMPARE(seen->outcome, Outcome::Cancelled);
         QVERIFY(seen->messages.empty());
-        QCOMPARE(seen->prompts, std::size_t{1});
         return;
     }
     QCOMPARE(seen->outcome, Outcome::Failed);
@@ -330,91 +387,55 @@ void SaveFaultsTest::leavesEveryFileAsItWas()
     const QString message = Q(seen->messages[0]);
     QVERIFY2(message.startsWith(QStringLiteral("結果を保存できませんでした。")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("ファイル：") + chosen + "\n"), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("原因：") + cause), qPrintable(message));
-    // The question file is refused before the name is asked; the others
-    // fail only once there is a sheet to write.
-    QCOMPARE(seen->prompts, std::size_t{cause == HeldCause ? 0u : 1u});
-    if (fault == Fault::FullDisk) {
-        // The bytes really went to the full device, once: it refused them.
-        QVERIFY(fullDisk.swapped);
-        QCOMPARE(fullDisk.writes, 1);
-    }
+    QVERIFY2(message.contains(QStringLiteral("原因：") + fault.cause), qPrintable(message));
+    // The bytes really went to the full device, once: it refused them.
+    QCOMPARE(fullDisk.swapped, fault.fullDisk);
+    QCOMPARE(fullDisk.writes, fault.fullDisk ? 1 : 0);
 }
 
 void SaveFaultsTest::resolvesTheNameAsTheSystemDoes_data()
 {
-    QTest::addColumn<Trick>("trick");
-    QTest::addColumn<QString>("cause"); // empty: the save goes through
-    QTest::addColumn<int>("prompts");   // handle-name prompts before the end
-    QTest::newRow("a chain of 50 links to the quiz") << Trick::FiftyLinks << LinkCause << 0;
-    QTest::newRow("a link climbing out of a linked folder to the quiz") << Trick::ClimbingToTheQuiz << HeldCause << 0;
+    QTest::addColumn<NameTrick>("trick");
+    const QString quiz = QStringLiteral("quiz.dat");
+    QTest::newRow("a chain of 50 links to the quiz")
+        << NameTrick{quiz, false, FiftyLinks, "link50", false, LinkCause, {}, 0};
+    QTest::newRow("a link climbing out of a linked folder to the quiz")
+        << NameTrick{"far/good.dat", false, Climbing, "q/trick.txt", false, HeldCause, {}, 0};
     QTest::newRow("the same link, the quiz where its text seems to lead")
-        << Trick::ClimbingBesideTheQuiz << QString() << 1;
+        << NameTrick{"q/good.dat", false, Climbing, "q/trick.txt", false, {}, "far/good.dat", 1};
     QTest::newRow("a link to the quiz made while the name is asked")
-        << Trick::LinkMadeWhileAskingTheName << HeldCause << 1;
-    QTest::newRow("a quiz a second game holds") << Trick::HeldByASecondGame << ElsewhereCause << 0;
-    QTest::newRow("a named pipe") << Trick::NamedPipe << PipeCause << 0;
+        << NameTrick{quiz, false, NothingToArrange, "link.txt", true, HeldCause, {}, 1};
+    QTest::newRow("a quiz a second game holds")
+        << NameTrick{"other.dat", true, NothingToArrange, "other.dat", false, ElsewhereCause, {}, 0};
+    QTest::newRow("a named pipe") << NameTrick{quiz, false, NamedPipe, "pipe.txt", false, PipeCause, {}, 0};
 }
 
 void SaveFaultsTest::resolvesTheNameAsTheSystemDoes()
 {
-    QFETCH(Trick, trick);
-    QFETCH(QString, cause);
-    QFETCH(int, prompts);
+    QFETCH(NameTrick, trick);
 
     OutputsRig rig(Finished("公平な判断", 85, "高等裁判所裁判官"));
     Loading loading(rig);
-    QVERIFY(QDir(folder_->path()).mkpath("far/deep") && QDir(folder_->path()).mkpath("q"));
-    // q/trick.txt -> sub/../good.dat, and q/sub -> ../far/deep: the system
-    // takes the ".." from far/deep, so the link leads to far/good.dat.
-    const auto climbing = [&] {
-        return Link("../far/deep", Path("q/sub")) && Link("sub/../good.dat", Path("q/trick.txt"));
-    };
-    QString chosen;
+    const QDir folder(folder_->path());
+    QVERIFY(folder.mkpath(QFileInfo(trick.quiz).path()));
+    const QString quiz = Path(trick.quiz);
     std::unique_ptr<testing::SecondGame> secondGame;
-    QString quiz;
-    switch (trick) {
-    case Trick::FiftyLinks:
-        quiz = LoadQuiz(rig, loading.loader, QStringLiteral("quiz.dat"));
-        chosen = quiz;
-        for (int n = 1; n <= 50; ++n) {
-            const QString link = Path(QStringLiteral("link%1").arg(n));
-            QVERIFY(Link(QFileInfo(chosen).fileName(), link));
-            chosen = link;
-        }
-        break;
-    case Trick::ClimbingToTheQuiz:
-        quiz = LoadQuiz(rig, loading.loader, QStringLiteral("far/good.dat"));
-        QVERIFY(climbing());
-        chosen = Path("q/trick.txt");
-        break;
-    case Trick::ClimbingBesideTheQuiz:
-        quiz = LoadQuiz(rig, loading.loader, QStringLiteral("q/good.dat"));
-        QVERIFY(climbing());
-        chosen = Path("q/trick.txt");
-        break;
-    case Trick::LinkMadeWhileAskingTheName:
-        quiz = LoadQuiz(rig, loading.loader, QStringLiteral("quiz.dat"));
-        chosen = Path("link.txt");
-        rig.dialogs.whileAsking = [&] { QVERIFY(Link("quiz.dat", chosen)); };
-        break;
-    case Trick::HeldByASecondGame:
-        quiz = Path("other.dat");
+    if (trick.heldBySecondGame) {
         QVERIFY(QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/公平な判断.dat"), quiz));
         secondGame = std::make_unique<testing::SecondGame>(Str(quiz));
         QVERIFY(secondGame->Holding());
-        chosen = quiz;
-        break;
-    case Trick::NamedPipe:
-        quiz = LoadQuiz(rig, loading.loader, QStringLiteral("quiz.dat"));
-        chosen = Path("pipe.txt");
-        QVERIFY(::mkfifo(QFile::encodeName(chosen).constData(), 0600) == 0);
-        break;
+    } else {
+        QVERIFY(!LoadQuiz(rig, loading.loader, trick.quiz).isEmpty());
     }
-    QVERIFY(!quiz.isEmpty());
+    QVERIFY(trick.arrange(folder));
     QVERIFY(rig.dialogs.messages.empty());
+    const QString chosen = Path(trick.chosen);
     const QByteArray quizBytes = ReadBytes(quiz);
     QMap<QString, QByteArray> expected = Snapshot(folder_->path());
+    if (trick.linkedWhileAsking) {
+        rig.dialogs.whileAsking = [&] { QVERIFY(Link(QFileInfo(quiz).fileName(), chosen)); };
+        expected[trick.chosen] = "-> " + QFile::encodeName(quiz);
+    }
     rig.dialog.choices.push_back(Str(chosen));
     rig.dialogs.inputs.push_back("Tanuki");
 
@@ -422,15 +443,13 @@ void SaveFaultsTest::resolvesTheNameAsTheSystemDoes()
     rig.dialogs.whileAsking = nullptr;
 
     QCOMPARE(ReadBytes(quiz), quizBytes);
-    QCOMPARE(seen.prompts, std::size_t(prompts));
-    if (trick == Trick::LinkMadeWhileAskingTheName)
-        expected["link.txt"] = "-> " + QFile::encodeName(quiz);
-    if (cause.isEmpty()) {
+    QCOMPARE(seen.prompts, trick.prompts);
+    if (trick.cause.isEmpty()) {
         QCOMPARE(seen.outcome, Outcome::Done);
         QVERIFY(seen.messages.empty());
-        const QByteArray sheet = ReadBytes(Path("far/good.dat"));
+        const QByteArray sheet = ReadBytes(Path(trick.lands));
         QVERIFY(sheet.startsWith(QByteArray::fromHex("8366815b835e96bc81468140"))); // データ名：　
-        expected["far/good.dat"] = sheet;
+        expected[trick.lands] = sheet;
         QCOMPARE(Snapshot(folder_->path()), expected);
         return;
     }
@@ -440,7 +459,7 @@ void SaveFaultsTest::resolvesTheNameAsTheSystemDoes()
     const QString message = Q(seen.messages[0]);
     QVERIFY2(message.startsWith(QStringLiteral("結果を保存できませんでした。\nファイル：") + chosen + "\n原因："),
              qPrintable(message));
-    QVERIFY2(message.contains(cause), qPrintable(message));
+    QVERIFY2(message.contains(trick.cause), qPrintable(message));
 }
 
 // The protection moves with the quiz: a refused load keeps it on the quiz

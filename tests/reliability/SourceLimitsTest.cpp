@@ -1,8 +1,7 @@
-// A quiz source whose text is longer than a question file's field. The
-// tool used to take it, make a file that the game refuses, and then stop
-// with an internal error; fuzz_quiz_source's promise that every source it
-// takes makes a file the game accepts caught it. Now the source is refused
-// at the text, with the length counted as the file stores it.
+// A quiz source whose text is longer than a question file's field is
+// refused at that text, with the length counted as the file stores it: every
+// source the tool takes makes a file the game accepts, as fuzz_quiz_source
+// holds it to.
 
 #include "FieldReader.h"
 #include "QuestionFileMaker.h"

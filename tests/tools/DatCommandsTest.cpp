@@ -9,6 +9,7 @@
 #include "FakeProgram.h"
 #include "MemoryFiles.h"
 #include "QuestionFile.h"
+#include "QuestionFileCorpus.h"
 #include "QuestionLoader.h"
 #include "Rating.h"
 #include "SecondGame.h"
@@ -30,7 +31,6 @@ namespace ordavia::dat {
 namespace {
 
 using testing::CheckRecordLine;
-using testing::QuestionRecordsBytes;
 using testing::QuizBytes;
 using testing::ReadFile;
 using testing::RunInProcess;
@@ -38,8 +38,8 @@ using testing::Sjis;
 using testing::SourceText;
 using testing::TempFolder;
 using testing::UniformQuiz;
-using testing::UniformQuizFields;
 using testing::WriteFile;
+using testing::corpus::FieldsFile;
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -55,96 +55,6 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-// A quiz one field a line, with {record, column, text} replaced and the
-// first `count` fields kept.
-struct Replace {
-    int record;
-    int column;
-    std::string text;
-};
-std::string FieldsFile(std::initializer_list<Replace> replacements, std::size_t count = 147)
-{
-    auto fields = UniformQuizFields();
-    for (const Replace& r : replacements)
-        fields[static_cast<std::size_t>((r.record - 1) * 7 + r.column)] = r.text;
-    std::string bytes;
-    for (std::size_t i = 0; i < count; ++i)
-        bytes += fields[i] + "\r\n";
-    return bytes;
-}
-
-struct FileCase {
-    const char* name;
-    std::string bytes;
-};
-
-std::vector<FileCase> GoodAndBadFiles()
-{
-    const std::string records = QuestionRecordsBytes(UniformQuiz());
-    const std::string valid = QuizBytes();
-    const std::string sum = "160";
-    const std::string junk(5000, 'x');
-    const auto halves = UniformQuiz({"0.5", "0.5", "0.5"});
-    const std::string halfRecords = QuestionRecordsBytes(halves);
-    std::string unquoted;
-    for (const auto& q : UniformQuiz())
-        unquoted += Sjis(q.text) + "," + Sjis(q.answers[0]) + "," + Sjis(q.answers[1]) + "," + Sjis(q.answers[2]) +
-                    "," + q.points[0] + "," + q.points[1] + "," + q.points[2] + "\r\n";
-    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
-        for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
-            text.replace(at, from.size(), to);
-        return text;
-    };
-    const std::string oneLine = replaced(records, "\r\n", ",");
-    const std::string lf = replaced(FieldsFile({}, 140), "\r\n", "\n");
-    const std::string cr = replaced(FieldsFile({}, 140), "\r\n", "\r");
-    const std::string blanks = replaced(replaced(records, ",", ",  \t"), "\r\n", "\r\n ");
-
-    return {
-        // Accepted.
-        {"a good quiz", valid},
-        {"unquoted texts", unquoted + CheckRecordLine(unquoted.size(), sum)},
-        {"all on one line", oneLine + CheckRecordLine(oneLine.size(), sum)},
-        {"one field a line", FieldsFile({}, 140) + CheckRecordLine(FieldsFile({}, 140).size(), sum)},
-        {"one field a line, LF", lf + CheckRecordLine(lf.size(), sum)},
-        {"one field a line, CR", cr + CheckRecordLine(cr.size(), sum)},
-        {"blanks before fields", blanks + CheckRecordLine(blanks.size(), sum)},
-        {"the sum written another way", records + CheckRecordLine(records.size(), "1.6e2")},
-        {"bytes after the last field counted", records + CheckRecordLine(records.size(), sum, junk.size()) + junk},
-        {"reserved fields hold anything",
-         records + CheckRecordLine(records.size(), sum, 0, "\"" + Sjis("予備、何でも") + "\",abc,,1e999,\"x,y\"")},
-        // Refused while reading.
-        {"an empty file", ""},
-        {"only blanks", "   "},
-        {"ends inside the first record", FieldsFile({}, 3)},
-        {"ends before the check record", FieldsFile({}, 140)},
-        {"ends one field short", FieldsFile({}, 146)},
-        {"a point that is a word", FieldsFile({{3, 4, "abc"}})},
-        {"a point in full-width digits", FieldsFile({{7, 6, Sjis("５")}})},
-        {"a point too large for a number", FieldsFile({{1, 4, "1e999"}})},
-        {"a quoted point", FieldsFile({{2, 5, "\"5\""}})},
-        {"an empty point", FieldsFile({{20, 6, ""}})},
-        {"a sum that is a word", FieldsFile({{21, 0, Sjis("合計")}})},
-        {"a quoted length", FieldsFile({{21, 1, "\"1234\""}})},
-        {"a text over 64 KiB", FieldsFile({{1, 0, std::string(65537, 'a')}})},
-        {"a quoted answer over 64 KiB", FieldsFile({{5, 2, "\"" + std::string(65537, 'a') + "\""}})},
-        {"a sum beyond the largest", FieldsFile({{1, 4, "2000000000"}, {1, 5, "2000000000"}})},
-        {"a sum pushed over by rounding", FieldsFile({{1, 4, "2147483647"}, {1, 5, "0.5"}})},
-        {"a sum below the smallest", FieldsFile({{20, 5, "-2147483648"}, {20, 6, "-200"}})},
-        // Read, but failing a check: the game ends.
-        {"the sum one too high", records + CheckRecordLine(records.size(), "161")},
-        {"the sum one too low", records + CheckRecordLine(records.size(), "159")},
-        {"the sum rounded only once", halfRecords + CheckRecordLine(halfRecords.size(), "30")},
-        {"an added line break", valid + "\r\n"},
-        {"an added space", valid + " "},
-        {"the last line break missing", valid.substr(0, valid.size() - 1)},
-        {"the length one too high", records + CheckRecordLine(records.size(), sum, 1)},
-        {"a length with a fraction", records + sum + ",1000.5,0,0,0,0,0\r\n"},
-        {"a negative length", records + sum + ",-1000,0,0,0,0,0\r\n"},
-        {"both wrong", records + CheckRecordLine(records.size(), "7", 3)},
-    };
-}
-
 class DatCommands : public ::testing::Test {
 protected:
     TempFolder folder;
@@ -153,7 +63,7 @@ protected:
 TEST_F(DatCommands, CheckAgreesWithTheGamesLoaderOnEveryKindOfFile)
 {
     const std::string path = folder / "問題.dat";
-    for (const FileCase& c : GoodAndBadFiles()) {
+    for (const testing::CorpusFile& c : testing::QuestionFileCorpus()) {
         SCOPED_TRACE(c.name);
         WriteFile(path, c.bytes);
 
@@ -167,6 +77,9 @@ TEST_F(DatCommands, CheckAgreesWithTheGamesLoaderOnEveryKindOfFile)
         QuestionTable table;
         QuestionLoader loader(state, table, dialog, files, dialogs, program);
         const QuestionLoader::Outcome outcome = loader.LoadPath(path);
+        EXPECT_EQ(outcome, c.Accepted()   ? QuestionLoader::Outcome::Loaded
+                           : c.Tampered() ? QuestionLoader::Outcome::Tampered
+                                          : QuestionLoader::Outcome::Refused);
         const QuestionFileReport report = ReadQuestionFile(*files.Open(path).file);
 
         const testing::ToolRun run = RunInProcess({"check", path});
@@ -180,7 +93,7 @@ TEST_F(DatCommands, CheckAgreesWithTheGamesLoaderOnEveryKindOfFile)
             EXPECT_TRUE(Contains(run.err, dialogs.messages[0].text)) << run.err;
             break;
         case QuestionLoader::Outcome::Tampered:
-            EXPECT_TRUE(Contains(run.out, std::string(TamperMessage)));
+            EXPECT_TRUE(Contains(run.out, "データが改造されている恐れがあります。正常なデータを使用して下さい。"));
             for (const std::string& line : Lines(run.err)) {
                 if (Contains(line, FieldDescription(CheckRecord, 0))) {
                     EXPECT_FALSE(report.sumMatches);
@@ -404,13 +317,13 @@ TEST_F(DatCommands, DumpWritesTheSourceOfAnyReadableQuiz)
     WriteFile(tampered, QuizBytes() + "\r\n");
     const testing::ToolRun repaired = RunInProcess({"dump", tampered});
     EXPECT_EQ(repaired.status, ExitRefused);
-    EXPECT_TRUE(Contains(repaired.err, std::string(TamperMessage)));
+    EXPECT_TRUE(Contains(repaired.err, "データが改造されている恐れがあります。正常なデータを使用して下さい。"));
     const ParsedSource parsed = ParseSource(repaired.out);
     ASSERT_TRUE(parsed.Ok());
     EXPECT_TRUE(ReadQuestionBytes(QuestionFileBytes(parsed.table).value()).Accepted());
 
     const std::string broken = folder / "broken.dat";
-    WriteFile(broken, FieldsFile({{3, 4, "abc"}}));
+    WriteFile(broken, testing::CorpusFileNamed("a point that is a word").bytes);
     const testing::ToolRun unreadable = RunInProcess({"dump", broken});
     EXPECT_EQ(unreadable.status, ExitRefused);
     EXPECT_EQ(unreadable.out, "");

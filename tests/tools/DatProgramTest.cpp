@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -93,123 +97,129 @@ TEST(DatProgram, EndsWithZeroOneOrTwo)
     EXPECT_EQ(raw.out, "84\n*");
 }
 
+// What each name in a folder is: a link, a regular file, a pipe, a device.
+std::map<std::string, std::filesystem::file_type> Kinds(const TempFolder& folder)
+{
+    std::map<std::string, std::filesystem::file_type> kinds;
+    for (const std::string& name : folder.Names())
+        kinds[name] = std::filesystem::symlink_status(folder / name).type();
+    return kinds;
+}
+
 // What an author may point make at, through the shell: the output is
 // written (through a link, under the longest name) or refused with the
 // tool's own words, exit 2 as the manual says, leaving nothing behind.
 TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
 {
-    enum class Setting {
-        InputClosed,
-        InputFolder,
-        SourceAsInput,
-        Device,
-        Pipe,
-        Link,
-        LongestName,
-        FileSizeLimit,
-        Dash
-    };
+    using Arrange = std::function<std::string(const TempFolder&)>; // why it cannot be made here; empty when made
+    using InTool = std::function<void(const TempFolder&)>;
+    const Arrange nothing = [](const TempFolder&) { return std::string(); };
     const std::string longest = std::string(251, 'n') + ".dat";
     const struct {
         const char* name;
-        Setting setting;
         std::vector<std::string> arguments; // beyond "make"; names in the folder
+        Arrange arrange;                    // what the folder holds beside the source
+        InTool inTool;                      // run in the tool's process before it starts
         int status;
-        std::string said; // part of the message; empty when written
+        std::string said;     // part of the message; empty when written
+        std::string receives; // the file that the bytes go to, when written
     } cases[] = {
         {"standard input closed",
-         Setting::InputClosed,
          {"-", "-o", "out.dat"},
+         nothing,
+         [](const TempFolder&) { ::close(0); },
          2,
-         "標準入力を読めません（閉じています）"},
-        {"standard input a folder", Setting::InputFolder, {"-", "-o", "out.dat"}, 2, "標準入力がフォルダーです"},
+         "標準入力を読めません（閉じています）",
+         {}},
+        {"standard input a folder",
+         {"-", "-o", "out.dat"},
+         nothing,
+         [](const TempFolder& folder) { ::dup2(::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY), 0); },
+         2,
+         "標準入力がフォルダーです",
+         {}},
         {"the source as the output, through standard input",
-         Setting::SourceAsInput,
          {"-", "-o", "quiz.txt"},
+         nothing,
+         [](const TempFolder& folder) { ::dup2(::open((folder / "quiz.txt").c_str(), O_RDONLY), 0); },
          2,
-         "はソースと同じファイルです"},
+         "はソースと同じファイルです",
+         {}},
         {"a device node as the output",
-         Setting::Device,
          {"quiz.txt", "-o", "null.dat"},
+         // A node of its own, never one of /dev; only root may make one.
+         [](const TempFolder& folder) {
+             return ::mknod((folder / "null.dat").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0
+                        ? std::string()
+                        : std::string("no device node can be made here (root only)");
+         },
+         {},
          2,
-         "は通常のファイルではありません（デバイス）"},
+         "は通常のファイルではありません（デバイス）",
+         {}},
         {"a named pipe as the output",
-         Setting::Pipe,
          {"quiz.txt", "-o", "pipe.dat"},
+         [](const TempFolder& folder) {
+             return ::mkfifo((folder / "pipe.dat").c_str(), 0600) == 0 ? std::string()
+                                                                       : std::string(std::strerror(errno));
+         },
+         {},
          2,
-         "は通常のファイルではありません（名前付きパイプ）"},
-        {"a link as the output", Setting::Link, {"quiz.txt", "-o", "link.dat"}, 0, ""},
-        {"an output name of 255 bytes", Setting::LongestName, {"quiz.txt", "-o", longest}, 0, ""},
+         "は通常のファイルではありません（名前付きパイプ）",
+         {}},
+        {"a link as the output",
+         {"quiz.txt", "-o", "link.dat"},
+         [](const TempFolder& folder) {
+             WriteFile(folder / "target.dat", "old");
+             std::filesystem::create_symlink("target.dat", folder / "link.dat");
+             return std::string();
+         },
+         {},
+         0,
+         {},
+         "target.dat"},
+        {"an output name of 255 bytes", {"quiz.txt", "-o", longest}, nothing, {}, 0, {}, longest},
         {"a file-size limit",
-         Setting::FileSizeLimit,
          {"quiz.txt", "-o", "out.dat"},
+         nothing,
+         [](const TempFolder&) {
+             const rlimit limit{512, 512}; // less than the question file
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         },
          2,
-         "を書き込めません（ファイルの大きさの上限を超えました）"},
-        {"standard output as the output", Setting::Dash, {"quiz.txt", "-o", "-"}, 2, "-o - は使えません"},
+         "を書き込めません（ファイルの大きさの上限を超えました）",
+         {}},
+        {"standard output as the output", {"quiz.txt", "-o", "-"}, nothing, {}, 2, "-o - は使えません", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const std::string source = SourceText(AuthorsQuiz());
         WriteFile(folder / "quiz.txt", source);
-        std::function<void()> prepare;
-        switch (c.setting) {
-        case Setting::InputClosed: prepare = [] { ::close(0); }; break;
-        case Setting::InputFolder:
-            prepare = [&] { ::dup2(::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY), 0); };
-            break;
-        case Setting::SourceAsInput:
-            prepare = [&] { ::dup2(::open((folder / "quiz.txt").c_str(), O_RDONLY), 0); };
-            break;
-        case Setting::Device:
-            // A node of its own, never one of /dev.
-            // Only root may make one; the other cases still run.
-            if (::mknod((folder / "null.dat").c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
-                std::cerr << "[ note     ] no device node can be made here (root only)\n";
-                continue;
-            }
-            break;
-        case Setting::Pipe: ASSERT_EQ(::mkfifo((folder / "pipe.dat").c_str(), 0600), 0); break;
-        case Setting::Link:
-            WriteFile(folder / "target.dat", "old");
-            std::filesystem::create_symlink("target.dat", folder / "link.dat");
-            break;
-        case Setting::FileSizeLimit:
-            prepare = [] {
-                const rlimit limit{512, 512}; // less than the question file
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            };
-            break;
-        default: break;
+        if (const std::string whyNot = c.arrange(folder); !whyNot.empty()) {
+            std::cerr << "[ note     ] " << c.name << ": " << whyNot << "\n";
+            continue; // the other cases still run
         }
         std::vector<std::string> arguments{"make"};
         for (const std::string& argument : c.arguments)
             arguments.push_back(argument.front() == '-' ? argument : folder / argument);
-        const auto before = folder.Names();
+        auto kinds = Kinds(folder);
 
-        const ToolRun run = RunProgram(folder, arguments, prepare);
+        const ToolRun run =
+            RunProgram(folder, arguments, c.inTool ? [&] { c.inTool(folder); } : std::function<void()>());
         EXPECT_EQ(run.status, c.status) << run.err;
         for (int error = 1; error < 134; ++error)
             EXPECT_EQ(run.err.find(std::strerror(error)), std::string::npos) << "English: " << run.err;
         EXPECT_EQ(ReadFile(folder / "quiz.txt"), source);
         if (c.said.empty()) {
             EXPECT_EQ(run.err, "");
-            const std::string made = ReadFile(folder / (c.setting == Setting::Link ? "target.dat" : longest));
-            EXPECT_EQ(RunProgram(folder, {"check", folder / c.arguments.back()}).status, 0);
-            EXPECT_NE(made, "old");
-            auto names = before;
-            if (c.setting == Setting::LongestName)
-                names.push_back(longest);
-            std::sort(names.begin(), names.end());
-            EXPECT_EQ(folder.Names(), names);
-            EXPECT_EQ(std::filesystem::is_symlink(folder / "link.dat"), c.setting == Setting::Link);
-            continue;
+            EXPECT_EQ(RunProgram(folder, {"check", folder / c.receives}).status, 0);
+            kinds[c.receives] = std::filesystem::file_type::regular;
+        } else {
+            EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
         }
-        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
-        EXPECT_EQ(folder.Names(), before);
-        // Still the node and the pipe they were.
-        EXPECT_EQ(std::filesystem::is_character_file(folder / "null.dat"), c.setting == Setting::Device);
-        EXPECT_EQ(std::filesystem::is_fifo(folder / "pipe.dat"), c.setting == Setting::Pipe);
+        // Nothing left beside, and every link, pipe and node still what it was.
+        EXPECT_EQ(Kinds(folder), kinds);
     }
 }
 

@@ -8,7 +8,8 @@
 #include "FakeDialogs.h"
 #include "FakeProgramStarter.h"
 #include "FakeRegistry.h"
-#include "ProgramTexts.h"
+#include "QtDialogs.h"
+#include "UiTestSupport.h"
 
 #ifndef _WIN32
 #include "QtProgramStarter.h"
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 
 using namespace ordavia;
@@ -36,6 +38,7 @@ using ordavia::about::testing::FakeProgramStarter;
 using ordavia::about::testing::FakeRegistry;
 using ordavia::testing::FakeDialogs;
 using ordavia::ui::FromUtf8;
+using ordavia::uitest::ShownDialog;
 
 namespace {
 
@@ -63,6 +66,28 @@ struct Rig {
     }
 };
 
+// Reads one text off a dialog.
+using Reading = std::function<QString(Rig&)>;
+
+QString AccessibleName(QObject* object)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// The box that the system-information button shows when no tool is
+// registered: the real box, as the program shows it.
+ShownDialog NoToolBox()
+{
+    uitest::ScriptedProvider provider;
+    ui::QtDialogs boxes(provider);
+    FakeRegistry registry;
+    FakeProgramStarter programs;
+    AboutDialog about({boxes, registry, programs}, nullptr);
+    about.StartSystemInformation();
+    return provider.shown.empty() ? ShownDialog() : provider.shown.back();
+}
+
 // Shown and active, so keys reach it as they would from the keyboard.
 bool ShowActive(QWidget& window)
 {
@@ -73,10 +98,14 @@ bool ShowActive(QWidget& window)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Reading)
+
 class AboutDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void everyTextAsThePlayerReadsIt_data();
+    void everyTextAsThePlayerReadsIt();
     void window();
     void places_data();
     void places();
@@ -97,13 +126,50 @@ private slots:
     void thisSystemsRegistryHasNoTool();
 };
 
+void AboutDialogTest::everyTextAsThePlayerReadsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Reading>("reading");
+    const auto row = [](const char* where, const char16_t* text, Reading reading) {
+        QTest::newRow(where) << QString::fromUtf16(text) << std::move(reading);
+    };
+    const auto label = [](const char* name) { return [name](Rig& rig) { return rig.Child<QLabel>(name)->text(); }; };
+    const auto button = [](const char* name) {
+        return [name](Rig& rig) { return rig.Child<QPushButton>(name)->text(); };
+    };
+    const auto named = [](const char* name) { return [name](Rig& rig) { return AccessibleName(rig.Child(name)); }; };
+    row("caption", u"ﾊﾞｰｼﾞｮﾝ情報", [](Rig& rig) { return rig.about->windowTitle(); });
+    row("dialog's name", u"ﾊﾞｰｼﾞｮﾝ情報", [](Rig& rig) { return AccessibleName(rig.about.get()); });
+    row("icon's name", u"オルダヴィア", named("icon"));
+    row("title", u"オルダヴィア", label("title"));
+    row("version", u"Version 1.1", label("version"));
+    row("credits", u"制作：ordavia 開発チーム", label("credits"));
+    row("notice", u"著作権者：ordavia 開発チーム\n作成：2026年", label("notice"));
+    row("OK button", u"OK", button("okButton"));
+    row("OK button's name", u"OK", named("okButton"));
+    row("system information button", u"ｼｽﾃﾑ情報(&S)...", button("systemInfoButton"));
+    row("system information button's name", u"ｼｽﾃﾑ情報(S)...", named("systemInfoButton"));
+    row("no tool", u"現時点ではｼｽﾃﾑ情報を使用できません", [](Rig&) { return NoToolBox().text; });
+    row("no tool, caption", u"ordavia", [](Rig&) { return NoToolBox().title; });
+    row("no tool, button", u"OK", [](Rig&) { return NoToolBox().buttons.join(QLatin1Char(' ')); });
+}
+
+void AboutDialogTest::everyTextAsThePlayerReadsIt()
+{
+    QFETCH(QString, text);
+    QFETCH(Reading, reading);
+    Rig rig;
+    const QString shown = reading(rig);
+    QVERIFY2(shown == text, qPrintable(QStringLiteral("shows: ") + shown));
+}
+
 void AboutDialogTest::window()
 {
     QWidget owner;
     Rig rig(&owner);
     AboutDialog& about = *rig.about;
 
-    QCOMPARE(about.windowTitle(), FromUtf8(AboutDialogTexts::Caption));
+    QCOMPARE(about.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     QCOMPARE(about.windowType(), Qt::Dialog);
     QCOMPARE(about.parentWidget(), &owner);
     const Qt::WindowFlags flags = about.windowFlags();
@@ -326,17 +392,24 @@ void AboutDialogTest::drawn()
 
 void AboutDialogTest::halfWidthKanaKept_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("caption") << FromUtf8(AboutDialogTexts::Caption);
-    QTest::newRow("system information button") << FromUtf8(AboutDialogTexts::SystemInfo);
-    QTest::newRow("message") << FromUtf8(AboutDialogTexts::SystemInfoUnavailable);
+    QTest::addColumn<Reading>("reading");
+    QTest::newRow("caption") << Reading([](Rig& rig) { return rig.about->windowTitle(); });
+    QTest::newRow("system information button")
+        << Reading([](Rig& rig) { return rig.Child<QPushButton>("systemInfoButton")->text(); });
+    QTest::newRow("message") << Reading([](Rig& rig) {
+        rig.about->StartSystemInformation();
+        return rig.dialogs.messages.empty() ? QString() : FromUtf8(rig.dialogs.messages.back().text);
+    });
 }
 
 // An editor or a normalising tool would turn the half-width kana into
-// full-width ones; they must stay as the player is meant to see them.
+// full-width ones, here and in the program alike; they must stay as the
+// player is meant to see them.
 void AboutDialogTest::halfWidthKanaKept()
 {
-    QFETCH(QString, text);
+    QFETCH(Reading, reading);
+    Rig rig; // no tool registered: the button shows its message
+    const QString text = reading(rig);
     int halfWidth = 0;
     for (const QChar c : text) {
         QVERIFY2(c.unicode() < 0x30A0 || c.unicode() > 0x30FF, "a full-width katakana");
@@ -352,18 +425,18 @@ void AboutDialogTest::screenReaderNames()
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
         return accessible ? accessible->text(QAccessible::Name) : QString();
     };
-    QCOMPARE(nameOf(rig.about.get()), FromUtf8(AboutDialogTexts::Caption));
+    QCOMPARE(nameOf(rig.about.get()), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     for (const char* name : {"title", "version", "credits", "notice"}) {
         auto* label = rig.Child<QLabel>(name);
         QVERIFY(!label->text().isEmpty());
         QCOMPARE(nameOf(label), label->text());
     }
-    QCOMPARE(nameOf(rig.Child("icon")), FromUtf8(ui::ProgramTexts::Name));
+    QCOMPARE(nameOf(rig.Child("icon")), QStringLiteral("オルダヴィア"));
     QCOMPARE(nameOf(rig.Child("okButton")), QStringLiteral("OK"));
     // As seen: the "&" only underlines the key.
-    QCOMPARE(nameOf(rig.Child("systemInfoButton")), FromUtf8(AboutDialogTexts::SystemInfo).remove(QLatin1Char('&')));
-    QCOMPARE(rig.Child<QLabel>("title")->text(), FromUtf8(ui::ProgramTexts::Name));
-    QCOMPARE(rig.Child<QLabel>("version")->text(), FromUtf8(ui::ProgramTexts::Version));
+    QCOMPARE(nameOf(rig.Child("systemInfoButton")), QStringLiteral("ｼｽﾃﾑ情報(S)..."));
+    QCOMPARE(rig.Child<QLabel>("title")->text(), QStringLiteral("オルダヴィア"));
+    QCOMPARE(rig.Child<QLabel>("version")->text(), QStringLiteral("Version 1.1"));
 }
 
 void AboutDialogTest::focusAndTabOrder()
@@ -417,7 +490,7 @@ void AboutDialogTest::keys()
         QVERIFY(rig.dialogs.messages.empty());
     } else {
         QTRY_COMPARE(rig.dialogs.messages.size(), 1u);
-        QCOMPARE(rig.dialogs.messages[0].text, std::string(AboutDialogTexts::SystemInfoUnavailable));
+        QCOMPARE(rig.dialogs.messages[0].text, std::string("現時点ではｼｽﾃﾑ情報を使用できません"));
         QVERIFY(about.isVisible());
     }
 }
@@ -501,7 +574,7 @@ void AboutDialogTest::failedStartKeepsTheDialogOpen()
 
     QCOMPARE(rig.programs.attempts, std::vector<std::string>{program});
     QCOMPARE(rig.dialogs.messages.size(), 1u);
-    QCOMPARE(rig.dialogs.messages[0].text, std::string(AboutDialogTexts::SystemInfoUnavailable));
+    QCOMPARE(rig.dialogs.messages[0].text, std::string("現時点ではｼｽﾃﾑ情報を使用できません"));
     QVERIFY(about.isVisible());
 
     // Started the second time round, and still open: only OK closes it.
@@ -526,7 +599,7 @@ void AboutDialogTest::thisSystemsRegistryHasNoTool()
     QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("systemInfoButton")), Qt::LeftButton);
 
     QCOMPARE(dialogs.messages.size(), 1u);
-    QCOMPARE(dialogs.messages[0].text, std::string(AboutDialogTexts::SystemInfoUnavailable));
+    QCOMPARE(dialogs.messages[0].text, std::string("現時点ではｼｽﾃﾑ情報を使用できません"));
     QCOMPARE(dialogs.messages[0].buttons, MessageButtons::OK);
     QCOMPARE(dialogs.messages[0].icon, MessageIcon::None);
     QVERIFY(about.isVisible());

@@ -217,7 +217,7 @@ void SystemInformationTest::startSystemInformation()
     if (expectedStart.isEmpty()) {
         QVERIFY(programs.started.empty());
         QCOMPARE(dialogs.messages.size(), 1u);
-        QCOMPARE(dialogs.messages[0].text, std::string(AboutDialogTexts::SystemInfoUnavailable));
+        QCOMPARE(dialogs.messages[0].text, std::string("現時点ではｼｽﾃﾑ情報を使用できません"));
         QCOMPARE(dialogs.messages[0].buttons, MessageButtons::OK);
         QCOMPARE(dialogs.messages[0].icon, MessageIcon::None);
         QCOMPARE(dialogs.messages[0].caption, std::string()); // the application title

@@ -25,13 +25,19 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -91,13 +97,34 @@ struct Rig {
     }
 };
 
+// Brings the editor to where a text shows, in a folder of the row's own,
+// and reads the text there.
+using Reading = std::function<QString(Rig&, const QTemporaryDir&)>;
+
+// A text with the row's folder in place of the folder itself.
+QString WithoutFolder(QString text, const QTemporaryDir& folder)
+{
+    return text.replace(folder.path(), QStringLiteral("<folder>"));
+}
+
+QString AccessibleName(QObject* object)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Reading)
 
 class EditorTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() { PrepareUiTests(); }
+
+    void everyTextAsThePlayerReadsIt_data();
+    void everyTextAsThePlayerReadsIt();
 
     void savesAnOpenedQuizUnchanged();
     void typedTextsUndoAndRedo();
@@ -118,6 +145,273 @@ private slots:
     void previewShowsTheQuestionAsTheGameDoes();
     void everyControlIsNamedAndTheTableReadsAsATable();
 };
+
+void EditorTest::everyTextAsThePlayerReadsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Reading>("reading");
+    const auto row = [](const char* where, const char16_t* text, Reading reading) {
+        QTest::newRow(where) << QString::fromUtf16(text) << std::move(reading);
+    };
+    const auto sample = [](Rig& rig) { QVERIFY(rig.window.Open(Path(SamplePath))); };
+    const auto menu = [](const char* name) {
+        return [name](Rig& rig, const QTemporaryDir&) {
+            if (auto* entry = rig.window.findChild<QMenu*>(QLatin1String(name)))
+                return entry->title();
+            auto* action = rig.window.findChild<QAction*>(QLatin1String(name));
+            return action != nullptr ? action->text() : QString();
+        };
+    };
+    const auto viewEntry = [](int index) {
+        return [index](Rig& rig, const QTemporaryDir&) {
+            return rig.window.findChild<QMenu*>(QStringLiteral("viewMenu"))->actions().value(index)->text();
+        };
+    };
+    const auto named = [](const char* name) {
+        return [name](Rig& rig, const QTemporaryDir&) {
+            return AccessibleName(rig.window.findChild<QWidget*>(QLatin1String(name)));
+        };
+    };
+    const auto dockTitle = [](const char* name) {
+        return [name](Rig& rig, const QTemporaryDir&) {
+            return rig.window.findChild<QDockWidget*>(QLatin1String(name))->windowTitle();
+        };
+    };
+    const auto header = [](Qt::Orientation orientation, int section) {
+        return [orientation, section](Rig& rig, const QTemporaryDir&) {
+            return rig.model().headerData(section, orientation, Qt::DisplayRole).toString();
+        };
+    };
+    const auto lastBox = [](std::function<void(Rig&, const QTemporaryDir&)> open, QString ShownDialog::*part) {
+        return [open = std::move(open), part](Rig& rig, const QTemporaryDir& folder) {
+            open(rig, folder);
+            return rig.provider.shown.empty() ? QString() : WithoutFolder(rig.provider.shown.back().*part, folder);
+        };
+    };
+    const auto status = [](std::function<void(Rig&, const QTemporaryDir&)> work) {
+        return [work = std::move(work)](Rig& rig, const QTemporaryDir& folder) {
+            work(rig, folder);
+            return WithoutFolder(rig.window.statusBar()->currentMessage(), folder);
+        };
+    };
+    const auto outcome = [](std::function<void(Rig&)> quiz, std::function<QString(const editor::OutcomePanel&)> read) {
+        return [quiz = std::move(quiz), read = std::move(read)](Rig& rig, const QTemporaryDir&) {
+            if (quiz)
+                quiz(rig);
+            return read(rig.window.Outcome());
+        };
+    };
+    // The points of all twenty questions, pasted as a block.
+    const auto points = [](const QString& block) {
+        return [block](Rig& rig) {
+            QGuiApplication::clipboard()->setText(block);
+            rig.window.Table().GoTo(0, FirstPointsColumn);
+            rig.window.Table().Paste();
+        };
+    };
+    // 100 points only with all twenty right-hand answers: every level is
+    // reached, the top one by few sheets.
+    const QString rareTop = QStringLiteral("0\t0\t5\n").repeated(20);
+    // 40 points at most: the levels from 50 points up are never reached.
+    const QString toForty = QStringLiteral("0\t1\t2\n").repeated(20);
+    // Every answer sheet ends on a total of its own: 3^20 of them.
+    QString everySheetApart;
+    double weight = 1e-8;
+    for (int question = 0; question < 20; ++question, weight *= 3)
+        everySheetApart += QStringLiteral("%1\t%2\t%3\n").arg(0).arg(weight, 0, 'g', 17).arg(2 * weight, 0, 'g', 17);
+
+    // The window.
+    row("caption of a new quiz", u"無題[*] - オルダヴィア 問題エディタ",
+        [](Rig& rig, const QTemporaryDir&) { return rig.window.windowTitle(); });
+    row("caption of an opened quiz", u"公平な判断.dat[*] - オルダヴィア 問題エディタ",
+        [sample](Rig& rig, const QTemporaryDir&) {
+            sample(rig);
+            return rig.window.windowTitle();
+        });
+    row("menu ファイル", u"ファイル(&F)", menu("fileMenu"));
+    row("entry new", u"新規作成(&N)", menu("newAction"));
+    row("entry open", u"開く(&O)...", menu("openAction"));
+    row("entry save", u"上書き保存(&S)", menu("saveAction"));
+    row("entry save as", u"名前を付けて保存(&A)...", menu("saveAsAction"));
+    row("entry export", u"ソースを書き出す(&E)...", menu("exportAction"));
+    row("entry quit", u"終了(&X)", menu("quitAction"));
+    row("menu 編集", u"編集(&E)", menu("editMenu"));
+    row("entry undo", u"元に戻す(&U)", menu("undoAction"));
+    row("entry redo", u"やり直し(&R)", menu("redoAction"));
+    row("entry cut", u"切り取り(&T)", menu("cutAction"));
+    row("entry copy", u"コピー(&C)", menu("copyAction"));
+    row("entry paste", u"貼り付け(&P)", menu("pasteAction"));
+    row("entry clear", u"削除(&D)", menu("clearAction"));
+    row("entry next problem", u"次の誤りへ(&N)", menu("nextProblemAction"));
+    row("menu 表示", u"表示(&V)", menu("viewMenu"));
+    row("entry problems", u"誤りと警告の一覧(&L)", viewEntry(0));
+    row("entry board", u"盤面の見本(&B)", viewEntry(1));
+    row("entry outcome", u"クイズの結果(&Q)", viewEntry(2));
+    row("problems panel", u"誤りと警告の一覧", dockTitle("problemsDock"));
+    row("board panel", u"盤面の見本", dockTitle("previewDock"));
+    row("outcome panel", u"クイズの結果", dockTitle("outcomeDock"));
+    row("table's name", u"問題の表", named("quizTable"));
+    row("board's name", u"盤面の見本",
+        [](Rig& rig, const QTemporaryDir&) { return AccessibleName(&rig.window.Preview()); });
+    row("outcome's name", u"クイズの結果", named("outcomePanel"));
+    row("problems' name", u"誤りと警告の一覧",
+        [](Rig& rig, const QTemporaryDir&) { return AccessibleName(&rig.window.Problems()); });
+    row("question column", u"問題", header(Qt::Horizontal, 0));
+    row("first answer column", u"答え1", header(Qt::Horizontal, 1));
+    row("third answer column", u"答え3", header(Qt::Horizontal, 3));
+    row("first points column", u"点数1", header(Qt::Horizontal, 4));
+    row("third points column", u"点数3", header(Qt::Horizontal, 6));
+    row("first row", u"問1", header(Qt::Vertical, 0));
+    row("last row", u"問20", header(Qt::Vertical, 19));
+    row("counts", u"誤り 0件・警告 0件", [sample](Rig& rig, const QTemporaryDir&) {
+        sample(rig);
+        return rig.window.findChild<QLabel*>(QStringLiteral("problemCounts"))->text();
+    });
+    row("no problems", u"誤りも警告もありません。", [sample](Rig& rig, const QTemporaryDir&) {
+        sample(rig);
+        return rig.window.Problems().item(0)->text();
+    });
+
+    // The outcome.
+    row("totals", u"最低 0点（小学生）\n最高 40点（専業主婦）",
+        outcome(points(toForty), [](const editor::OutcomePanel& panel) { return panel.TotalsText(); }));
+    row("chart caption", u"1問に1つずつ答えを選ぶ答え方が、どのレベルになるか（全部で<3^20>通り）",
+        outcome({}, [](const editor::OutcomePanel& panel) {
+            for (QLabel* label : panel.findChildren<QLabel*>())
+                if (label->objectName().isEmpty())
+                    return label->text().replace(QLocale().toString(static_cast<qulonglong>(dat::AnswerSheets)),
+                                                 QStringLiteral("<3^20>"));
+            return QString();
+        }));
+    row("chart's name", u"レベルごとの答え方の割合",
+        outcome({}, [](const editor::OutcomePanel& panel) { return AccessibleName(panel.Chart()); }));
+    row("a level no sheet reaches", u"最高裁判所長官：到達できません",
+        outcome(points(toForty), [](const editor::OutcomePanel& panel) { return panel.Chart()->RowText(10); }));
+    row("levels no sheet reaches",
+        u"どの答え方でも到達できないレベル：社会人、法律事務員、地方裁判所裁判官、高等裁判所裁判官、最高裁判所裁判官、"
+        u"最高裁判所長官",
+        outcome(points(toForty), [](const editor::OutcomePanel& panel) { return panel.NoteText(); }));
+    row("every level reached", u"どのレベルにも到達できます。",
+        outcome(points(rareTop), [](const editor::OutcomePanel& panel) { return panel.NoteText(); }));
+    row("a level that few sheets reach", u"0.1%未満",
+        outcome(points(rareTop), [](const editor::OutcomePanel& panel) { return panel.Chart()->ShareText(10); }));
+    row("too many totals to count",
+        u"答え方で変わる合計点が多すぎるため、レベルごとの答え方は数えていません。到達できると分かっているのは、"
+        u"最低点と最高点のレベルだけです。",
+        outcome(points(everySheetApart), [](const editor::OutcomePanel& panel) { return panel.NoteText(); }));
+    row("a level reached, not counted", u"到達できます（数は数えていません）",
+        outcome(points(everySheetApart),
+                [](const editor::OutcomePanel& panel) { return panel.Chart()->ShareText(0); }));
+    row("a level not counted", u"数えていません",
+        outcome(points(everySheetApart),
+                [](const editor::OutcomePanel& panel) { return panel.Chart()->ShareText(5); }));
+    row("points that do not read", u"数値として読めない点数は、ゲームと同じく0点として数えています。",
+        outcome([](Rig& rig) { rig.Set(0, FirstPointsColumn, QString()); },
+                [](const editor::OutcomePanel& panel) { return panel.NoteText().section(QLatin1Char('\n'), 1); }));
+
+    // The boxes and the status bar.
+    const auto close = [](Rig& rig, const QTemporaryDir&) {
+        rig.Set(0, 0, QStringLiteral("変えた問題"));
+        rig.provider.answers.push_back(Press(QMessageBox::Cancel));
+        rig.window.close();
+    };
+    row("unsaved changes", u"「無題」への変更を保存しますか？", lastBox(close, &ShownDialog::text));
+    row("unsaved changes, caption", u"オルダヴィア 問題エディタ", lastBox(close, &ShownDialog::title));
+    row("unsaved changes, buttons", u"キャンセル 保存 保存しない", [close](Rig& rig, const QTemporaryDir& folder) {
+        close(rig, folder);
+        QStringList buttons = rig.provider.shown.back().buttons; // in the desktop's order
+        buttons.sort();
+        return buttons.join(QLatin1Char(' '));
+    });
+    const auto refused = [](Rig& rig, const QTemporaryDir&) {
+        rig.Set(2, 5, QStringLiteral("三"));
+        rig.Set(6, 4, QStringLiteral("x"));
+        rig.provider.answers.push_back(Press(QMessageBox::Ok));
+        rig.window.Save();
+    };
+    row("save refused",
+        u"誤りがあるため保存できません。次の誤りを直して下さい。\n\n3問目の答え2の点数「三」は数値ではありません。\n\n"
+        u"ほかの誤りは「誤りと警告の一覧」に出ています。全部で2件。",
+        lastBox(refused, &ShownDialog::text));
+    row("save refused, caption", u"オルダヴィア 問題エディタ", lastBox(refused, &ShownDialog::title));
+    const auto tampered = [](Rig& rig, const QTemporaryDir& folder) {
+        const QString path = folder.filePath(QStringLiteral("改造.dat"));
+        WriteBytes(path, ReadBytes(SamplePath) + "\r\n");
+        rig.provider.answers.push_back(Press(QMessageBox::Ok));
+        rig.window.Open(Path(path));
+    };
+    row("tampered file",
+        u"このファイルのチェックレコードは合っていません。ゲームは「データが改造されている恐れがあります。正常なデータ"
+        u"を"
+        u"使用して下さい。」と表示して終了します。\n\nファイルの長さが合いません。チェックレコードには 2547バイトとあり"
+        u"ますが、実際は 2549バイトです。\n\n上書き保存すると、正しいチェックレコードを付けて保存し直します。",
+        lastBox(tampered, &ShownDialog::text));
+    row("tampered file, caption", u"オルダヴィア 問題エディタ", lastBox(tampered, &ShownDialog::title));
+    const auto badSource = [](Rig& rig, const QTemporaryDir& folder) {
+        const QString path = folder.filePath(QStringLiteral("quiz.txt"));
+        QString text;
+        for (int n = 1; n <= 20; ++n)
+            text += n == 5 ? QStringLiteral("問題5\t答えA\t答えB\n")
+                           : QStringLiteral("問題%1\t答えA\t答えB\t答えC\t0\t3\t5\n").arg(n);
+        WriteBytes(path, text.toUtf8());
+        rig.provider.answers.push_back(Press(QMessageBox::Ok));
+        rig.window.Open(Path(path));
+    };
+    row("source lines left out",
+        u"ソースの次の行は、表に移せませんでした。\n\n5行目: 列が足りません（3列）。問題文、答え1、答え2、答え3、"
+        u"答え1の点数、答え2の点数、答え3の点数の7列をタブで区切って書いて下さい。",
+        lastBox(badSource, &ShownDialog::text));
+    row("saved", u"「<folder>/quiz.dat」に保存しました。", status([](Rig& rig, const QTemporaryDir& folder) {
+            QVERIFY(rig.window.Open(Path(CopyOfSample(folder))));
+            rig.window.Save();
+        }));
+    row("exported", u"「<folder>/quiz.txt」にソースを書き出しました。",
+        status([](Rig& rig, const QTemporaryDir& folder) {
+            QVERIFY(rig.window.Open(Path(SamplePath)));
+            rig.provider.answers.push_back(Choose(folder.filePath(QStringLiteral("quiz.txt"))));
+            rig.window.findChild<QAction*>(QStringLiteral("exportAction"))->trigger();
+        }));
+    row("paste past the table", u"表に入りきらないセルは貼り付けませんでした：1件",
+        status([](Rig& rig, const QTemporaryDir&) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\t3\t4\n"));
+            rig.window.Table().GoTo(0, FirstPointsColumn);
+            rig.window.findChild<QAction*>(QStringLiteral("pasteAction"))->trigger();
+        }));
+
+    // The file dialogs.
+    const auto dialog = [](const char* action, QString ShownDialog::*part, bool filters) {
+        return [action, part, filters](Rig& rig, const QTemporaryDir&) {
+            if (!rig.window.Open(Path(SamplePath)))
+                return QStringLiteral("(the sample did not open)");
+            auto seen = std::make_shared<FileDialogView>();
+            rig.provider.answers.push_back([seen](QDialog& shown) {
+                auto& files = static_cast<QFileDialog&>(shown);
+                seen->filters = files.nameFilters();
+                return static_cast<int>(QDialog::Rejected);
+            });
+            rig.window.findChild<QAction*>(QLatin1String(action))->trigger();
+            if (filters)
+                return seen->filters.join(QLatin1Char(';'));
+            return rig.provider.shown.empty() ? QString() : rig.provider.shown.back().*part;
+        };
+    };
+    row("open dialog's filters", u"問題ファイルとソース (*.dat *.txt);問題ファイル (*.dat);ソース (*.txt)",
+        dialog("openAction", nullptr, true));
+    row("save as dialog", u"名前を付けて保存", dialog("saveAsAction", &ShownDialog::title, false));
+    row("save as dialog's filter", u"問題ファイル (*.dat)", dialog("saveAsAction", nullptr, true));
+    row("export dialog", u"ソースを書き出す", dialog("exportAction", &ShownDialog::title, false));
+    row("export dialog's filter", u"ソース（UTF-8のテキスト） (*.txt)", dialog("exportAction", nullptr, true));
+}
+
+void EditorTest::everyTextAsThePlayerReadsIt()
+{
+    QFETCH(QString, text);
+    QFETCH(Reading, reading);
+    QTemporaryDir folder;
+    Rig rig;
+    const QString shown = reading(rig, folder);
+    QVERIFY2(shown == text, qPrintable(QStringLiteral("shows: ") + shown));
+}
 
 void EditorTest::savesAnOpenedQuizUnchanged()
 {
@@ -415,7 +709,8 @@ void EditorTest::tamperedFileOpensWithItsNoticeAndSavesRepaired()
     rig.provider.answers.push_back(Press(QMessageBox::Ok));
     QVERIFY(rig.window.Open(Path(path)));
     QCOMPARE(rig.Messages().size(), 1);
-    QVERIFY(rig.Messages().front().contains(Q(TamperMessage)));
+    QVERIFY(rig.Messages().front().contains(
+        QStringLiteral("データが改造されている恐れがあります。正常なデータを使用して下さい。")));
     for (const QString& line : says)
         QVERIFY2(rig.Messages().front().contains(line), qPrintable(rig.Messages().front()));
     QVERIFY(rig.window.isWindowModified());
@@ -530,6 +825,9 @@ void EditorTest::chartCountsEveryAnswerSheet()
         expected[static_cast<std::size_t>(Rate(score, titles, comments))] += 14348907; // 3^15
     }
 
+    // The titles as the rating gives them.
+    LevelTexts ratedTitles, ratedComments;
+    Rate(0, ratedTitles, ratedComments);
     const editor::OutcomePanel& panel = rig.window.Outcome();
     QVERIFY(panel.Counts().reach.complete);
     QCOMPARE(panel.Counts().levels, expected);
@@ -537,8 +835,8 @@ void EditorTest::chartCountsEveryAnswerSheet()
         const QString row = panel.Chart()->RowText(level);
         const std::uint64_t sheets = expected[static_cast<std::size_t>(level)];
         if (sheets == 0) {
-            QCOMPARE(panel.Chart()->ShareText(level), Q(editor::OutcomePanelTexts::Unreachable));
-            QVERIFY(panel.NoteText().contains(Q(LevelTitleTable[static_cast<std::size_t>(level)])));
+            QCOMPARE(panel.Chart()->ShareText(level), QStringLiteral("到達できません"));
+            QVERIFY(panel.NoteText().contains(Q(ratedTitles[static_cast<std::size_t>(level)])));
         } else {
             QVERIFY2(row.contains(QLocale().toString(static_cast<qulonglong>(sheets)) + QStringLiteral("通り")),
                      qPrintable(row));
@@ -563,12 +861,14 @@ void EditorTest::chartSaysWhenThereAreTooManyTotalsToCount()
 
     const editor::OutcomePanel& panel = rig.window.Outcome();
     QVERIFY(!panel.Counts().reach.complete);
-    QVERIFY(panel.NoteText().contains(Q(editor::OutcomePanelTexts::TooMany)));
+    QVERIFY(panel.NoteText().contains(
+        QStringLiteral("答え方で変わる合計点が多すぎるため、レベルごとの答え方は数えていません。到達できると分かって"
+                       "いるのは、最低点と最高点のレベルだけです。")));
     // Only the levels of the lowest and the highest total are vouched for.
     for (int level = 0; level < LevelCount; ++level)
-        QCOMPARE(panel.Chart()->ShareText(level),
-                 Q(level == 0 || level == 3 ? editor::OutcomePanelTexts::ReachedUncounted
-                                            : editor::OutcomePanelTexts::NotCounted));
+        QCOMPARE(panel.Chart()->ShareText(level), level == 0 || level == 3
+                                                      ? QStringLiteral("到達できます（数は数えていません）")
+                                                      : QStringLiteral("数えていません"));
     QVERIFY(panel.TotalsText().contains(QStringLiteral("（小学生）")));
     QVERIFY(panel.TotalsText().contains(QStringLiteral("（大学生）")));
 }

@@ -88,8 +88,7 @@ private slots:
         Board board;
         board.window.ApplyDpi(dpi, dpi);
         ui::ToolBar* bar = board.window.ToolBarControl();
-        const QStringList keys{Q(ui::MainWindowTexts::OpenButton), Q(ui::MainWindowTexts::SaveButton),
-                               Q(ui::MainWindowTexts::PrintButton)};
+        const QStringList keys{QStringLiteral("開く"), QStringLiteral("上書き保存"), QStringLiteral("印刷")};
         QCOMPARE(bar->Keys(), keys);
         for (int i = 0; i < 3; ++i) {
             ui::ToolBarButton* button = bar->Button(keys[i]);
@@ -105,7 +104,7 @@ private slots:
     {
         Board board;
         ui::ToolBar* bar = board.window.ToolBarControl();
-        QCOMPARE(NameOf(bar), Q(ui::MainWindowTexts::ToolBarEntry));
+        QCOMPARE(NameOf(bar), QStringLiteral("ツールバー"));
         QCOMPARE(QAccessible::queryAccessibleInterface(bar)->role(), QAccessible::ToolBar);
         QSet<QString> tips;
         for (const QString& key : bar->Keys()) {
@@ -268,7 +267,7 @@ private slots:
     {
         Board board;
         ui::StatusBar* bar = board.window.StatusBarControl();
-        QCOMPARE(NameOf(bar), Q(ui::MainWindowTexts::StatusBarEntry));
+        QCOMPARE(NameOf(bar), QStringLiteral("ステータスバー"));
         QCOMPARE(QAccessible::queryAccessibleInterface(bar)->role(), QAccessible::StatusBar);
         for (int i = 0; i < 2; ++i) {
             QVERIFY(!bar->PanelText(i).isEmpty());

@@ -158,8 +158,8 @@ private slots:
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(board.window.windowTitle(), Q(ui::ProgramTexts::Name));
-        QCOMPARE(board.window.accessibleName(), Q(ui::ProgramTexts::Name));
+        QCOMPARE(board.window.windowTitle(), QStringLiteral("オルダヴィア"));
+        QCOMPARE(board.window.accessibleName(), QStringLiteral("オルダヴィア"));
     }
 
     void programIconHasEverySize()

@@ -3,6 +3,7 @@
 // Run at normal and at double pixel density.
 
 #include "LoneWindow.h"
+#include "ProgramHarness.h"
 #include "UiTestSupport.h"
 
 #include "BoardFonts.h"
@@ -13,8 +14,11 @@
 #include "MainWindow.h"
 #include "PaintedButton.h"
 #include "ProgramTexts.h"
+#include "QuestionFileMaker.h"
+#include "QuizSource.h"
 #include "Rating.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -77,6 +81,49 @@ QImage Drawn(const QString& text, double points, bool bold)
     label.resize(700, 60);
     label.SetCaption(text);
     return label.grab().toImage();
+}
+
+// What an element given `text` shows stays within it: each line within the
+// text's box, the lines' block within its height, the box within the
+// element and the element on the board; a cut shows as "…", and the whole
+// text is in the tooltip of a cut one and in every one's accessible name.
+// QTest macros inside: callers follow with `if (QTest::currentTestFailed()) return;`.
+void ExpectShownWithin(const ui::MainWindow& window, BoardElement element, const QString& text)
+{
+    const Shown shown = ShownOn(window, element);
+    const ui::ElementLook look = ui::LookOf(element);
+    QWidget* widget = window.Widget(element);
+    QFont drawn = shown.font;
+    drawn.setPointSizeF(shown.fitted.pointSize);
+    const QFontMetricsF metrics(drawn, widget);
+
+    QVERIFY(QRectF(widget->rect()).contains(shown.box.rect));
+    qreal bottom = 0;
+    for (const QString& line : shown.fitted.lines) {
+        QVERIFY2(metrics.horizontalAdvance(line) <= shown.box.rect.width() + 0.01, qPrintable(line));
+        bottom += metrics.lineSpacing();
+    }
+    if (look.lines == ui::TextLines::Many)
+        QVERIFY(bottom - metrics.leading() <= shown.box.rect.height() + 1);
+    else
+        QCOMPARE(shown.fitted.lines.size(), 1); // a number never wraps
+    QVERIFY(shown.fitted.pointSize >= ui::FloorPoints);
+
+    const bool cut = shown.fitted.cut;
+    QCOMPARE(!shown.fitted.lines.isEmpty() && shown.fitted.lines.back().endsWith(Ellipsis), cut);
+    if (!cut)
+        QCOMPARE(shown.fitted.lines.join(QString()), QString(text).remove(QLatin1Char('\n')));
+    QCOMPARE(widget->toolTip(), cut ? text : QString());
+    QCOMPARE(widget->accessibleName(), text); // read whole, even when cut
+
+    // Texts stay on the board; the score keeps its right edge at "点".
+    if (qobject_cast<ui::FittedLabel*>(widget) != nullptr)
+        QVERIFY(window.BoardBackground()->geometry().contains(widget->geometry()));
+    if (element == BoardElement::Score) {
+        const QRect own = look.place.ToPixels(widget->logicalDpiX(), widget->logicalDpiY());
+        QCOMPARE(widget->geometry().right(), own.right());
+        QVERIFY(widget->geometry().left() <= own.left());
+    }
 }
 
 } // namespace
@@ -147,51 +194,83 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&board.window));
         board.window.SetCaption(element, text.toStdString());
 
-        const Shown shown = ShownOn(board.window, element);
-        const ui::ElementLook look = ui::LookOf(element);
-        QWidget* widget = board.window.Widget(element);
-        QFont drawn = shown.font;
-        drawn.setPointSizeF(shown.fitted.pointSize);
-        const QFontMetricsF metrics(drawn, widget);
+        ExpectShownWithin(board.window, element, text);
+        if (QTest::currentTestFailed())
+            return;
 
-        // Each line within the box, the lines' block within its height, and
-        // the box within the element.
-        QVERIFY(QRectF(widget->rect()).contains(shown.box.rect));
-        qreal bottom = 0;
-        for (const QString& line : shown.fitted.lines) {
-            QVERIFY2(metrics.horizontalAdvance(line) <= shown.box.rect.width() + 0.01, qPrintable(line));
-            bottom += metrics.lineSpacing();
-        }
-        if (look.lines == ui::TextLines::Many)
-            QVERIFY(bottom - metrics.leading() <= shown.box.rect.height() + 1);
-        else
-            QCOMPARE(shown.fitted.lines.size(), 1); // a number never wraps
-
-        // The size and the cut are what the text needs, and a cut shows.
+        // The size and the cut are what the text needs.
+        const ui::FittedText fitted = ShownOn(board.window, element).fitted;
         const double asked = ui::FontOf(element).pointSizeF();
         switch (shows) {
-        case Shows::AsDrawn: QCOMPARE(shown.fitted.pointSize, asked); break;
+        case Shows::AsDrawn: QCOMPARE(fitted.pointSize, asked); break;
         case Shows::Smaller:
-            QVERIFY(shown.fitted.pointSize < asked);
-            QVERIFY(shown.fitted.pointSize >= ui::FloorPoints);
+            QVERIFY(fitted.pointSize < asked);
+            QVERIFY(fitted.pointSize >= ui::FloorPoints);
             break;
-        case Shows::Cut: QCOMPARE(shown.fitted.pointSize, ui::FloorPoints); break;
+        case Shows::Cut: QCOMPARE(fitted.pointSize, ui::FloorPoints); break;
         }
-        const bool cut = shows == Shows::Cut;
-        QCOMPARE(shown.fitted.cut, cut);
-        QCOMPARE(!shown.fitted.lines.isEmpty() && shown.fitted.lines.back().endsWith(Ellipsis), cut);
-        if (!cut)
-            QCOMPARE(shown.fitted.lines.join(QString()), QString(text).remove(QLatin1Char('\n')));
-        QCOMPARE(widget->toolTip(), cut ? text : QString());
-        QCOMPARE(widget->accessibleName(), text); // read whole, even when cut
+        QCOMPARE(fitted.cut, shows == Shows::Cut);
+    }
 
-        // Texts stay on the board; the score keeps its right edge at "点".
-        if (qobject_cast<ui::FittedLabel*>(widget) != nullptr)
-            QVERIFY(board.window.BoardBackground()->geometry().contains(widget->geometry()));
-        if (element == BoardElement::Score) {
-            const QRect own = look.place.ToPixels(widget->logicalDpiX(), widget->logicalDpiY());
-            QCOMPARE(widget->geometry().right(), own.right());
-            QVERIFY(widget->geometry().left() <= own.left());
+    // The quiz of texts too long for the board (tests/ui/fixtures/stress.txt,
+    // which the screenshots play too), played through the whole program with
+    // the left answer every time: every question and answer stays within its
+    // element, shrunk or cut where it must be and whole in its tooltip, and
+    // its fractional points add up to the score shown.
+    void stressQuizStaysWithinTheBoard()
+    {
+        QFile source(QStringLiteral(ORDAVIA_UI_FIXTURES "/stress.txt"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const dat::ParsedSource parsed = dat::ParseSource(source.readAll().toStdString());
+        QVERIFY(parsed.Ok());
+        const std::optional<std::string> bytes = dat::QuestionFileBytes(parsed.table);
+        QVERIFY(bytes.has_value());
+        QTemporaryDir folder;
+        QFile quiz(folder.filePath(QStringLiteral("stress.dat")));
+        QVERIFY(quiz.open(QIODevice::WriteOnly));
+        QCOMPARE(quiz.write(bytes->data(), static_cast<qint64>(bytes->size())), static_cast<qint64>(bytes->size()));
+        quiz.close();
+
+        ProgramHarness program(folder.path());
+        program.Start();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.window));
+        program.scripted.answers.push_back(Choose(quiz.fileName()));
+        program.Press(BoardButton::Middle);
+        QVERIFY(program.state.quizLoaded);
+        program.Press(BoardButton::Left);
+
+        int smaller = 0; // whole, at a smaller size
+        int cut = 0;
+        for (int n = 1; n <= QuestionRecords; ++n) {
+            const std::pair<BoardElement, int> texts[] = {{BoardElement::Question, 0},
+                                                          {BoardElement::LeftButton, 1},
+                                                          {BoardElement::MiddleButton, 2},
+                                                          {BoardElement::RightButton, 3}};
+            for (const auto& [element, column] : texts) {
+                const QString text = QString::fromStdString(DisplayText(parsed.table(n, column)));
+                QCOMPARE(program.window.Caption(element), text);
+                ExpectShownWithin(program.window, element, text);
+                if (QTest::currentTestFailed()) {
+                    qWarning("question %d, column %d", n, column);
+                    return;
+                }
+                const ui::FittedText fitted = ShownOn(program.window, element).fitted;
+                smaller += !fitted.cut && fitted.pointSize < ui::FontOf(element).pointSizeF() ? 1 : 0;
+                cut += fitted.cut ? 1 : 0;
+            }
+            program.Press(BoardButton::Left);
+        }
+        // What the quiz is there for: texts that the board must shrink, and
+        // texts that it must cut.
+        QVERIFY(smaller >= 1);
+        QVERIFY(cut >= 2);
+
+        QCOMPARE(program.state.screen, Screen::Result);
+        QCOMPARE(program.window.Caption(BoardElement::Score), QStringLiteral("97.25"));
+        for (BoardElement element : {BoardElement::Score, BoardElement::Level, BoardElement::Comment}) {
+            ExpectShownWithin(program.window, element, program.window.Caption(element));
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 

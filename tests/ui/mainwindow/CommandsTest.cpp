@@ -110,18 +110,16 @@ private slots:
             std::string_view caption; // empty: a separator
         };
         const std::vector<std::pair<Entry, std::vector<Entry>>> tree{
-            {{"fileMenu", ui::MainWindowTexts::FileMenu},
-             {{"openAction", ui::MainWindowTexts::OpenEntry},
-              {"saveResultAction", ui::MainWindowTexts::SaveResultEntry},
+            {{"fileMenu", "ファイル(&A)"},
+             {{"openAction", "データを開く"},
+              {"saveResultAction", "結果を保存"},
               {"afterSave", {}},
-              {"previewAction", ui::MainWindowTexts::PreviewEntry},
-              {"printAction", ui::MainWindowTexts::PrintEntry},
+              {"previewAction", "印刷プレビュー"},
+              {"printAction", "印刷"},
               {"afterPrint", {}},
-              {"quitAction", ui::MainWindowTexts::QuitEntry}}},
-            {{"viewMenu", ui::MainWindowTexts::ViewMenu},
-             {{"toolBarToggle", ui::MainWindowTexts::ToolBarEntry},
-              {"statusBarToggle", ui::MainWindowTexts::StatusBarEntry}}},
-            {{"helpMenu", ui::MainWindowTexts::HelpMenu}, {{"aboutAction", ui::MainWindowTexts::AboutEntry}}},
+              {"quitAction", "終了する"}}},
+            {{"viewMenu", "表示(&V)"}, {{"toolBarToggle", "ツールバー"}, {"statusBarToggle", "ステータスバー"}}},
+            {{"helpMenu", "ヘルプ"}, {{"aboutAction", "バージョン情報"}}},
         };
         const QList<QAction*> titles = program.window.menuBar()->actions();
         QCOMPARE(titles.size(), static_cast<qsizetype>(tree.size()));
@@ -309,7 +307,7 @@ private slots:
         });
         program.Menu("aboutAction");
         QCOMPARE(program.scripted.shown.size(), std::size_t{1});
-        QCOMPARE(program.scripted.shown.front().title, Q(about::AboutDialogTexts::Caption));
+        QCOMPARE(program.scripted.shown.front().title, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
         QCOMPARE(parent, &program.window);
         // Made for each showing and gone once closed.
         QVERIFY(program.window.findChildren<about::AboutDialog*>().isEmpty());
@@ -484,7 +482,8 @@ private slots:
         program.scripted.answers.push_back(Press(QMessageBox::Ok));
         Run(program, from, "openAction", ui::MainWindowTexts::OpenButton);
         QCOMPARE(program.recording.messages.size(), std::size_t{1});
-        QCOMPARE(program.recording.messages.front().text, std::string(TamperMessage));
+        QCOMPARE(program.recording.messages.front().text,
+                 std::string("データが改造されている恐れがあります。正常なデータを使用して下さい。"));
         QCOMPARE(program.recording.messages.front().icon, MessageIcon::None);
         QCOMPARE(program.scripted.shown.back().title, QStringLiteral("ordavia"));
         QCOMPARE(program.fakeProgram.ends, 1);
@@ -528,7 +527,7 @@ private slots:
         QCOMPARE(program.scripted.shown.size(), shownBefore + 1);
         const ShownDialog& box = program.scripted.shown.back();
         QCOMPARE(box.kind, QStringLiteral("message"));
-        QCOMPARE(box.text, Q(ui::MainWindowTexts::SaveButtonMessage));
+        QCOMPARE(box.text, QStringLiteral(" '上書き保存' ﾎﾞﾀﾝのｺｰﾄﾞを追加します。"));
         QCOMPARE(box.title, QStringLiteral("ordavia"));
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
@@ -538,12 +537,20 @@ private slots:
     }
 
     // An editor or a normalising tool could drop the leading space or turn
-    // the half-width kana into full-width ones.
+    // the half-width kana into full-width ones, here and in the program
+    // alike.
     void toolbarSaveMessageKeepsItsForm()
     {
-        const QString text = Q(ui::MainWindowTexts::SaveButtonMessage);
+        ProgramHarness program;
+        program.Start();
+        program.scripted.answers.push_back(Press(QMessageBox::Ok));
+        ui::ToolBar* bar = program.window.ToolBarControl();
+        const QString key = bar->Keys().value(1);
+        bar->Button(key)->click();
+        QCOMPARE(program.scripted.shown.size(), std::size_t{1});
+        const QString text = program.scripted.shown.front().text;
         QVERIFY(text.startsWith(QStringLiteral(" '")));
-        QVERIFY(text.contains(QStringLiteral("'") + Q(ui::MainWindowTexts::SaveButton) + QStringLiteral("'")));
+        QVERIFY(text.contains(QStringLiteral("'") + key + QStringLiteral("'")));
         int halfWidth = 0;
         for (const QChar c : text) {
             QVERIFY2(c.unicode() < 0x30A0 || c.unicode() > 0x30FF, "a full-width katakana");

@@ -95,8 +95,8 @@ private slots:
         QCOMPARE(game.window.Caption(BoardElement::Score), QString());
         QCOMPARE(game.window.Caption(BoardElement::Level), QString());
         QCOMPARE(game.window.Caption(BoardElement::Comment), QString());
-        QCOMPARE(game.window.Caption(BoardElement::ResultHeading), Q(ui::BoardViewTexts::ResultHeading));
-        QCOMPARE(game.window.Caption(BoardElement::PointsMark), Q(ui::BoardViewTexts::PointsMark));
+        QCOMPARE(game.window.Caption(BoardElement::ResultHeading), QStringLiteral("結果発表"));
+        QCOMPARE(game.window.Caption(BoardElement::PointsMark), QStringLiteral("点"));
 
         auto seen = std::make_shared<FileDialogView>();
         game.scripted.answers.push_back(Choose(quizPath_, seen));
@@ -211,7 +211,7 @@ private slots:
 
         QCOMPARE(game.scripted.shown.size(), boxesBefore + 1);
         const ShownDialog& box = game.scripted.shown.back();
-        QCOMPARE(box.title, Q(GameFlowTexts::Quit));
+        QCOMPARE(box.title, QStringLiteral("終了"));
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(box.buttons, (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
         QCOMPARE(box.defaultButton, QStringLiteral("はい(&Y)"));

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 using namespace ordavia;
 using namespace ordavia::ui;
 using namespace ordavia::uitest;
@@ -46,13 +48,21 @@ QStringList KeptTexts(const QString& handleName, const QString& code)
     };
 }
 
+// Reads one text off the preview of a kept result, shown for "Tanuki".
+using Reading = std::function<QString(PreviewWindow&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Reading)
 
 class PreviewTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() { PrepareUiTests(); }
+
+    void everyTextAsThePlayerReadsIt_data();
+    void everyTextAsThePlayerReadsIt();
 
     void placesInTwips_data();
     void placesInTwips();
@@ -70,6 +80,40 @@ private slots:
     void unloadedWithTheMainWindow_data();
     void unloadedWithTheMainWindow();
 };
+
+void PreviewTest::everyTextAsThePlayerReadsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Reading>("reading");
+    const auto row = [](const char* where, const char16_t* text, Reading reading) {
+        QTest::newRow(where) << QString::fromUtf16(text) << std::move(reading);
+    };
+    const auto line = [](std::size_t at) { return [at](PreviewWindow& preview) { return preview.Line(at)->text(); }; };
+    row("caption", u"印刷プレビュー", [](PreviewWindow& preview) { return preview.windowTitle(); });
+    row("window's name", u"印刷プレビュー", [](PreviewWindow& preview) { return preview.accessibleName(); });
+    row("sheet's name", u"印刷プレビュー", [](PreviewWindow& preview) { return preview.Sheet()->accessibleName(); });
+    row("back button", u"戻る", [](PreviewWindow& preview) { return preview.BackButton()->text(); });
+    row("back button's name", u"戻る", [](PreviewWindow& preview) { return preview.BackButton()->accessibleName(); });
+    row("data name", u"データ名：　公平な判断", line(PreviewLine::DataName));
+    row("handle name", u"ハンドル名：　Tanuki", line(PreviewLine::HandleName));
+    // No "点" on the score line, unlike the saved and printed sheet.
+    row("score", u"あなたの点数は：　85", line(PreviewLine::Score));
+    row("level", u"あなたのレベルは：　高等裁判所裁判官レベル", line(PreviewLine::Level));
+    row("result code", u"パスワード：　845U", line(PreviewLine::ResultCode));
+}
+
+void PreviewTest::everyTextAsThePlayerReadsIt()
+{
+    QFETCH(QString, text);
+    QFETCH(Reading, reading);
+    OutputsRig rig(Kept());
+    rig.dialogs.inputs.push_back("Tanuki");
+    QCOMPARE(rig.outputs.ShowPreview(), Outcome::Done);
+    PreviewWindow* preview = rig.outputs.LoadedPreview();
+    QVERIFY(preview != nullptr);
+    const QString shown = reading(*preview);
+    QVERIFY2(shown == text, qPrintable(QStringLiteral("shows: ") + shown));
+}
 
 void PreviewTest::placesInTwips_data()
 {

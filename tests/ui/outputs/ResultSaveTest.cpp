@@ -63,17 +63,19 @@ private:
 // Fails in the given way without going near the disk.
 class FailingWriter : public FileWriter {
 public:
-    explicit FailingWriter(ReplaceFailure failure) : failure_(failure) {}
+    // The name, when it is not a regular file, is a named pipe.
+    FailingWriter(ReplaceFailure failure, int error) : failure_(failure), error_(error) {}
     int calls = 0;
 
     ReplaceResult Replace(const std::string&, std::string_view, const PosixInputFiles&) override
     {
         ++calls;
-        return {failure_, EIO};
+        return {failure_, error_, FileKind::NamedPipe};
     }
 
 private:
     ReplaceFailure failure_;
+    int error_;
 };
 
 enum class Output { Save, Print, Preview };
@@ -472,20 +474,38 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
 void ResultSaveTest::eachFailureIsExplained_data()
 {
     QTest::addColumn<ReplaceFailure>("failure");
+    QTest::addColumn<int>("error"); // the system's error number, when one is known
     QTest::addColumn<QString>("cause");
-    QTest::newRow("no permission") << ReplaceFailure::NoPermission << QStringLiteral("書き込む権限がありません");
-    QTest::newRow("read-only place") << ReplaceFailure::ReadOnlyPlace << QStringLiteral("読み取り専用");
-    QTest::newRow("missing folder") << ReplaceFailure::MissingFolder << QStringLiteral("フォルダーがありません");
-    QTest::newRow("folder of that name") << ReplaceFailure::IsFolder << QStringLiteral("同じ名前のフォルダー");
-    QTest::newRow("disk full") << ReplaceFailure::DiskFull << QStringLiteral("ディスクの空き容量が足りません");
-    QTest::newRow("other") << ReplaceFailure::Other << QStringLiteral("（入出力エラーが起きました）");
+    const auto row = [](const char* name, ReplaceFailure failure, int error, const char16_t* cause) {
+        QTest::newRow(name) << failure << error << QString::fromUtf16(cause);
+    };
+    row("the question file in play", ReplaceFailure::Held, 0,
+        u"出題中の問題ファイルです。問題ファイルは上書きできないので、別のファイル名を選んで下さい。");
+    row("held by another program", ReplaceFailure::HeldElsewhere, 0,
+        u"ほかに起動しているオルダヴィアなど、別のプログラムが開いているファイルです。上書きできないので、"
+        u"別のファイル名を選んで下さい。");
+    row("a link that leads nowhere", ReplaceFailure::Unresolvable, ELOOP,
+        u"シンボリックリンクをたどれません（リンクが多すぎるか、循環しています）。別のファイル名を選んで下さい。");
+    row("changed while written", ReplaceFailure::Changed, 0,
+        u"保存している間に、保存先が別のファイルに変わりました。もう一度保存して下さい。");
+    row("not a regular file", ReplaceFailure::NotRegularFile, 0,
+        u"保存先は通常のファイルではありません（名前付きパイプ）。");
+    row("no permission", ReplaceFailure::NoPermission, EACCES,
+        u"このファイルまたはフォルダーに書き込む権限がありません。");
+    row("read-only place", ReplaceFailure::ReadOnlyPlace, EROFS, u"保存先が読み取り専用です。");
+    row("missing folder", ReplaceFailure::MissingFolder, ENOENT, u"保存先のフォルダーがありません。");
+    row("folder of that name", ReplaceFailure::IsFolder, EISDIR, u"同じ名前のフォルダーがあります。");
+    row("disk full", ReplaceFailure::DiskFull, ENOSPC, u"ディスクの空き容量が足りません。");
+    row("other", ReplaceFailure::Other, EIO, u"ファイルに書き込めませんでした（入出力エラーが起きました）。");
+    row("other, no error known", ReplaceFailure::Other, 0, u"ファイルに書き込めませんでした。");
 }
 
 void ResultSaveTest::eachFailureIsExplained()
 {
     QFETCH(ReplaceFailure, failure);
+    QFETCH(int, error);
     QFETCH(QString, cause);
-    FailingWriter failing(failure);
+    FailingWriter failing(failure, error);
     OutputsRig rig(Kept(), &failing);
     const QString path = Path("result.txt");
     rig.dialog.choices.push_back(Str(path));
@@ -497,18 +517,16 @@ void ResultSaveTest::eachFailureIsExplained()
     const auto& shown = rig.dialogs.messages[0];
     QCOMPARE(shown.buttons, MessageButtons::OK);
     QCOMPARE(shown.icon, MessageIcon::Warning);
-    const QString message = Q(shown.text);
-    QVERIFY2(message.startsWith(QStringLiteral("結果を保存できませんでした。\nファイル：") + path + "\n原因："),
-             qPrintable(message));
-    QVERIFY2(message.contains(cause), qPrintable(message));
+    QCOMPARE(Q(shown.text), QStringLiteral("結果を保存できませんでした。\nファイル：") + path + "\n原因：" + cause);
 }
 
 void ResultSaveTest::dataNameWithoutShiftJisForm_data()
 {
     QTest::addColumn<Output>("output");
-    QTest::newRow("save") << Output::Save;
-    QTest::newRow("print") << Output::Print;
-    QTest::newRow("preview") << Output::Preview;
+    QTest::addColumn<QString>("told"); // before the cause
+    QTest::newRow("save") << Output::Save << QStringLiteral("結果を保存できません。");
+    QTest::newRow("print") << Output::Print << QStringLiteral("結果を印刷できませんでした。");
+    QTest::newRow("preview") << Output::Preview << QStringLiteral("印刷プレビューを表示できません。");
 }
 
 // A question file's name can hold what the sheet's code page cannot: each
@@ -516,6 +534,7 @@ void ResultSaveTest::dataNameWithoutShiftJisForm_data()
 void ResultSaveTest::dataNameWithoutShiftJisForm()
 {
     QFETCH(Output, output);
+    QFETCH(QString, told);
     const QString path = Path("result.txt");
     const QByteArray old("an older result\r\n");
     QVERIFY(WriteBytes(path, old));
@@ -527,10 +546,10 @@ void ResultSaveTest::dataNameWithoutShiftJisForm()
     const Outcome outcome = Run(rig, output);
     QCOMPARE(outcome, Outcome::Failed);
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
-    const QString message = Q(rig.dialogs.messages[0].text);
-    QVERIFY2(message.contains(QStringLiteral("問題ファイルの名前「クイズ😀」")) &&
-                 message.contains(QStringLiteral("「😀」")),
-             qPrintable(message));
+    QCOMPARE(Q(rig.dialogs.messages[0].text),
+             told +
+                 QStringLiteral("\n原因：問題ファイルの名前「クイズ😀」に、シフトJISで書き表せない文字「😀」があります。"
+                                "問題ファイルの名前を変えてから、読み込み直して下さい。"));
     QCOMPARE(rig.dialogs.messages[0].icon, MessageIcon::Warning);
     QVERIFY(rig.dialogs.prompts.empty());
     QVERIFY(rig.dialog.shown.empty());

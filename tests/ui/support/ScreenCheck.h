@@ -4,10 +4,8 @@
 // hides, and what each caption reads.
 
 #include "BoardShape.h"
-#include "GameFlow.h"
 #include "GameState.h"
 #include "MainWindow.h"
-#include "ProgramTexts.h"
 #include "Rating.h"
 #include "UiTestSupport.h"
 
@@ -92,16 +90,16 @@ inline void CheckScreen(const ui::MainWindow& window, const Expected& expected)
     QCOMPARE(Shown(window, BoardElement::Level), result);
 
     if (title) {
-        QCOMPARE(window.Caption(BoardElement::Title), Q(ui::ProgramTexts::Name));
-        QCOMPARE(window.Caption(BoardElement::Version), Q(ui::ProgramTexts::Version));
-        QCOMPARE(window.Caption(BoardElement::Credits), Q(ui::ProgramTexts::Credits));
+        QCOMPARE(window.Caption(BoardElement::Title), QStringLiteral("オルダヴィア"));
+        QCOMPARE(window.Caption(BoardElement::Version), QStringLiteral("Version 1.1"));
+        QCOMPARE(window.Caption(BoardElement::Credits), QStringLiteral("制作：ordavia 開発チーム"));
     }
     if (question)
         QCOMPARE(window.Caption(BoardElement::Question), expected.board);
     if (result) {
-        QCOMPARE(window.Caption(BoardElement::ResultHeading), Q(ui::BoardViewTexts::ResultHeading));
+        QCOMPARE(window.Caption(BoardElement::ResultHeading), QStringLiteral("結果発表"));
         QCOMPARE(window.Caption(BoardElement::Score), expected.score);
-        QCOMPARE(window.Caption(BoardElement::PointsMark), Q(ui::BoardViewTexts::PointsMark));
+        QCOMPARE(window.Caption(BoardElement::PointsMark), QStringLiteral("点"));
         QCOMPARE(window.Caption(BoardElement::Level), expected.level);
         QCOMPARE(window.Caption(BoardElement::Comment), expected.comment);
     }
@@ -110,23 +108,27 @@ inline void CheckScreen(const ui::MainWindow& window, const Expected& expected)
 inline Expected TitleScreen(bool afterNewStart = false)
 {
     return {Screen::Title,
-            {Q(GameFlowTexts::Start),
-             afterNewStart ? Q(GameFlowTexts::OpenAfterNewStart) : Q(ui::BoardViewTexts::OpenAtStartup),
-             Q(GameFlowTexts::Quit)},
+            {QStringLiteral("開始"), afterNewStart ? QStringLiteral("データを開く") : QStringLiteral("問題を開く"),
+             QStringLiteral("終了")},
             {},
             {},
             {},
             {}};
 }
 
+// The result of `score`, which rates at `level`, with the title and the
+// comment that the rating gives it.
 inline Expected ResultScreen(const QString& score, int level)
 {
+    LevelTexts titles, comments;
+    const int rated = Rate(score.toDouble(), titles, comments);
+    const auto at = static_cast<std::size_t>(level);
     return {Screen::Result,
-            {Q(GameFlowTexts::Save), Q(GameFlowTexts::NewStart), Q(GameFlowTexts::Quit)},
+            {QStringLiteral("結果保存"), QStringLiteral("新規開始"), QStringLiteral("終了")},
             {},
             score,
-            Q(LevelTitleTable.at(static_cast<std::size_t>(level))),
-            Q(LevelCommentTable.at(static_cast<std::size_t>(level)))};
+            rated == level ? Q(titles.at(at)) : QStringLiteral("(rated at another level)"),
+            Q(comments.at(at))};
 }
 
 } // namespace ordavia::uitest

@@ -7,6 +7,7 @@
 #include "ActiveWindow.h"
 #include "DialogProvider.h"
 #include "DialogsInterface.h"
+#include "FakeDialogs.h"
 #include "ProgramLook.h"
 #include "QtText.h"
 
@@ -233,13 +234,7 @@ private:
 // ones are named once they exist, before the first box.
 class RecordingDialogs : public DialogsInterface {
 public:
-    struct Message {
-        std::string text;
-        MessageButtons buttons;
-        MessageIcon icon;
-        std::string caption;
-        MessageAnswer answer;
-    };
+    using Message = testing::MessageBoxCall;
 
     void PassTo(DialogsInterface& inner) { inner_ = &inner; }
 
