@@ -3,6 +3,7 @@
 #include "AboutDialog.h"
 #include "ApplicationTitle.h"
 #include "BoardFonts.h"
+#include "CommandLine.h"
 #include "DialogProvider.h"
 #include "FileWriter.h"
 #include "GameFlow.h"
@@ -26,13 +27,20 @@
 
 #include <QApplication>
 
+#include <iostream>
+
 using namespace ordavia;
 using namespace ordavia::ui;
 
 int main(int argc, char** argv)
 {
+    if (const auto answered = AnswerOnTerminal(argc, argv, commandline::Game, std::cout))
+        return *answered;
     PreferJapaneseFallbackFonts();
     QApplication application(argc, argv);
+    const Operands operands = ReadOperands(argc, argv, commandline::Game, std::cerr);
+    if (operands.exitStatus)
+        return *operands.exitStatus;
     QApplication::setApplicationName(FromUtf8(ApplicationTitle));
     QApplication::setDesktopFileName(QStringLiteral("ordavia"));
     if (!SetUpProgramLook(application))
@@ -81,6 +89,9 @@ int main(int argc, char** argv)
     // Loading runs the reset, and the board opens on its title screen.
     window.Load();
     ShowFirstWindow(window);
+    // A file named on the command line loads as the open dialog's choice.
+    if (operands.file)
+        RunGuarded(dialogs, [&] { loader.LoadPath(*operands.file); });
 
     // The program runs while any of its windows is loaded.
     return application.exec();
