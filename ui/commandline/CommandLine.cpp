@@ -23,8 +23,7 @@ int UsageError(const CommandLineUsage& usage, std::string_view message, std::ost
 
 } // namespace
 
-std::optional<int> AnswerOnTerminal(int argc, const char* const* argv, const CommandLineUsage& usage,
-                                    std::ostream& out)
+std::optional<int> AnswerOnTerminal(int argc, const char* const* argv, const CommandLineUsage& usage, std::ostream& out)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];

@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     editor::EditorWindow window({dialogs, fileDialog, provider, files, board});
     dialogs.SetOwner(&window);
     fileDialog.SetOwner(&window);
-    window.show();
+    ui::ShowFirstWindow(window);
 
     if (operands.file)
         window.Open(*operands.file);

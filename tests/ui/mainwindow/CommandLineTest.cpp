@@ -53,7 +53,8 @@ private slots:
         QVERIFY(folder_.isValid());
         quizPath_ = WriteQuiz(folder_.path(), QStringLiteral("公平.dat"));
         const std::string records = testing::QuestionRecordsBytes(DistinctQuiz());
-        WriteFile(folder_.filePath(QStringLiteral("改造.dat")), records + testing::CheckRecordLine(records.size(), "1"));
+        WriteFile(folder_.filePath(QStringLiteral("改造.dat")),
+                  records + testing::CheckRecordLine(records.size(), "1"));
         WriteFile(folder_.filePath(QStringLiteral("途中まで.dat")), records);
     }
 
