@@ -11,8 +11,9 @@
 # the desktop entries, the metainfo and the manual pages in both languages,
 # lintian --pedantic, and the unpacked programs. Then the packages are made
 # again and must be byte-identical:
-#   default  from the same build (dpkg-buildpackage -nc): what packaging adds,
-#            time stamps, compression, file order, in seconds;
+#   default  built without optimisation and made again from the same build
+#            (dpkg-buildpackage -nc): what packaging adds, time stamps,
+#            compression, file order, in seconds;
 #   --full   from a second copy at another path, built from nothing, with the
 #            test suite run by dh_auto_test in the first; and the source
 #            package (dpkg-buildpackage -S) with its own lintian run.
@@ -75,8 +76,10 @@ build() {
 }
 
 tree=$(copy_tree "$work/a")
+# Without optimisation the programs compile in about half the time; what
+# is checked here does not depend on it (--full builds as Debian does).
 checks=(-Pnocheck)
-options="nocheck parallel=$jobs"
+options="nocheck noopt parallel=$jobs"
 if $full; then
     checks=()
     options="parallel=$jobs"
