@@ -17,7 +17,8 @@
 #   --full   from a second copy at another path, built from nothing, with the
 #            test suite run by dh_auto_test in the first; and the source
 #            package (dpkg-buildpackage -S) with its own lintian run.
-# The packages are left in <work folder>/a.
+# The packages are left in <work folder>/a, the source package in
+# <work folder>/source.
 set -euo pipefail
 
 full=false
@@ -253,8 +254,10 @@ if $full; then
     again=$(copy_tree "$work/b")
     DEB_BUILD_OPTIONS="nocheck parallel=$jobs" build "$again" "$work/b/build.log" -b -Pnocheck
     second=$(sums "$work/b")
-    build "$tree" "$work/a/source.log" -S -nc
-    lintian --pedantic --info --display-experimental --fail-on error,warning "$out/ordavia_$version.dsc" ||
+    # The source package from a copy of its own, which no build has touched.
+    sources=$(copy_tree "$work/source")
+    build "$sources" "$work/source/build.log" -S
+    lintian --pedantic --info --display-experimental --fail-on error,warning "$work/source/ordavia_$version.dsc" ||
         fail "lintian on the source package"
 else
     mkdir -p "$work/first"
