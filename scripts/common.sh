@@ -4,16 +4,16 @@ set -euo pipefail
 ORDAVIA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ORDAVIA_BUILD=${ORDAVIA_BUILD:-$ORDAVIA_ROOT/build}
 
-# Debian 12 packages the build, the game, the tests and the Debian package
-# need.
+# Debian 12 packages the build, the game, the tests and the Debian packages
+# need (debian/control's Build-Depends among them).
 ORDAVIA_PACKAGES=(
-    g++ cmake make pkg-config
-    qt6-base-dev qt6-translations-l10n libgl-dev
+    g++ cmake make pkg-config git
+    qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev
     libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
     xvfb xauth poppler-utils
     desktop-file-utils appstream
-    dpkg-dev file lintian
+    dpkg-dev debhelper file lintian groff man-db
     weston qt6-wayland
 )
 
@@ -41,7 +41,14 @@ ordavia_install_missing() {
 }
 
 # ORDAVIA_WERROR=ON (as .ci/run sets it) makes every warning an error.
+# ordavia_build [--target <target>...] [<cmake option>...]: every target
+# unless some are named.
 ordavia_build() {
+    local targets=()
+    while [ "${1:-}" = --target ]; do
+        targets+=(--target "$2")
+        shift 2
+    done
     cmake -S "$ORDAVIA_ROOT" -B "$ORDAVIA_BUILD" -DORDAVIA_WERROR="${ORDAVIA_WERROR:-OFF}" "$@" >/dev/null
-    cmake --build "$ORDAVIA_BUILD" --parallel "$(nproc)"
+    cmake --build "$ORDAVIA_BUILD" --parallel "$(nproc)" "${targets[@]}"
 }

@@ -458,7 +458,16 @@ private slots:
         QCOMPARE(seen->filters, QStringList{QStringLiteral("データファイル (*.txt)")});
     }
 
-    void sampleFolderOfABuildTreeRun() { QCOMPARE(ui::SampleFolder(), QStringLiteral(ORDAVIA_DATA_DIR)); }
+    // A package's build leaves the source tree out of the program: run from
+    // its build tree, the game finds no samples.
+    void sampleFolderOfABuildTreeRun()
+    {
+#ifdef ORDAVIA_SAMPLES_FROM_SOURCE
+        QCOMPARE(ui::SampleFolder(), QStringLiteral(ORDAVIA_DATA_DIR));
+#else
+        QCOMPARE(ui::SampleFolder(), QString());
+#endif
+    }
 
     void loadedWindowsKeepLoadOrder()
     {
