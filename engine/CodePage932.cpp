@@ -1,9 +1,11 @@
 #include "CodePage932.h"
 
+#include "CodePage932Table.h"
 #include "Utf8.h"
 
-#include <cerrno>
-#include <iconv.h>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace ordavia::cp932 {
 
@@ -11,52 +13,83 @@ namespace {
 
 constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // U+FFFD
 
-// One conversion descriptor per call: opening one is cheap next to a file
-// read, and keeping none around means no shared state.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter()
-    {
-        if (ok())
-            iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    // Converts as much of `in` as it can, appending to `out`. Returns 0 when
-    // all of it went through, otherwise the errno that stopped it (EILSEQ or
-    // EINVAL), with `in` advanced to the offending bytes.
-    int Convert(std::string_view& in, std::string& out)
-    {
-        char chunk[1024];
-        while (!in.empty()) {
-            char* inPtr = const_cast<char*>(in.data()); // iconv never writes through it
-            std::size_t inLeft = in.size();
-            char* outPtr = chunk;
-            std::size_t outLeft = sizeof chunk;
-            const std::size_t result = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
-            const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
-            out.append(chunk, static_cast<std::size_t>(outPtr - chunk));
-            in.remove_prefix(in.size() - inLeft);
-            if (error != 0 && error != E2BIG)
-                return error;
-        }
-        return 0;
-    }
-
-private:
-    iconv_t cd_;
-};
+static_assert(std::ranges::is_sorted(table::Encodings, {}, &table::Encoding::character),
+              "Encode looks characters up by binary search");
 
 bool IsAscii(std::string_view text)
 {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+unsigned char Byte(std::string_view text, std::size_t at)
+{
+    return static_cast<unsigned char>(text[at]);
+}
+
+// Writes a character of the Basic Multilingual Plane (all the table holds)
+// as UTF-8 at `out`, and returns the end.
+char* PutUtf8(char* out, char32_t c)
+{
+    if (c < 0x80) {
+        *out++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// The character that starts at `at` in well-formed UTF-8, and its length.
+char32_t NextCharacter(std::string_view utf8, std::size_t at, std::size_t& length)
+{
+    const unsigned char lead = Byte(utf8, at);
+    length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        c = c << 6 | (Byte(utf8, at + i) & 0x3F);
+    return c;
+}
+
+// Where each block of 256 characters starts in the table's Encodings, so
+// that a look-up searches one block only.
+static_assert(table::Encodings.size() < 0x10000);
+constexpr auto BlockStarts = [] {
+    std::array<std::uint16_t, 257> starts{};
+    std::size_t at = 0;
+    for (std::size_t block = 0; block <= 256; ++block) {
+        while (at < table::Encodings.size() && table::Encodings[at].character >> 8 < block)
+            ++at;
+        starts[block] = static_cast<std::uint16_t>(at);
+    }
+    return starts;
+}();
+
+// The code of a character above U+007F: one byte (0x00XX) or a lead and a
+// trail byte (0xLLTT); nothing when it has none.
+std::optional<std::uint16_t> CodeOf(char32_t c)
+{
+    if (c > 0xFFFF)
+        return std::nullopt;
+    const auto first = table::Encodings.begin() + BlockStarts[c >> 8];
+    const auto last = table::Encodings.begin() + BlockStarts[(c >> 8) + 1];
+    const auto found =
+        std::lower_bound(first, last, c, [](const table::Encoding& e, char32_t x) { return e.character < x; });
+    if (found == last || found->character != c)
+        return std::nullopt;
+    return found->code;
+}
+
+// The character of a lead byte and its trail byte, or NoCharacter.
+std::uint16_t PairCharacter(unsigned char lead, unsigned char trail)
+{
+    const std::uint8_t row = table::LeadRows[lead - 0x80];
+    if (row == table::NoRow || trail < table::FirstTrail || trail > table::LastTrail)
+        return table::NoCharacter;
+    return table::DoubleBytes[row * table::TrailCount + (trail - table::FirstTrail)];
 }
 
 } // namespace
@@ -73,17 +106,25 @@ EncodeResult Encode(std::string_view utf8)
         result.badCharacter = std::string(Replacement);
         return result;
     }
-    Converter converter("CP932", "UTF-8");
-    if (!converter.ok()) {
-        result.badCharacter = std::string(utf8::First(utf8));
-        return result;
+    // No character takes more bytes in the code page than in UTF-8.
+    std::string bytes(utf8.size(), '\0');
+    char* out = bytes.data();
+    for (std::size_t at = 0, length = 0; at < utf8.size(); at += length) {
+        const char32_t c = NextCharacter(utf8, at, length);
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+            continue;
+        }
+        const auto code = CodeOf(c);
+        if (!code) {
+            result.badCharacter = std::string(utf8.substr(at, length));
+            return result;
+        }
+        if (*code > 0xFF)
+            *out++ = static_cast<char>(*code >> 8);
+        *out++ = static_cast<char>(*code & 0xFF);
     }
-    std::string bytes;
-    std::string_view rest = utf8;
-    if (converter.Convert(rest, bytes) != 0) {
-        result.badCharacter = std::string(utf8::First(rest));
-        return result;
-    }
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     result.bytes = std::move(bytes);
     return result;
 }
@@ -92,21 +133,32 @@ std::string Decode(std::string_view bytes)
 {
     if (IsAscii(bytes))
         return std::string(bytes); // the code page's ASCII half is ASCII
-    Converter converter("UTF-8", "CP932");
-    std::string text;
-    if (!converter.ok()) {
-        for (char c : bytes)
-            text += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : std::string(Replacement);
-        return text;
+    // A byte gives at most three bytes of UTF-8 (U+FFFD, a half-width kana).
+    std::string text(bytes.size() * 3, '\0');
+    char* out = text.data();
+    for (std::size_t at = 0; at < bytes.size();) {
+        const unsigned char byte = Byte(bytes, at);
+        if (byte < 0x80) {
+            *out++ = static_cast<char>(byte);
+            ++at;
+            continue;
+        }
+        if (const std::uint16_t alone = table::HighBytes[byte - 0x80]; alone != table::NoCharacter) {
+            out = PutUtf8(out, alone);
+            ++at;
+            continue;
+        }
+        if (at + 1 < bytes.size()) {
+            if (const std::uint16_t pair = PairCharacter(byte, Byte(bytes, at + 1)); pair != table::NoCharacter) {
+                out = PutUtf8(out, pair);
+                at += 2;
+                continue;
+            }
+        }
+        out = std::copy(Replacement.begin(), Replacement.end(), out);
+        ++at;
     }
-    std::string_view rest = bytes;
-    for (int error; (error = converter.Convert(rest, text)) != 0;) {
-        text += Replacement;
-        // After a bad byte the next one may start a good character (0x81 0x20
-        // is a stray byte and a space), so step over one byte only; a
-        // sequence cut off at the end goes as a whole.
-        rest.remove_prefix(error == EINVAL ? rest.size() : 1);
-    }
+    text.resize(static_cast<std::size_t>(out - text.data()));
     return text;
 }
 

@@ -32,6 +32,8 @@ TEST(CodePage932Encode, GivesTheCodePageBytes)
         {"DOUBLE VERTICAL LINE", "‖", "\x81\x61"},
         {"EM DASH", "—", "\x81\x5c"},
         {"CENT SIGN", "¢", "\x81\x91"},
+        {"POUND SIGN", "£", "\x81\x92"},
+        {"OVERLINE", "‾", "\x7e"},
         {"NOT SIGN", "¬", "\x81\xca"},
     };
     for (const Conversion& c : cases) {
@@ -56,6 +58,12 @@ TEST(CodePage932Encode, NamesTheFirstCharacterWithoutACode)
         {"broken bar", "¦", "¦"},
         {"hangul", "한", "한"},
         {"replacement character itself", "\xef\xbf\xbd", "\xef\xbf\xbd"},
+        {"private use beyond the code page's", "\xee\x9d\x98", "\xee\x9d\x98"},
+        // glibc writes the tag characters as nothing at all; lost unseen.
+        {"language tag",
+         "a\xf3\xa0\x80\x81"
+         "b",
+         "\xf3\xa0\x80\x81"},
         // Not UTF-8 at all: there is no character to name.
         {"stray byte", "abc\xff", "\xef\xbf\xbd"},
         {"encoded surrogate", "\xed\xa0\x80", "\xef\xbf\xbd"},
@@ -95,6 +103,8 @@ TEST(CodePage932Decode, ReplacesBrokenBytesAndGoesOn)
         {"lone lead byte at the end", "a\xef\xbf\xbd", "a\x81"},
         {"lead byte before a space keeps the space", "\xef\xbf\xbd a", "\x81\x20\x61"},
         {"lead byte before a control", "\xef\xbf\xbd\x7f", "\x81\x7f"},
+        {"lead byte before a whole character", "\xef\xbf\xbd\xe3\x80\x80", "\x85\x81\x40"},
+        {"pair without a character keeps its trail", "\xef\xbf\xbd@", "\x85\x40"},
         {"unassigned single bytes", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd", "\x80\xa0\xfd\xff"},
         {"between good characters", "あ\xef\xbf\xbdい", "\x82\xa0\xff\x82\xa2"},
     };
