@@ -3,13 +3,13 @@
 
 #include "CodePage932.h"
 #include "Printable.h"
+#include "Renames.h"
 #include "SystemErrors.h"
 #include "UniqueFd.h"
 #include "Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio> // renameat2
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
@@ -54,20 +54,6 @@ ReadNamesResult ReadNames(int folder)
     ::closedir(dir);
     std::sort(list.names.begin(), list.names.end());
     return list;
-}
-
-// 0, or the error number; EEXIST when the new name is taken.
-int RenameWithoutReplacing(int folder, const std::string& from, const std::string& to)
-{
-    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // A file system without the flag: a second link, then the old one
-    // goes. A taken name refuses the link.
-    if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0)
-        return errno;
-    return ::unlinkat(folder, from.c_str(), 0) == 0 ? 0 : errno;
 }
 
 // The UTF-8 form of a name that is not UTF-8 but is code page 932 through

@@ -10,6 +10,7 @@
 #include "QuestionLoader.h"
 #include "QuestionTable.h"
 #include "SecondGame.h"
+#include "StickyFolderSettings.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -184,6 +185,8 @@ enum class Trick {
     ClimbingToTheQuiz,
     ClimbingBesideTheQuiz,
     LinkMadeWhileAskingTheName,
+    LinkToAFileMadeWhileAskingTheName,
+    FileReplacedWhileAskingTheName,
     HeldByASecondGame,
     NamedPipe,
 };
@@ -191,6 +194,7 @@ enum class Trick {
 const QString LinkCause = QStringLiteral("シンボリックリンクをたどれません");
 const QString ElsewhereCause = QStringLiteral("別のプログラムが開いているファイルです");
 const QString PipeCause = QStringLiteral("通常のファイルではありません（名前付きパイプ）");
+const QString ChangedCause = QStringLiteral("保存している間に、保存先が別のファイルに変わりました。");
 
 bool Link(const QString& target, const QString& link)
 {
@@ -215,6 +219,8 @@ private slots:
     void protectsOnlyTheQuizInPlay();
     void resolvesTheNameAsTheSystemDoes_data();
     void resolvesTheNameAsTheSystemDoes();
+    void refusesWhatTheSystemWouldNotOpen_data();
+    void refusesWhatTheSystemWouldNotOpen();
 
 private:
     QString Path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
@@ -350,8 +356,14 @@ void SaveFaultsTest::resolvesTheNameAsTheSystemDoes_data()
     QTest::newRow("a link climbing out of a linked folder to the quiz") << Trick::ClimbingToTheQuiz << HeldCause << 0;
     QTest::newRow("the same link, the quiz where its text seems to lead")
         << Trick::ClimbingBesideTheQuiz << QString() << 1;
+    // What the name meant when it was chosen is what the save writes to, or
+    // nothing.
     QTest::newRow("a link to the quiz made while the name is asked")
-        << Trick::LinkMadeWhileAskingTheName << HeldCause << 1;
+        << Trick::LinkMadeWhileAskingTheName << ChangedCause << 1;
+    QTest::newRow("a link to another file made while the name is asked")
+        << Trick::LinkToAFileMadeWhileAskingTheName << ChangedCause << 1;
+    QTest::newRow("the file replaced by another while the name is asked")
+        << Trick::FileReplacedWhileAskingTheName << ChangedCause << 1;
     QTest::newRow("a quiz a second game holds") << Trick::HeldByASecondGame << ElsewhereCause << 0;
     QTest::newRow("a named pipe") << Trick::NamedPipe << PipeCause << 0;
 }
@@ -398,6 +410,20 @@ void SaveFaultsTest::resolvesTheNameAsTheSystemDoes()
         chosen = Path("link.txt");
         rig.dialogs.whileAsking = [&] { QVERIFY(Link("quiz.dat", chosen)); };
         break;
+    case Trick::LinkToAFileMadeWhileAskingTheName:
+        quiz = LoadQuiz(rig, loading.loader, QStringLiteral("quiz.dat"));
+        chosen = Path("link.txt");
+        rig.dialogs.whileAsking = [&] { QVERIFY(Link("result.txt", chosen)); };
+        break;
+    case Trick::FileReplacedWhileAskingTheName:
+        quiz = LoadQuiz(rig, loading.loader, QStringLiteral("quiz.dat"));
+        chosen = Path("result.txt");
+        rig.dialogs.whileAsking = [&] {
+            QVERIFY(WriteBytes(Path("newer.txt"), "newer\r\n"));
+            QVERIFY(::rename(QFile::encodeName(Path("newer.txt")).constData(), QFile::encodeName(chosen).constData()) ==
+                    0);
+        };
+        break;
     case Trick::HeldByASecondGame:
         quiz = Path("other.dat");
         QVERIFY(QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/公平な判断.dat"), quiz));
@@ -425,6 +451,10 @@ void SaveFaultsTest::resolvesTheNameAsTheSystemDoes()
     QCOMPARE(seen.prompts, std::size_t(prompts));
     if (trick == Trick::LinkMadeWhileAskingTheName)
         expected["link.txt"] = "-> " + QFile::encodeName(quiz);
+    if (trick == Trick::LinkToAFileMadeWhileAskingTheName)
+        expected["link.txt"] = "-> " + QFile::encodeName(Path("result.txt"));
+    if (trick == Trick::FileReplacedWhileAskingTheName)
+        expected["result.txt"] = "newer\r\n";
     if (cause.isEmpty()) {
         QCOMPARE(seen.outcome, Outcome::Done);
         QVERIFY(seen.messages.empty());
@@ -441,6 +471,57 @@ void SaveFaultsTest::resolvesTheNameAsTheSystemDoes()
     QVERIFY2(message.startsWith(QStringLiteral("結果を保存できませんでした。\nファイル：") + chosen + "\n原因："),
              qPrintable(message));
     QVERIFY2(message.contains(cause), qPrintable(message));
+}
+
+void SaveFaultsTest::refusesWhatTheSystemWouldNotOpen_data()
+{
+    QTest::addColumn<bool>("link"); // a link to the old result, else a file of its own
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("another user's link in a folder anyone may write to")
+        << true << QStringLiteral("システムの決まりでたどれないリンクなので、書き込みません。");
+    QTest::newRow("another user's file in a folder anyone may write to")
+        << false << QStringLiteral("システムの決まりで書き込めないファイルなので、上書きしません。");
+}
+
+// Another user's name in a sticky folder that anyone may write to, with the
+// kernel's protections on: the save goes nowhere the kernel's own open()
+// would refuse to go, and says why.
+void SaveFaultsTest::refusesWhatTheSystemWouldNotOpen()
+{
+    QFETCH(bool, link);
+    QFETCH(QString, cause);
+    if (::geteuid() != 0)
+        QSKIP("only root can make another user's names and set the kernel's protections");
+    testing::StickyFolderSettings settings;
+    if (const std::string why = settings.Set(1, 1); !why.empty())
+        QSKIP(why.c_str());
+    QVERIFY(::chmod(QFile::encodeName(folder_->path()).constData(), 0755) == 0);
+    QVERIFY(QDir(folder_->path()).mkdir("shared"));
+    const QByteArray shared = QFile::encodeName(Path("shared"));
+    QVERIFY(::chmod(shared.constData(), 01777) == 0);
+    const QString chosen = Path("shared/result.txt");
+    const QByteArray name = QFile::encodeName(chosen);
+    const QByteArray old = QFile::encodeName(Path("result.txt"));
+    QVERIFY(testing::AsUser(testing::Stranger, [&] {
+        if (link)
+            return ::symlink(old.constData(), name.constData()) == 0;
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        return fd >= 0 && ::write(fd, OldResult.constData(), OldResult.size()) == OldResult.size() && ::close(fd) == 0;
+    }));
+    const QMap<QString, QByteArray> before = Snapshot(folder_->path());
+
+    OutputsRig rig(Finished("公平な判断", 85, "高等裁判所裁判官"));
+    rig.dialog.choices.push_back(Str(chosen));
+    rig.dialogs.inputs.push_back("Tanuki");
+    const SaveSeen seen = Save(rig);
+    QCOMPARE(seen.outcome, Outcome::Failed);
+    QCOMPARE(seen.prompts, std::size_t{0});
+    QCOMPARE(seen.messages.size(), std::size_t{1});
+    const QString message = Q(seen.messages[0]);
+    QVERIFY2(message.startsWith(QStringLiteral("結果を保存できませんでした。\nファイル：") + chosen + "\n原因："),
+             qPrintable(message));
+    QVERIFY2(message.contains(cause), qPrintable(message));
+    QCOMPARE(Snapshot(folder_->path()), before);
 }
 
 // The protection moves with the quiz: a refused load keeps it on the quiz

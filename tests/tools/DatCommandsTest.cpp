@@ -12,6 +12,7 @@
 #include "QuestionLoader.h"
 #include "Rating.h"
 #include "SecondGame.h"
+#include "StickyFolderSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -521,6 +522,50 @@ TEST_F(DatCommands, MakeLeavesAQuestionFileInPlayAlone)
     EXPECT_TRUE(Contains(run.err, "ほかのプログラム（起動中のゲームなど）が開いているファイルです")) << run.err;
     EXPECT_EQ(ReadFile(inPlay), QuizBytes());
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"quiz.dat", "quiz.txt"}));
+}
+
+// The issue's own case: another user's link in a sticky folder that anyone
+// may write to, leading to a file of this user's, with the kernel's
+// fs.protected_symlinks on. Make refuses, as the kernel's open() would, and
+// the file stays as it was; so does another user's file there under
+// fs.protected_regular.
+TEST_F(DatCommands, MakeGoesNowhereTheKernelWouldNotOpen)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make another user's names and set the kernel's protections";
+    testing::StickyFolderSettings settings;
+    if (const std::string why = settings.Set(1, 1); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string source = folder / "quiz.txt";
+    WriteFile(source, SourceText(UniformQuiz()));
+    const std::string notes = folder / "notes.txt";
+    WriteFile(notes, "notes\n");
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    const std::string shared = folder / "shared";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string link = shared + "/quiz.dat";
+    const std::string theirs = shared + "/theirs.dat";
+    ASSERT_TRUE(testing::AsUser(testing::Stranger, [&] {
+        WriteFile(theirs, "theirs\n");
+        return ::symlink(notes.c_str(), link.c_str()) == 0;
+    }));
+
+    const testing::ToolRun linked = RunInProcess({"make", source, "-o", link});
+    EXPECT_EQ(linked.status, ExitFailed);
+    EXPECT_TRUE(Contains(linked.err, "出力先「" + link + "」は、ほかのユーザーも書き込めるフォルダー")) << linked.err;
+    EXPECT_TRUE(Contains(linked.err, "（fs.protected_symlinks）でたどれないので、書き込みません。")) << linked.err;
+    EXPECT_EQ(ReadFile(notes), "notes\n");
+
+    const testing::ToolRun replaced = RunInProcess({"make", source, "-o", theirs});
+    EXPECT_EQ(replaced.status, ExitFailed);
+    EXPECT_TRUE(Contains(replaced.err, "（fs.protected_regular）で書き込めないので、上書きしません。")) << replaced.err;
+    EXPECT_EQ(ReadFile(theirs), "theirs\n");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(shared))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"quiz.dat", "theirs.dat"}));
 }
 
 // Names unzipped from an archive made on Windows: listed in their UTF-8

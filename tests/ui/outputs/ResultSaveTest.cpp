@@ -66,7 +66,7 @@ public:
     explicit FailingWriter(ReplaceFailure failure) : failure_(failure) {}
     int calls = 0;
 
-    ReplaceResult Replace(const std::string&, std::string_view, const PosixInputFiles&) override
+    ReplaceResult Replace(ReplaceTarget, std::string_view, const PosixInputFiles&) override
     {
         ++calls;
         return {failure_, EIO};
