@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sys/stat.h>
@@ -97,6 +98,10 @@ int Names(const std::string& folderName, bool apply, Console& console)
 
     const int folder = opened.Get();
     int status = ExitAccepted;
+    // The new names given so far, each with the name that takes it: of two
+    // names that decode alike, the first in byte order takes it, in the
+    // listing as with --apply.
+    std::map<std::string, std::string> given;
     for (const std::string& name : listed.names) {
         if (utf8::IsValid(name))
             continue;
@@ -108,12 +113,19 @@ int Names(const std::string& folderName, bool apply, Console& console)
             continue;
         }
         const std::string change = Quoted(name) + " → " + Quoted(*utf8Name);
+        if (const auto taker = given.find(*utf8Name); taker != given.end()) {
+            console.err << program << change << ": " << Quoted(taker->second)
+                        << "も同じ新しい名前になり、そちらの名前を変えるため、この名前は変えません。\n";
+            status = std::max(status, ExitRefused);
+            continue;
+        }
         struct stat taken {};
         if (::fstatat(folder, utf8Name->c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
             console.err << program << change << ": 新しい名前がすでにあるため、名前を変えません。\n";
             status = std::max(status, ExitRefused);
             continue;
         }
+        given.emplace(*utf8Name, name);
         if (!apply) {
             console.out << change << "\n";
             continue;
@@ -121,6 +133,7 @@ int Names(const std::string& folderName, bool apply, Console& console)
         if (const int failed = RenameWithoutReplacing(folder, name, *utf8Name)) {
             console.err << program << change << ": 名前を変えられません（" << ErrorPhrase(failed) << "）。\n";
             status = std::max(status, failed == EEXIST ? ExitRefused : ExitFailed);
+            given.erase(*utf8Name);
             continue;
         }
         console.out << change << ": 名前を変えました。\n";

@@ -100,9 +100,8 @@ private:
             if (::chmod(folder.c_str(), 01777) != 0)
                 return false;
             const std::string in = kind.name;
-            for (const auto& [who, uid] : {std::pair<const char*, uid_t>{"mine", 0},
-                                          {"strangers", Stranger},
-                                          {"neighbours", Neighbour}}) {
+            for (const auto& [who, uid] :
+                 {std::pair<const char*, uid_t>{"mine", 0}, {"strangers", Stranger}, {"neighbours", Neighbour}}) {
                 const std::string prefix = in + "/" + who;
                 const std::string far = "home/" + in + "-" + who + std::to_string(++n);
                 // A file of its own in the folder.
@@ -127,8 +126,8 @@ private:
                 if (!WriteAs(Neighbour, root / (far + "-deep.txt")) ||
                     !LinkAs(uid, root / "home", root / (prefix + "-folder")))
                     return false;
-                names_.push_back({prefix + "-folder/" + fs::path(far).filename().string() + "-deep.txt",
-                                  far + "-deep.txt"});
+                names_.push_back(
+                    {prefix + "-folder/" + fs::path(far).filename().string() + "-deep.txt", far + "-deep.txt"});
             }
             if (::chown(folder.c_str(), kind.owner, kind.owner == 0 ? Stranger : kind.owner) != 0 ||
                 ::chmod(folder.c_str(), kind.mode) != 0)
@@ -155,8 +154,8 @@ TEST(StickyFolders, TheWriterGoesWhereTheKernelsOwnOpenGoes)
     int refused = 0;
     for (const int symlinks : {0, 1}) {
         for (const int regular : {0, 1, 2}) {
-            const std::string setting =
-                "fs.protected_symlinks=" + std::to_string(symlinks) + " fs.protected_regular=" + std::to_string(regular);
+            const std::string setting = "fs.protected_symlinks=" + std::to_string(symlinks) +
+                                        " fs.protected_regular=" + std::to_string(regular);
             SCOPED_TRACE(setting);
             if (const std::string why = settings.Set(symlinks, regular); !why.empty()) {
                 std::cout << "skipped " << setting << ": " << why << "\n";
