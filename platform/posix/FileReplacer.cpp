@@ -181,23 +181,11 @@ public:
     {
         if (CreateUnnamed(mode))
             return 0;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = RandomName();
-            SignalsHeld held(cleanOnSignals_);
+        SignalsHeld held(cleanOnSignals_);
+        return UnderAFreeName([&](const std::string& name) {
             UniqueFd fd(::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-            if (!fd) {
-                if (errno == EEXIST)
-                    continue;
-                return errno;
-            }
-            if (const int error = Adopt(std::move(fd)))
-                return error;
-            name_ = std::move(name);
-            if (cleanup_)
-                cleanup_->Remember(folder_, name_);
-            return 0;
-        }
-        return EEXIST;
+            return fd ? Adopt(std::move(fd)) : errno;
+        });
     }
 
     int Fd() const { return fd_.Get(); }
@@ -220,8 +208,7 @@ public:
             return Link(target);
         if (const int error = RenameWithoutReplacing(folder_, name_, target))
             return error;
-        name_.clear();
-        Forget();
+        Placed();
         return 0;
     }
 
@@ -304,13 +291,21 @@ private:
     // The unnamed file under a short random name, for the swap.
     int NameUnnamed()
     {
+        return UnderAFreeName([&](const std::string& name) { return Link(name); });
+    }
+
+    // Short random names tried until `make` (0, or the error number) takes
+    // one that is free, which a signal then removes; with the signals held.
+    template <typename Make>
+    int UnderAFreeName(const Make& make)
+    {
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = RandomName();
-            if (const int error = Link(name)) {
-                if (error == EEXIST)
-                    continue;
+            const int error = make(name);
+            if (error == EEXIST)
+                continue;
+            if (error != 0)
                 return error;
-            }
             name_ = std::move(name);
             if (cleanup_)
                 cleanup_->Remember(folder_, name_);

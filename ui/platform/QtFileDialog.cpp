@@ -138,7 +138,7 @@ void QtFileDialog::ShowSave()
 void QtFileDialog::Show(bool save)
 {
     // The dialog keeps settings of its own.
-    SettingsStore::KeepToolkitSettingsHome();
+    SettingsStore::KeepNoToolkitSettingsWithoutHome();
     QFileDialog dialog(owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // First: it gives the view a new model and header.

@@ -134,7 +134,7 @@ std::optional<QString> SettingsStore::FileName(std::string_view application)
     return QDir(*folder).filePath(FromUtf8(ApplicationTitle) + "/" + FromUtf8(application) + ".conf");
 }
 
-void SettingsStore::KeepToolkitSettingsHome()
+void SettingsStore::KeepNoToolkitSettingsWithoutHome()
 {
     if (SettingsFolder())
         return;

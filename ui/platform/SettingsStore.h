@@ -45,7 +45,7 @@ public:
     // Where there is no home folder, the toolkit's own settings (those of
     // its file dialog) go nowhere either. Before a toolkit part that keeps
     // settings is made.
-    static void KeepToolkitSettingsHome();
+    static void KeepNoToolkitSettingsWithoutHome();
 };
 
 } // namespace ordavia::ui

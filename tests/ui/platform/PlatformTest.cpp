@@ -673,7 +673,7 @@ private slots:
         QCOMPARE(ui::SettingsStore::FileName("ordavia"), std::nullopt);
         ui::SettingsStore store;
         const std::string problem = store.SaveSettings("ordavia", "Settings", {{"MainLeft", "1"}});
-        ui::SettingsStore::KeepToolkitSettingsHome();
+        ui::SettingsStore::KeepNoToolkitSettingsWithoutHome();
         QSettings toolkit(QSettings::UserScope, QStringLiteral("QtProject"));
         toolkit.setValue(QStringLiteral("FileDialog/history"), QStringLiteral("/somewhere"));
         toolkit.sync();
