@@ -524,11 +524,10 @@ TEST_F(DatCommands, MakeLeavesAQuestionFileInPlayAlone)
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"quiz.dat", "quiz.txt"}));
 }
 
-// The issue's own case: another user's link in a sticky folder that anyone
-// may write to, leading to a file of this user's, with the kernel's
-// fs.protected_symlinks on. Make refuses, as the kernel's open() would, and
-// the file stays as it was; so does another user's file there under
-// fs.protected_regular.
+// Another user's link in a sticky folder that anyone may write to, leading
+// to a file of this user's, with the kernel's fs.protected_symlinks on:
+// make refuses, as the kernel's open() would, and the file stays as it was;
+// so does another user's file there under fs.protected_regular.
 TEST_F(DatCommands, MakeGoesNowhereTheKernelWouldNotOpen)
 {
     if (::geteuid() != 0)
