@@ -77,7 +77,7 @@ TEST(CommandLine, LeavesOperandsToTheCommand)
         SCOPED_TRACE(Shown(arguments));
         const testing::ToolRun run = RunInProcess(arguments);
         EXPECT_EQ(run.status, ExitAccepted) << run.err;
-        EXPECT_EQ(run.out, "45\\x122\n");
+        EXPECT_EQ(run.out, "45␒2\n");
     }
     // The value of -o is whatever follows it.
     const testing::ToolRun run = RunInProcess({"make", "-o", "--", "-"}, "");

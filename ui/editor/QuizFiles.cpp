@@ -10,6 +10,8 @@
 #include "SystemErrors.h"
 #include "Utf8.h"
 
+#include <utility>
+
 namespace ordavia::editor {
 
 namespace {
@@ -100,7 +102,12 @@ bool SaveQuestionFile(const std::string& path, const QuestionTable& table, const
                       std::string& error)
 {
     FileReplacer writer;
-    const dat::MakeResult made = dat::MakeQuestionFile(table, path, writer, files);
+    CheckResult checked = writer.Check(path, files);
+    if (!checked) {
+        error = dat::ReplaceFailureMessage(path, checked);
+        return false;
+    }
+    const dat::MakeResult made = dat::MakeQuestionFile(table, std::move(checked.target), writer, files);
     error = made ? std::string() : dat::MakeFailureMessage(path, made);
     return static_cast<bool>(made);
 }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace ordavia::ui {
 
@@ -49,6 +50,12 @@ std::string CauseOf(const ReplaceResult& result)
                "別のファイル名を選んで下さい。";
     case ReplaceFailure::Unresolvable:
         return "シンボリックリンクをたどれません（リンクが多すぎるか、循環しています）。別のファイル名を選んで下さい。";
+    case ReplaceFailure::ProtectedLink:
+        return "ほかのユーザーも書き込めるフォルダー（/tmp など）に、ほかのユーザーが作ったシンボリックリンクです。"
+               "システムの決まりでたどれないリンクなので、書き込みません。別のファイル名を選んで下さい。";
+    case ReplaceFailure::ProtectedFile:
+        return "ほかのユーザーも書き込めるフォルダー（/tmp など）に、ほかのユーザーが置いたファイルです。"
+               "システムの決まりで書き込めないファイルなので、上書きしません。別のファイル名を選んで下さい。";
     case ReplaceFailure::Changed:
         return "保存している間に、保存先が別のファイルに変わりました。もう一度保存して下さい。";
     case ReplaceFailure::NotRegularFile:
@@ -160,9 +167,10 @@ ResultOutputs::Outcome ResultOutputs::Save()
 
     // Refused before the name is asked when the name itself is out of
     // bounds (the question file in play, a pipe, a link that leads
-    // nowhere); the write looks again once the name is known.
-    if (const ReplaceResult allowed = platform_.writer.Check(path, platform_.files); !allowed) {
-        Warn(SaveFailed(path, CauseOf(allowed)));
+    // nowhere); the write goes to what was checked here, and looks again.
+    CheckResult checked = platform_.writer.Check(path, platform_.files);
+    if (!checked) {
+        Warn(SaveFailed(path, CauseOf(checked)));
         return Outcome::Failed;
     }
 
@@ -177,7 +185,7 @@ ResultOutputs::Outcome ResultOutputs::Save()
         Warn(SaveFailed(path, UnwritableCause(sheet.badCharacter)));
         return Outcome::Failed;
     }
-    const ReplaceResult written = platform_.writer.Replace(path, *sheet.bytes, platform_.files);
+    const ReplaceResult written = platform_.writer.Replace(std::move(checked.target), *sheet.bytes, platform_.files);
     if (!written) {
         Warn(SaveFailed(path, CauseOf(written)));
         return Outcome::Failed;

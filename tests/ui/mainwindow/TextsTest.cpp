@@ -324,7 +324,7 @@ private slots:
         // Closing, with nowhere to keep the placement.
         row("placement not stored",
             u"ウィンドウの位置を保存できませんでした。\n"
-            u"設定ファイル「<folder>/ordavia.conf」に書き込めませんでした（権限がないか、場所がありません）。",
+            u"設定ファイル「<folder>/ordavia.conf」に書き込めませんでした（途中の名前がフォルダーではありません）。",
             [](ProgramHarness& p) {
                 // A file where the settings folder belongs.
                 const QString settings = QFileInfo(SettingsFile()).absolutePath();

@@ -67,7 +67,7 @@ public:
     FailingWriter(ReplaceFailure failure, int error) : failure_(failure), error_(error) {}
     int calls = 0;
 
-    ReplaceResult Replace(const std::string&, std::string_view, const PosixInputFiles&) override
+    ReplaceResult Replace(ReplaceTarget, std::string_view, const PosixInputFiles&) override
     {
         ++calls;
         return {failure_, error_, FileKind::NamedPipe};

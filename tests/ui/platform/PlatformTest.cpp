@@ -21,17 +21,22 @@
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <future>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -514,7 +519,7 @@ private slots:
         RemoveSettings();
         ui::SettingsStore store;
         QCOMPARE(store.SaveSettings("ordavia", "Settings", {{"MainLeft", "-150"}, {"MainTop", "１２"}}), std::string());
-        QCOMPARE(ui::SettingsStore::FileName("ordavia"), SettingsFile());
+        QCOMPARE(ui::SettingsStore::FileName("ordavia"), std::optional<QString>(SettingsFile()));
         QSettings settings(QStringLiteral("ordavia"), QStringLiteral("ordavia"));
         QCOMPARE(settings.fileName(), SettingsFile());
         QCOMPARE(settings.value(QStringLiteral("Settings/MainLeft")).toString(), QStringLiteral("-150"));
@@ -527,7 +532,7 @@ private slots:
     void settingsStoreLeavesAStrangeFileAlone_data()
     {
         QTest::addColumn<QString>("strange");
-        QTest::addColumn<QString>("problem"); // the whole message, %1 the file
+        QTest::addColumn<QString>("problem"); // the whole message, %1 the file; empty when stored
         const QString kept = QStringLiteral("このファイルには読み書きしません。");
         QTest::newRow("a named pipe") << QStringLiteral("pipe")
                                       << "設定ファイル「%1」が通常のファイルではありません（名前付きパイプ）。" + kept;
@@ -540,9 +545,9 @@ private slots:
                                       << QStringLiteral(
                                              "設定ファイル「%1」を読めませんでした（形式が正しくありません）。"
                                              "このファイルはそのままにしてあります。");
-        QTest::newRow("a named pipe for its lock")
-            << QStringLiteral("lock")
-            << "設定ファイル「%1.lock」が通常のファイルではありません（名前付きパイプ）。" + kept;
+        // The toolkit's lock beside it is never looked at: the toolkit works
+        // on a copy of its own.
+        QTest::newRow("a named pipe for its lock") << QStringLiteral("lock") << QString();
     }
 
     void settingsStoreLeavesAStrangeFileAlone()
@@ -592,11 +597,108 @@ private slots:
             RemoveSettings();
             QFAIL("the store waited on the settings file");
         }
-        QCOMPARE(Q(saved.get()), problem.arg(file));
-        QCOMPARE(seen(), before);
+        QCOMPARE(Q(saved.get()), problem.isEmpty() ? problem : problem.arg(file));
+        if (problem.isEmpty()) {
+            QVERIFY(QSettings(file, QSettings::IniFormat).value(QStringLiteral("Settings/MainTop")) ==
+                    QStringLiteral("2"));
+            struct stat lock {};
+            QVERIFY(::lstat((name + ".lock").constData(), &lock) == 0 && S_ISFIFO(lock.st_mode));
+        } else {
+            QCOMPARE(seen(), before);
+        }
         if (strange == "garbage")
             QCOMPARE(ReadFile(file), garbage);
         RemoveSettings();
+    }
+
+    // Another program swaps the settings file for a named pipe and back, as
+    // fast as it can, while the store writes again and again: the store
+    // never waits on the pipe, and never replaces it.
+    void settingsStoreNeverWaitsOnAPipeSwappedIn()
+    {
+        RemoveSettings();
+        const QString file = SettingsFile();
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QVERIFY(WriteFile(file, "[Settings]\nMainLeft=0\n"));
+        const QByteArray name = QFile::encodeName(file);
+        const QByteArray pipe = name + ".pipe";
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        struct stat pipeStatus {};
+        QCOMPARE(::stat(pipe.constData(), &pipeStatus), 0);
+
+        std::atomic<bool> stop{false};
+        std::thread swapper([&] {
+            while (!stop)
+                ::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, pipe.constData(), RENAME_EXCHANGE);
+        });
+        ui::SettingsStore store;
+        bool waited = false;
+        for (int round = 0; round < 100 && !waited; ++round) {
+            auto saved = std::async(std::launch::async, [&] {
+                return store.SaveSettings("ordavia", "Settings", {{"MainLeft", std::to_string(round)}});
+            });
+            if (saved.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+                continue;
+            waited = true;
+            stop = true;
+            // Let a blocked open of the pipe through, so the test ends.
+            for (const QByteArray& either : {name, pipe}) {
+                const int writer = ::open(either.constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0)
+                    ::close(writer);
+            }
+        }
+        stop = true;
+        swapper.join();
+        QVERIFY2(!waited, "the store waited on a named pipe");
+        // One of the two names is still the pipe, the other a regular file.
+        int pipes = 0;
+        for (const QByteArray& either : {name, pipe}) {
+            struct stat status {};
+            QCOMPARE(::lstat(either.constData(), &status), 0);
+            if (S_ISFIFO(status.st_mode)) {
+                QCOMPARE(status.st_ino, pipeStatus.st_ino);
+                ++pipes;
+            } else {
+                QVERIFY(S_ISREG(status.st_mode));
+            }
+        }
+        QCOMPARE(pipes, 1);
+        QCOMPARE(QDir(QFileInfo(file).absolutePath())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("ordavia.conf"), QStringLiteral("ordavia.conf.pipe")}));
+        RemoveSettings();
+    }
+
+    // Without a home folder the toolkit would keep settings at the root of
+    // the file system ("/.config"): nothing is stored, of the toolkit's
+    // own settings neither, and the player is told why.
+    void settingsStoreKeepsNothingWithoutAHome()
+    {
+        RemoveSettings();
+        const QByteArray home = qgetenv("HOME");
+        const bool rootConfigBefore = QFileInfo::exists(QStringLiteral("/.config"));
+        qunsetenv("HOME");
+        QCOMPARE(ui::SettingsStore::FileName("ordavia"), std::nullopt);
+        ui::SettingsStore store;
+        const std::string problem = store.SaveSettings("ordavia", "Settings", {{"MainLeft", "1"}});
+        ui::SettingsStore::KeepNoToolkitSettingsWithoutHome();
+        QSettings toolkit(QSettings::UserScope, QStringLiteral("QtProject"));
+        toolkit.setValue(QStringLiteral("FileDialog/history"), QStringLiteral("/somewhere"));
+        toolkit.sync();
+        const QString toolkitFile = toolkit.fileName();
+        qputenv("HOME", home);
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope,
+                               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+
+        QCOMPARE(Q(problem), QStringLiteral("ホームフォルダーが分からないため（環境変数 HOME "
+                                            "がないか、絶対パスではありません）、設定は保存しません。"));
+        QVERIFY(toolkit.status() != QSettings::NoError);
+        QVERIFY2(!QFileInfo::exists(toolkitFile), qPrintable(toolkitFile));
+        if (!rootConfigBefore)
+            QVERIFY(!QFileInfo::exists(QStringLiteral("/.config")));
+        QVERIFY(!QFileInfo::exists(SettingsFile()));
     }
 
     void guardedWork_data()
