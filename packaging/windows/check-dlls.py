@@ -4,10 +4,13 @@
     check-dlls.py [--objdump PROGRAM] ZIP SYSTEM-DLL-LIST
 
 Walks every PE file in the zip (programs, DLLs, plugins, whatever their
-names) and reads the DLLs it imports with objdump -p. Each must be in the
-zip's top folder, where the loader finds it beside the programs, or be part
-of Windows itself: named in SYSTEM-DLL-LIST, or an API set (api-ms-win-*).
-Prints what it found; exits 1 naming each import that is neither.
+names) and reads the DLLs it imports with objdump -p. Each must be where
+the loader finds it, or be part of Windows itself: named in SYSTEM-DLL-LIST,
+or an API set (api-ms-win-*). The loader looks beside the program it
+starts, so a program's imports must be in its own folder, and a DLL's (a
+plugin's too) in the zip's top folder, the programs' folder. Prints what it
+found; exits 1 naming each import that is neither, and when the zip holds
+no program or not one top folder.
 """
 
 import argparse
@@ -51,7 +54,10 @@ def main():
             print(f"{arguments.zip}: not one top folder but: {', '.join(sorted(tops))}")
             return 1
         top = tops.pop()
-        beside = {name.split("/", 1)[1].lower() for name in names if name.count("/") == 1}
+        folders = {}
+        for name in names:
+            folder, _, file = name.rpartition("/")
+            folders.setdefault(folder, set()).add(file.lower())
         missing = []
         shipped = set()
         theirs = set()
@@ -64,14 +70,15 @@ def main():
             path = os.path.join(work, "file")
             with open(path, "wb") as file:
                 file.write(data)
+            folder = name.rpartition("/")[0] if name.lower().endswith(".exe") else top
             for dll in imports(arguments.objdump, path):
                 lower = dll.lower()
-                if lower in beside:
+                if lower in folders[folder]:
                     shipped.add(dll)
                 elif lower in windows or re.fullmatch(r"api-ms-win-[a-z0-9-]+\.dll", lower):
                     theirs.add(dll)
                 else:
-                    missing.append(f"{name} imports {dll}, which is neither in {top}/ nor part of Windows")
+                    missing.append(f"{name} imports {dll}, which is neither in {folder}/ nor part of Windows")
 
     print(f"{arguments.zip}: {programs} PE files")
     if not any(name.lower().endswith(".exe") for name in names):
