@@ -84,9 +84,9 @@ ProgramRun RunChild(const std::string& program, const std::vector<std::string>& 
     startup.hStdError = err;
     std::wstring line = CommandLine(program, arguments);
     PROCESS_INFORMATION process{};
-    const bool started = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
-                         ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                          &process);
+    const bool started =
+        in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
+        ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
     for (const HANDLE handle : {in, out, err})
         if (handle != INVALID_HANDLE_VALUE)
             ::CloseHandle(handle);

@@ -88,9 +88,9 @@ TEST(FileReplacerWindows, RefusesAFileLockedInPart)
 {
     const testing::TempFolder folder;
     const std::string path = folder.Write("quiz.dat", Old);
-    const HANDLE locker = ::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        0, nullptr);
+    const HANDLE locker =
+        ::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(locker, INVALID_HANDLE_VALUE);
     OVERLAPPED from{};
     ASSERT_TRUE(::LockFileEx(locker, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 4, 0, &from));
@@ -169,8 +169,8 @@ DWORD RunInterrupted(const std::string& mode, const std::string& path)
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
-                          &startup, &process))
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup,
+                          &process))
         return ::GetLastError();
     ::WaitForSingleObject(process.hProcess, 60000);
     DWORD status = 0;

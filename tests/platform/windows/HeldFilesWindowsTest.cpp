@@ -22,8 +22,9 @@ std::wstring Wide(const std::string& utf8)
 // Whether the file opens with `access`, whoever holds it.
 DWORD OpenError(const std::string& path, DWORD access)
 {
-    const HANDLE file = ::CreateFileW(Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE file =
+        ::CreateFileW(Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return ::GetLastError();
     ::CloseHandle(file);
@@ -73,8 +74,8 @@ TEST(HeldFilesWindows, RefusesAFileAnotherProgramWrites)
 TEST(HeldFilesWindows, LeavesAPipeUnopened)
 {
     const std::wstring name = L"\\\\.\\pipe\\ordavia-test-" + std::to_wstring(::GetCurrentProcessId());
-    const HANDLE server = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 64, 64,
-                                             0, nullptr);
+    const HANDLE server =
+        ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 64, 64, 0, nullptr);
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
     HeldFiles files;
     const OpenResult opened = files.Open(testing::Utf8Of(name));
