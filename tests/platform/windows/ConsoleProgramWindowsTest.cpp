@@ -19,8 +19,8 @@ TEST(ConsoleProgramWindows, ShowsJapaneseOnAConsoleAsCharacters)
 {
     const testing::TempFolder folder;
     const std::string result = folder / "shown.txt";
-    std::wstring line = L"\"" + testing::PathOf(ORDAVIA_CONSOLE_TEXT).wstring() + L"\" \"" +
-                        testing::PathOf(result).wstring() + L"\"";
+    std::wstring line =
+        L"\"" + testing::PathOf(ORDAVIA_CONSOLE_TEXT).wstring() + L"\" \"" + testing::PathOf(result).wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

@@ -129,7 +129,7 @@ TEST(FileReplacerWindows, RefusesTheNamesOfDevices)
     } cases[] = {
         {"NUL", FileKind::Device},
         {folder / "COM1", FileKind::Device},
-        {folder / "con.txt", FileKind::Device},
+        {folder / "con", FileKind::Device},
         {"\\\\.\\pipe\\ordavia-test-none", FileKind::NamedPipe},
     };
     HeldFiles none;
