@@ -16,6 +16,13 @@
 
 namespace ordavia::about {
 
+namespace {
+
+// The system's ERROR_ELEVATION_REQUIRED, which mingw-w64's headers lack.
+constexpr DWORD ElevationRequired = 740;
+
+} // namespace
+
 bool QtProgramStarter::Start(const std::string& path)
 {
     // What a value that is not a string leaves: nothing to start.
@@ -38,7 +45,7 @@ bool QtProgramStarter::Start(const std::string& path)
         ::CloseHandle(started.hProcess);
         return true;
     }
-    if (::GetLastError() != ERROR_ELEVATION_REQUIRED)
+    if (::GetLastError() != ElevationRequired)
         return false;
     // A program that runs only as an administrator: the system asks the
     // player first.
