@@ -51,4 +51,14 @@ std::string FileKindPhrase(FileKind kind)
     return "特殊なファイル";
 }
 
+int LastErrorNumber()
+{
+    return errno;
+}
+
+int InputOutputError()
+{
+    return EIO;
+}
+
 } // namespace ordavia

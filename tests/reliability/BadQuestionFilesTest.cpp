@@ -7,7 +7,7 @@
 #include "FakeFileDialog.h"
 #include "FakeProgram.h"
 #include "FieldReader.h"
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 #include "QuestionFile.h"
 #include "QuestionLoader.h"
 #include "QuizBytes.h"
@@ -48,16 +48,16 @@ constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 class CountingFiles : public InputFilesInterface {
 public:
     std::uint64_t bytesRead = 0;
-    PosixInputFiles posix;
+    HeldFiles real;
 
     OpenResult Open(const std::string& path) override
     {
-        OpenResult opened = posix.Open(path);
+        OpenResult opened = real.Open(path);
         if (opened)
             opened.file = std::make_unique<Counted>(*this, std::move(opened.file));
         return opened;
     }
-    std::string BareName(const std::string& path) const override { return posix.BareName(path); }
+    std::string BareName(const std::string& path) const override { return real.BareName(path); }
 
 private:
     class Counted : public InputFile {
@@ -119,7 +119,7 @@ protected:
         EXPECT_TRUE(state.quizLoaded);
         EXPECT_EQ(state.questionNumber, before.questionNumber);
         EXPECT_EQ(state.score, before.score);
-        EXPECT_TRUE(files.posix.IsHeld(inPlay));
+        EXPECT_TRUE(files.real.IsHeld(inPlay));
     }
 
     // The one message shown, a warning, with the program going on.
@@ -209,7 +209,7 @@ TEST_F(BadFileFixture, AGigabyteFileIsJudgedByItsFirstFieldsAlone)
         case Outcome::Loaded:
             EXPECT_EQ(table(21, 1), Cell(static_cast<double>(OneGiB)));
             EXPECT_EQ(state.dataName, Cell("大きい"));
-            EXPECT_TRUE(files.posix.IsHeld(path));
+            EXPECT_TRUE(files.real.IsHeld(path));
             EXPECT_TRUE(dialogs.messages.empty());
             // Back to the quiz in play for the next case.
             ASSERT_EQ(loader.LoadPath(inPlay), Outcome::Loaded);
@@ -310,7 +310,7 @@ TEST_F(BadFileFixture, BrokenFilesAreRefusedWithTheirFirstProblem)
         EXPECT_EQ(Load(path), Outcome::Refused);
         EXPECT_EQ(Refusal(), "問題ファイル「" + path + "」を読み込めません。\n" + c.detail);
         EXPECT_LE(files.bytesRead, c.bytes.size());
-        EXPECT_FALSE(files.posix.IsHeld(path));
+        EXPECT_FALSE(files.real.IsHeld(path));
         ExpectNothingChanged();
     }
 }

@@ -176,7 +176,7 @@ TEST_F(DatCommands, CheckWarnsOfEveryTextTheBoardShrinksOrCuts)
 
     std::ostringstream out;
     std::ostringstream err;
-    Console console{-1, out, err}; // check reads no standard input
+    Console console{nullptr, out, err}; // check reads no standard input
     MarkedTextsBoard board;
     EXPECT_EQ(Check({quiz}, console, &board), ExitAccepted);
 
@@ -406,6 +406,8 @@ TEST_F(DatCommands, MakeRefusesASourceLargerThanAnyQuiz)
     // while the writer would go on.
     int stream[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, stream), 0);
+    std::FILE* input = ::fdopen(stream[0], "r");
+    ASSERT_NE(input, nullptr);
     std::thread writer([fd = stream[1]] {
         const std::string block(1 << 16, '#');
         for (std::size_t sent = 0; sent <= 2 * MaxSourceBytes; sent += block.size())
@@ -413,8 +415,8 @@ TEST_F(DatCommands, MakeRefusesASourceLargerThanAnyQuiz)
                 break; // the reader gave up
         ::close(fd);
     });
-    const testing::ToolRun piped = testing::RunInProcessFrom({"make", "-", "-o", folder / "quiz.dat"}, stream[0]);
-    ::close(stream[0]);
+    const testing::ToolRun piped = testing::RunInProcessFrom({"make", "-", "-o", folder / "quiz.dat"}, input);
+    std::fclose(input);
     writer.join();
     EXPECT_EQ(piped.status, ExitRefused);
     EXPECT_TRUE(Contains(piped.err, "ソース（標準入力）が大きすぎます")) << piped.err;

@@ -75,7 +75,7 @@ struct ToolRun {
 
 // The library's command line with its console captured, reading standard
 // input from `in`.
-inline ToolRun RunInProcessFrom(const std::vector<std::string>& arguments, int in)
+inline ToolRun RunInProcessFrom(const std::vector<std::string>& arguments, std::FILE* in)
 {
     std::ostringstream out;
     std::ostringstream err;
@@ -96,7 +96,7 @@ inline ToolRun RunInProcess(const std::vector<std::string>& arguments, const std
     std::fwrite(input.data(), 1, input.size(), file);
     std::fflush(file);
     std::rewind(file);
-    ToolRun run = RunInProcessFrom(arguments, ::fileno(file));
+    ToolRun run = RunInProcessFrom(arguments, file);
     std::fclose(file);
     return run;
 }

@@ -2,9 +2,9 @@
 
 #include "BoardPreview.h"
 #include "DialogProvider.h"
+#include "HeldFiles.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
-#include "PosixInputFiles.h"
 #include "Printable.h"
 #include "ProblemList.h"
 #include "QtText.h"

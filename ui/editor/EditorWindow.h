@@ -16,7 +16,7 @@ class QDockWidget;
 class QLabel;
 
 namespace ordavia {
-class PosixInputFiles;
+class HeldFiles;
 }
 namespace ordavia::dat {
 class BoardMeasureInterface;
@@ -78,7 +78,7 @@ struct EditorPlatform {
     DialogsInterface& dialogs;
     FileDialogInterface& fileDialog;
     ui::DialogProvider& provider; // runs the question about unsaved changes
-    PosixInputFiles& files;
+    HeldFiles& files;
     dat::BoardMeasureInterface& board;
 };
 

@@ -2,7 +2,7 @@
 
 #include "CellChecks.h"
 #include "FileReplacer.h"
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 #include "Printable.h"
 #include "QuestionFile.h"
 #include "QuestionFileMaker.h"
@@ -83,7 +83,7 @@ bool IsSourcePath(std::string_view path)
            path.compare(path.size() - SourceSuffix.size(), SourceSuffix.size(), SourceSuffix) == 0;
 }
 
-OpenedQuiz OpenQuiz(const std::string& path, PosixInputFiles& files)
+OpenedQuiz OpenQuiz(const std::string& path, HeldFiles& files)
 {
     OpenedQuiz opened;
     OpenResult result = files.Open(path);
@@ -98,8 +98,7 @@ OpenedQuiz OpenQuiz(const std::string& path, PosixInputFiles& files)
     return opened;
 }
 
-bool SaveQuestionFile(const std::string& path, const QuestionTable& table, const PosixInputFiles& files,
-                      std::string& error)
+bool SaveQuestionFile(const std::string& path, const QuestionTable& table, const HeldFiles& files, std::string& error)
 {
     FileReplacer writer;
     CheckResult checked = writer.Check(path, files);
@@ -112,7 +111,7 @@ bool SaveQuestionFile(const std::string& path, const QuestionTable& table, const
     return static_cast<bool>(made);
 }
 
-bool WriteSource(const std::string& path, const QuestionTable& table, const PosixInputFiles& files, std::string& error)
+bool WriteSource(const std::string& path, const QuestionTable& table, const HeldFiles& files, std::string& error)
 {
     const dat::DumpedSource dumped = dat::DumpSource(table);
     if (!dumped.problems.empty()) {

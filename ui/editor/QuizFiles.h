@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace ordavia {
-class PosixInputFiles;
+class HeldFiles;
 }
 
 namespace ordavia::editor {
@@ -34,19 +34,18 @@ struct OpenedQuiz {
 
 // A question file through the game's own reader, a source through the
 // tool's parser.
-OpenedQuiz OpenQuiz(const std::string& path, PosixInputFiles& files);
+OpenedQuiz OpenQuiz(const std::string& path, HeldFiles& files);
 
 // What make does once the source has parsed, by the same code: the question
 // file of `table` is made, read back by the game's reader to be the same
 // quiz, and put in place by the shared writer under the tool's output rules
 // (never over a file that `files` or another program holds, nor over a
 // device). False, with the reason in `error`, when nothing was written.
-bool SaveQuestionFile(const std::string& path, const QuestionTable& table, const PosixInputFiles& files,
-                      std::string& error);
+bool SaveQuestionFile(const std::string& path, const QuestionTable& table, const HeldFiles& files, std::string& error);
 
 // The quiz as its source (what dump writes), put in place by the same
 // writer. False, with the reasons in `error`, when a cell cannot stand in a
 // source or the write failed.
-bool WriteSource(const std::string& path, const QuestionTable& table, const PosixInputFiles& files, std::string& error);
+bool WriteSource(const std::string& path, const QuestionTable& table, const HeldFiles& files, std::string& error);
 
 } // namespace ordavia::editor

@@ -6,7 +6,7 @@
 #include "CodePage932.h"
 #include "FileWriter.h"
 #include "GameFlow.h"
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 #include "PreviewWindow.h"
 #include "Printers.h"
 #include "QtText.h"

@@ -3,9 +3,10 @@
 // new file).
 
 #include "FileReplacer.h"
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 #include "SecondGame.h"
 #include "TempFolder.h"
+#include "TemporaryFile.h"
 #include "UniqueFd.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ public:
 protected:
     testing::TempFolder temp;
     const fs::path folder = temp.path();
-    PosixInputFiles files;
+    HeldFiles files;
     std::unique_ptr<InputFile> held;
     std::unique_ptr<testing::SecondGame> secondGame;
     UniqueFd flocked;
@@ -318,11 +319,11 @@ TEST_F(ReplacerFixture, RefusesANameThatChangedWhileWriting)
         explicit Swapping(fs::path folder) : folder_(std::move(folder)) {}
 
     protected:
-        ssize_t WriteTemporary(int fd, const char* data, std::size_t size) override
+        WriteStep WriteTemporary(TemporaryFile& file, std::string_view bytes) override
         {
             std::error_code ignored;
             fs::create_symlink("quiz.dat", folder_ / "result.txt", ignored);
-            return FileReplacer::WriteTemporary(fd, data, size);
+            return FileReplacer::WriteTemporary(file, bytes);
         }
 
     private:
@@ -393,9 +394,9 @@ TEST_F(ReplacerFixture, ASignalMidWriteLeavesNothingBehind)
         explicit Interrupted(int number) : FileReplacer(Signals::CleanUp), number_(number) {}
 
     protected:
-        ssize_t WriteTemporary(int fd, const char* data, std::size_t size) override
+        WriteStep WriteTemporary(TemporaryFile& file, std::string_view bytes) override
         {
-            const ssize_t written = FileReplacer::WriteTemporary(fd, data, (size + 1) / 2);
+            const WriteStep written = FileReplacer::WriteTemporary(file, bytes.substr(0, (bytes.size() + 1) / 2));
             ::raise(number_);
             return written;
         }
@@ -520,10 +521,10 @@ TEST_F(ReplacerFixture, WritesWithoutANameWhereTheFileSystemAllows)
         std::size_t seen = 0; // names in the folder while writing
 
     protected:
-        ssize_t WriteTemporary(int fd, const char* data, std::size_t size) override
+        WriteStep WriteTemporary(TemporaryFile& file, std::string_view bytes) override
         {
             seen = Snapshot(folder_).size();
-            return FileReplacer::WriteTemporary(fd, data, size);
+            return FileReplacer::WriteTemporary(file, bytes);
         }
 
     private:
@@ -570,11 +571,11 @@ TEST_F(ReplacerFixture, AKillMidWriteLeavesNothingBehind)
         GTEST_SKIP() << "the temporary folder's file system holds no unnamed files";
     class Killed : public FileReplacer {
     protected:
-        ssize_t WriteTemporary(int fd, const char* data, std::size_t size) override
+        WriteStep WriteTemporary(TemporaryFile& file, std::string_view bytes) override
         {
-            FileReplacer::WriteTemporary(fd, data, (size + 1) / 2);
+            FileReplacer::WriteTemporary(file, bytes.substr(0, (bytes.size() + 1) / 2));
             ::raise(SIGKILL);
-            return -1;
+            return {0, EIO};
         }
     };
     const std::string path = Write("quiz.dat");

@@ -2,7 +2,7 @@
 // command line through the game's own opener, says "held" once it does, and
 // lets go when its standard input closes.
 
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -11,7 +11,7 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
         return 2;
-    ordavia::PosixInputFiles files;
+    ordavia::HeldFiles files;
     const auto held = files.Open(argv[1]).file;
     std::fputs(held ? "held\n" : "refused\n", stdout);
     std::fflush(stdout);

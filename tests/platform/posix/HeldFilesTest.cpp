@@ -1,9 +1,11 @@
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
+#include "FileStatus.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -21,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PosixFilesFixture : public ::testing::Test {
+class HeldFilesFixture : public ::testing::Test {
 protected:
     // A file made unreadable is readable again, so that it can be removed.
     void TearDown() override
@@ -43,10 +45,10 @@ protected:
 
     testing::TempFolder temp;
     const fs::path folder = temp.path();
-    PosixInputFiles files;
+    HeldFiles files;
 };
 
-TEST_F(PosixFilesFixture, OpensARegularFileAndReadsIt)
+TEST_F(HeldFilesFixture, OpensARegularFileAndReadsIt)
 {
     const std::string path = Write("quiz.dat", "\"問題\",1\r\n");
     OpenResult opened = files.Open(path);
@@ -69,7 +71,7 @@ void PrintTo(const OpenCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class RefusedOpen : public PosixFilesFixture, public ::testing::WithParamInterface<OpenCase> {};
+class RefusedOpen : public HeldFilesFixture, public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(RefusedOpen, SaysWhy)
 {
@@ -124,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Opening a pipe or a device can have effects of its own (a writer waiting
 // on a pipe goes on), so what is not a regular file is never opened at all.
-TEST_F(PosixFilesFixture, LooksAtAPathBeforeOpeningIt)
+TEST_F(HeldFilesFixture, LooksAtAPathBeforeOpeningIt)
 {
     const std::string pipe = (folder / "pipe.dat").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
@@ -147,7 +149,7 @@ TEST_F(PosixFilesFixture, LooksAtAPathBeforeOpeningIt)
 
 // A held file carries a read lock that another open of it can see: how a
 // second game, or ordavia-dat, tells a question file in play.
-TEST_F(PosixFilesFixture, LocksAHeldFileForReading)
+TEST_F(HeldFilesFixture, LocksAHeldFileForReading)
 {
     const std::string path = Write("quiz.dat", "q");
     const auto lockSeen = [&] {
@@ -169,32 +171,36 @@ TEST_F(PosixFilesFixture, LocksAHeldFileForReading)
 
 // Standard input taken as the source: read through, held by its identity,
 // and left open.
-TEST_F(PosixFilesFixture, AdoptsAnOpenDescriptor)
+TEST_F(HeldFilesFixture, AdoptsAnOpenStream)
 {
     const std::string path = Write("source.txt", "abc");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    auto file = files.Adopt(fd).file;
+    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    auto file = files.Adopt(stream).file;
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(files.IsHeld(path));
     EXPECT_EQ(ReadAll(*file), "abc");
     file.reset();
     EXPECT_FALSE(files.IsHeld(path));
-    EXPECT_EQ(::fcntl(fd, F_GETFD), FD_CLOEXEC); // still open
-    ::close(fd);
-
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const OpenResult folderAdopted = files.Adopt(dir);
-    EXPECT_EQ(folderAdopted.file, nullptr);
-    EXPECT_EQ(folderAdopted.error.failure, OpenFailure::NotRegularFile);
-    ::close(dir);
-    const OpenResult closedAdopted = files.Adopt(fd); // closed now
+    EXPECT_NE(::fcntl(::fileno(stream), F_GETFD), -1); // still open
+    // A stream whose descriptor is closed beneath it, and none at all.
+    ::close(::fileno(stream));
+    const OpenResult closedAdopted = files.Adopt(stream);
+    std::fclose(stream); // fails, on a closed descriptor, and frees the stream
     EXPECT_EQ(closedAdopted.file, nullptr);
     EXPECT_EQ(closedAdopted.error.failure, OpenFailure::Other);
     EXPECT_EQ(closedAdopted.error.detail, "閉じています");
+    EXPECT_EQ(files.Adopt(nullptr).error.detail, "閉じています");
+
+    std::FILE* dir = ::fdopen(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), "r");
+    ASSERT_NE(dir, nullptr);
+    const OpenResult folderAdopted = files.Adopt(dir);
+    EXPECT_EQ(folderAdopted.file, nullptr);
+    EXPECT_EQ(folderAdopted.error.failure, OpenFailure::NotRegularFile);
+    std::fclose(dir);
 }
 
-TEST_F(PosixFilesFixture, TakesTheLengthFromTheFileSystem)
+TEST_F(HeldFilesFixture, TakesTheLengthFromTheFileSystem)
 {
     const std::string path = Write("grow.dat", "abc");
     auto file = files.Open(path).file;
@@ -204,7 +210,7 @@ TEST_F(PosixFilesFixture, TakesTheLengthFromTheFileSystem)
     EXPECT_EQ(file->Length(), 10u); // nothing was read, the length is still current
 }
 
-TEST_F(PosixFilesFixture, KnowsAHeldFileByAnyPathToIt)
+TEST_F(HeldFilesFixture, KnowsAHeldFileByAnyPathToIt)
 {
     const std::string path = Write("held.dat", "q");
     const std::string other = Write("other.dat", "q");
@@ -242,7 +248,7 @@ TEST_F(PosixFilesFixture, KnowsAHeldFileByAnyPathToIt)
     EXPECT_FALSE(files.IsHeld((folder / "symlink.dat").string()));
 }
 
-TEST_F(PosixFilesFixture, KeepsAFileHeldWhileAnyHandleToItIsOpen)
+TEST_F(HeldFilesFixture, KeepsAFileHeldWhileAnyHandleToItIsOpen)
 {
     const std::string path = Write("twice.dat", "q");
     auto first = files.Open(path).file;
@@ -255,10 +261,10 @@ TEST_F(PosixFilesFixture, KeepsAFileHeldWhileAnyHandleToItIsOpen)
     EXPECT_FALSE(files.IsHeld(path));
 }
 
-TEST_F(PosixFilesFixture, AFileOutlivingItsOpenerStillWorks)
+TEST_F(HeldFilesFixture, AFileOutlivingItsOpenerStillWorks)
 {
     const std::string path = Write("late.dat", "abc");
-    auto opener = std::make_unique<PosixInputFiles>();
+    auto opener = std::make_unique<HeldFiles>();
     auto file = opener->Open(path).file;
     ASSERT_NE(file, nullptr);
     opener.reset();
@@ -266,9 +272,9 @@ TEST_F(PosixFilesFixture, AFileOutlivingItsOpenerStillWorks)
     file.reset(); // unregisters from what is left of the opener
 }
 
-TEST(PosixInputFiles, GivesTheBareName)
+TEST(HeldFiles, GivesTheBareName)
 {
-    const PosixInputFiles files;
+    const HeldFiles files;
     const struct {
         const char* path;
         const char* bareName;
