@@ -28,8 +28,8 @@ struct TestProgram {
 // A copy of StartedProgram.cpp's program, which reports beside itself.
 std::optional<TestProgram> MakeProgram(const QString& path)
 {
-    const QString original = QDir(QCoreApplication::applicationDirPath())
-                                 .filePath(QStringLiteral("ordavia_started_program.exe"));
+    const QString original =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ordavia_started_program.exe"));
     if (!QFile::copy(original, path))
         return std::nullopt;
     return TestProgram{path, path + QStringLiteral(".started")};

@@ -123,14 +123,14 @@ private slots:
         QTest::addColumn<QString>("programFile");   // where the program is put
         QTest::addColumn<bool>("starts");
         const QString tool = QStringLiteral("ｼｽﾃﾑ情報/MSINFO32.EXE");
-        QTest::newRow("the path names the program") << QStringLiteral("情報 ツール/tool.exe") << QString()
-                                                    << QStringLiteral("情報 ツール/tool.exe") << true;
+        QTest::newRow("the path names the program")
+            << QStringLiteral("情報 ツール/tool.exe") << QString() << QStringLiteral("情報 ツール/tool.exe") << true;
         QTest::newRow("its folder holds MSINFO32.EXE") << QString() << QStringLiteral("ｼｽﾃﾑ情報") << tool << true;
         QTest::newRow("its folder lacks it") << QString() << QStringLiteral("ｼｽﾃﾑ情報") << QString() << false;
         // The first value read decides: a failed start does not fall back
         // on the second.
-        QTest::newRow("the path names nothing") << QStringLiteral("無い/tool.exe") << QStringLiteral("ｼｽﾃﾑ情報")
-                                                << tool << false;
+        QTest::newRow("the path names nothing")
+            << QStringLiteral("無い/tool.exe") << QStringLiteral("ｼｽﾃﾑ情報") << tool << false;
     }
 
     void theRegisteredToolStarts()
