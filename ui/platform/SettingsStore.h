@@ -38,8 +38,8 @@ public:
     std::string SaveSettings(std::string_view application, std::string_view section,
                              const std::vector<Setting>& settings);
 
-    // Where the application's settings are kept, as the toolkit names it
-    // (QSettings::fileName): the file, or on Windows the registry key. No
+    // Where the application's settings are kept: the file, or on Windows
+    // the registry key (as reg.exe names it; QSettings takes either). No
     // file where no home folder can be found.
     static std::optional<QString> FileName(std::string_view application);
 
