@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include <optional>
 
@@ -152,17 +153,26 @@ void QtProgramStarterTest::startsInANormalWindowWithTheFocus()
     QVERIFY(dir.isValid());
     const std::optional<TestProgram> program = MakeProgram(dir.filePath(QStringLiteral("tool.exe")));
     QVERIFY(program);
+    const bool screen = QGuiApplication::platformName() == QLatin1String("windows");
+    // The game's window is in front when its button is pressed, and gives
+    // the foreground away to the tool.
+    QWidget game;
+    if (screen) {
+        game.show();
+        game.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&game));
+    }
     QtProgramStarter starter;
     QVERIFY(starter.Start(program->path.toStdString()));
     const QList<QByteArray> report = Report(*program);
     QCOMPARE(report.mid(0, 3), (QList<QByteArray>{"arguments 0", "show-window 1", "show 1"}));
-    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("windows"))
+    if (screen)
         QCOMPARE(report.mid(3), (QList<QByteArray>{"placement 1", "foreground 1"}));
     else
         QCOMPARE(report.size(), 3);
 }
 #endif
 
-QTEST_GUILESS_MAIN(QtProgramStarterTest)
+QTEST_MAIN(QtProgramStarterTest)
 
 #include "QtProgramStarterTest.moc"

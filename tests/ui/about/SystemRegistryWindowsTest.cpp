@@ -75,8 +75,8 @@ bool CopyProgram(const QString& path)
 QByteArray StartedLine(const QString& program, int waitMs)
 {
     QFile report(program + QStringLiteral(".started"));
-    QTest::qWaitFor([&] { return report.exists() && report.size() > 0; }, waitMs);
-    if (!report.open(QIODevice::ReadOnly))
+    if (!QTest::qWaitFor([&] { return report.exists() && report.size() > 0; }, waitMs) ||
+        !report.open(QIODevice::ReadOnly))
         return {};
     return report.readLine().trimmed();
 }
@@ -93,8 +93,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(folder_.isValid());
-        // Registry data in the system code page: Japanese names need 932.
-        QCOMPARE(::GetACP(), 932u);
+        // The run in the Japanese locale has the program's own code page.
+        if (qEnvironmentVariable("LC_ALL").startsWith(QLatin1String("ja_JP")))
+            QCOMPARE(::GetACP(), 932u);
         QVERIFY(RemoveValues());
     }
 
@@ -122,15 +123,18 @@ private slots:
         QTest::addColumn<QString>("locationValue"); // the same
         QTest::addColumn<QString>("programFile");   // where the program is put
         QTest::addColumn<bool>("starts");
-        const QString tool = QStringLiteral("ｼｽﾃﾑ情報/MSINFO32.EXE");
-        QTest::newRow("the path names the program")
-            << QStringLiteral("情報 ツール/tool.exe") << QString() << QStringLiteral("情報 ツール/tool.exe") << true;
-        QTest::newRow("its folder holds MSINFO32.EXE") << QString() << QStringLiteral("ｼｽﾃﾑ情報") << tool << true;
-        QTest::newRow("its folder lacks it") << QString() << QStringLiteral("ｼｽﾃﾑ情報") << QString() << false;
+        // The values are read in the system's code page, which holds
+        // Japanese names only where it is 932.
+        const bool japanese = ::GetACP() == 932;
+        const QString folder = japanese ? QStringLiteral("ｼｽﾃﾑ情報") : QStringLiteral("System Info");
+        const QString named = japanese ? QStringLiteral("情報 ツール/tool.exe") : QStringLiteral("info tool/tool.exe");
+        const QString tool = folder + QStringLiteral("/MSINFO32.EXE");
+        QTest::newRow("the path names the program") << named << QString() << named << true;
+        QTest::newRow("its folder holds MSINFO32.EXE") << QString() << folder << tool << true;
+        QTest::newRow("its folder lacks it") << QString() << folder << QString() << false;
         // The first value read decides: a failed start does not fall back
         // on the second.
-        QTest::newRow("the path names nothing")
-            << QStringLiteral("無い/tool.exe") << QStringLiteral("ｼｽﾃﾑ情報") << tool << false;
+        QTest::newRow("the path names nothing") << QStringLiteral("gone/tool.exe") << folder << tool << false;
     }
 
     void theRegisteredToolStarts()
