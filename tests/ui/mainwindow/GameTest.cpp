@@ -5,6 +5,7 @@
 #include "ProgramHarness.h"
 #include "ScreenCheck.h"
 #include "TestQuizzes.h"
+#include "UnwritableSettings.h"
 
 #include "QtProgram.h"
 
@@ -315,26 +316,25 @@ private slots:
 
     void closingTellsWhenThePlacementCannotBeStored()
     {
-        // A file where the settings folder belongs: nothing can be written,
-        // not even by root.
-        const QString folder = QFileInfo(SettingsFile()).absolutePath();
-        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
-        QFile blocker(folder);
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-
         ProgramHarness game;
         game.Start();
         game.scripted.answers.push_back(Press(QMessageBox::Ok));
-        QVERIFY(game.window.close());
-        QVERIFY(QFile::remove(folder));
+        {
+            const UnwritableSettings unwritable;
+            QVERIFY(unwritable.Made());
+            QVERIFY(game.window.close());
+        }
 
         QCOMPARE(game.scripted.shown.size(), std::size_t{1});
         QCOMPARE(game.scripted.shown.front().icon, QMessageBox::Warning);
-        // What was not stored, and that it was the write that failed.
+        // What was not stored, where, and that it was the write that failed.
         const QString text = game.scripted.shown.front().text;
-        QVERIFY2(text.startsWith(QStringLiteral("ウィンドウの位置を保存できませんでした。\n設定ファイル「") +
-                                 SettingsFile()),
+#ifdef _WIN32
+        const QString where = QStringLiteral("設定をレジストリの「") + SettingsFile() + QStringLiteral("」");
+#else
+        const QString where = QStringLiteral("設定ファイル「") + SettingsFile();
+#endif
+        QVERIFY2(text.startsWith(QStringLiteral("ウィンドウの位置を保存できませんでした。\n") + where),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("に書き込めませんでした")), qPrintable(text));
         QCOMPARE(game.scripted.shown.front().title, QStringLiteral("ordavia"));

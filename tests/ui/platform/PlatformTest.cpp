@@ -52,6 +52,8 @@ Q_DECLARE_METATYPE(ordavia::MessageAnswer)
 
 namespace {
 
+#ifndef _WIN32
+// For the settings file, which Windows keeps none of.
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -63,6 +65,7 @@ QByteArray ReadFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+#endif
 
 enum class Reply { Yes, No, Ok, Close };
 
@@ -524,7 +527,12 @@ private slots:
         QCOMPARE(store.SaveSettings("ordavia", "Settings", {{"MainLeft", "-150"}, {"MainTop", "１２"}}), std::string());
         QCOMPARE(ui::SettingsStore::FileName("ordavia"), std::optional<QString>(SettingsFile()));
         const std::unique_ptr<QSettings> settings = StoredSettings();
+#ifdef _WIN32
+        // The toolkit names a key from the registry's root.
+        QCOMPARE(settings->fileName(), QStringLiteral("\\") + SettingsFile());
+#else
         QCOMPARE(settings->fileName(), SettingsFile());
+#endif
         QCOMPARE(settings->value(QStringLiteral("Settings/MainLeft")).toString(), QStringLiteral("-150"));
         QCOMPARE(settings->value(QStringLiteral("Settings/MainTop")).toString(), QStringLiteral("１２"));
         RemoveSettings();
