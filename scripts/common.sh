@@ -27,11 +27,12 @@ ORDAVIA_GATE_PACKAGES=(
 # Qt is built with): the mingw-w64 compiler with POSIX threads, wine to run
 # what it makes, Qt's build tools, the source packages' tools, GoogleTest's
 # source, the board's faces and the toolkit's translations, nsis for the
-# installer, and xdotool, which finds a program's window on the display.
+# installer, xdotool, which finds a program's window on the display, and the
+# locales' sources, for tests on a Japanese Windows.
 ORDAVIA_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
     wine wine64
-    cmake ninja-build perl python3 pkg-config dpkg-dev
+    cmake ninja-build perl python3 pkg-config dpkg-dev locales
     qt6-base-dev qt6-base-dev-tools googletest
     fonts-ipafont-gothic qt6-translations-l10n
     xvfb xauth xdotool

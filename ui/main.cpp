@@ -5,6 +5,7 @@
 #include "BoardFonts.h"
 #include "CommandLine.h"
 #include "GameProgram.h"
+#include "ProgramArguments.h"
 #include "ProgramLook.h"
 #include "QtText.h"
 #include "SystemGamePlatform.h"
@@ -22,7 +23,9 @@ int main(int argc, char** argv)
         return *answered;
     PreferJapaneseFallbackFonts();
     QApplication application(argc, argv);
-    const Operands operands = ReadOperands(argc, argv, commandline::Game, std::cerr);
+    // The toolkit has taken its own options out of argv by now.
+    const ProgramArguments arguments(argc, argv);
+    const Operands operands = ReadOperands(arguments.Count(), arguments.Values(), commandline::Game, std::cerr);
     if (operands.exitStatus)
         return *operands.exitStatus;
     QApplication::setApplicationName(FromUtf8(ApplicationTitle));

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DialogProvider.h"
 #include "EditorProgram.h"
+#include "ProgramArguments.h"
 #include "ProgramLook.h"
 #include "QtText.h"
 #include "SampleFolder.h"
@@ -21,7 +22,9 @@ int main(int argc, char** argv)
     ui::PreferJapaneseFallbackFonts();
     QApplication application(argc, argv);
     // The toolkit has taken its own options out of argv by now.
-    const ui::Operands operands = ui::ReadOperands(argc, argv, ui::commandline::Editor, std::cerr);
+    const ui::ProgramArguments arguments(argc, argv);
+    const ui::Operands operands =
+        ui::ReadOperands(arguments.Count(), arguments.Values(), ui::commandline::Editor, std::cerr);
     if (operands.exitStatus)
         return *operands.exitStatus;
     QApplication::setApplicationName(QStringLiteral("ordavia-editor"));
