@@ -107,8 +107,7 @@ struct ConsoleProgram::Streams {
     std::unique_ptr<std::ostream> err;
 };
 
-ConsoleProgram::ConsoleProgram(int, char**)
-    : arguments_(CommandLineArguments()), streams_(std::make_unique<Streams>())
+ConsoleProgram::ConsoleProgram(int, char**) : arguments_(CommandLineArguments()), streams_(std::make_unique<Streams>())
 {
     std::ios::sync_with_stdio(false);
     // Bytes in and out as they are: no CR added before a line end, none

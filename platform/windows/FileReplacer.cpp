@@ -91,6 +91,10 @@ struct ResolveResult {
     explicit operator bool() const { return static_cast<bool>(failed); }
 };
 
+// The longest name in a folder, in UTF-16 units, on NTFS, FAT and the
+// rest alike.
+constexpr std::size_t MaxNameLength = 255;
+
 ResolveResult Unresolved(ReplaceResult failed)
 {
     return {ResolvedName(), failed};
@@ -134,6 +138,10 @@ ResolveResult ResolveName(const std::string& path)
     auto [folderPath, name] = SplitName(where);
     if (name.empty())
         return Unresolved(Failed(ReplaceFailure::IsFolder, ERROR_DIRECTORY_NOT_SUPPORTED, FileKind::Folder));
+    // No Windows file system takes a longer name; told as such, whatever a
+    // look at it said.
+    if (name.size() > MaxNameLength)
+        return Unresolved(Failed(ReplaceFailure::Other, ERROR_FILENAME_EXCED_RANGE));
     // Held without letting others delete or move it, where nobody else has
     // it open to do so already.
     const DWORD access = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
@@ -176,8 +184,7 @@ ReplaceResult HeldByOthers(const ResolvedName& target)
     if (!facts || facts->identity != target.facts.identity)
         return {};
     OVERLAPPED whole{};
-    if (!::LockFileEx(file.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
-                      &whole)) {
+    if (!::LockFileEx(file.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_LOCK_VIOLATION)
             return Failed(ReplaceFailure::HeldElsewhere, error);
@@ -204,8 +211,8 @@ ReplaceResult MayReplace(const ResolvedName& target, const HeldFiles& held)
 // meaning the same file, or nothing in both.
 bool SameFinding(const ResolvedName& checked, const ResolvedName& now)
 {
-    return checked.folderIdentity == now.folderIdentity && checked.name == now.name &&
-           checked.exists == now.exists && (!now.exists || checked.facts.identity == now.facts.identity);
+    return checked.folderIdentity == now.folderIdentity && checked.name == now.name && checked.exists == now.exists &&
+           (!now.exists || checked.facts.identity == now.facts.identity);
 }
 
 // What the name in the folder leads to now, itself and not through a link.

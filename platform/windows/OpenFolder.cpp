@@ -53,7 +53,7 @@ ListResult OpenFolder::Names() const
     }
     WIN32_FIND_DATAW found{};
     const HANDLE search = ::FindFirstFileExW(InFolder(handle_->path, L"*").c_str(), FindExInfoBasic, &found,
-                                            FindExSearchNameMatch, nullptr, 0);
+                                             FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
         list.errorNumber = static_cast<int>(::GetLastError());
         return list;

@@ -26,8 +26,12 @@ ModuleFunction FindModuleFunction(const std::string& relative, const char* name)
     std::wstring module = program.substr(0, program.find_last_of(L'\\') + 1) + *wide;
     std::replace(module.begin(), module.end(), L'/', L'\\');
     // The libraries the module needs are looked for in its own folder
-    // first, where an installed program keeps them.
+    // first, where an installed program keeps them; one that is missing
+    // shows no box, as a module that cannot load counts as none.
+    DWORD previous = 0;
+    ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous);
     const HMODULE loaded = ::LoadLibraryExW(module.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    ::SetThreadErrorMode(previous, nullptr);
     if (loaded == nullptr)
         return nullptr;
     return reinterpret_cast<ModuleFunction>(::GetProcAddress(loaded, name));

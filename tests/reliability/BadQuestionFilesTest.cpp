@@ -11,6 +11,7 @@
 #include "QuestionFile.h"
 #include "QuestionLoader.h"
 #include "QuizBytes.h"
+#include "SparseFile.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,17 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <memory>
 #include <string>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace ordavia {
 namespace {
@@ -100,7 +104,7 @@ protected:
     std::string WriteSparse(const std::string& name, const std::string& prefix, std::uint64_t size = OneGiB)
     {
         const std::string path = Write(name, prefix);
-        if (::truncate(path.c_str(), static_cast<off_t>(size)) != 0)
+        if (!testing::GrowSparse(path, size))
             return {};
         return path;
     }
@@ -224,7 +228,7 @@ TEST_F(BadFileFixture, AGigabyteFileIsJudgedByItsFirstFieldsAlone)
             EXPECT_EQ(Refusal(), "問題ファイル「" + path + "」を読み込めません。\n" + c.detail);
             ExpectNothingChanged();
         }
-        fs::remove(path);
+        fs::remove(testing::PathOf(path));
     }
 }
 
@@ -282,7 +286,7 @@ TEST_F(BadFileFixture, NoFileIsReadBeyondTheLimit)
             EXPECT_EQ(Refusal(), "問題ファイル「" + path + "」を読み込めません。\n" + c.detail);
             ExpectNothingChanged();
         }
-        fs::remove(path);
+        fs::remove(testing::PathOf(path));
     }
 }
 
@@ -333,6 +337,10 @@ TEST_F(BadFileFixture, ALoneLeadByteAtTheEndIsShownAsTheReplacementCharacter)
 
 TEST_F(BadFileFixture, ANamedPipeWithoutAWriterIsRefusedAtOnce)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: a Windows pipe is never a name in a folder; HeldFilesWindows.LeavesAPipeUnopened "
+                    "holds the opener to the same";
+#else
     const std::string path = (folder / "パイプ.dat").string();
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
 
@@ -348,6 +356,7 @@ TEST_F(BadFileFixture, ANamedPipeWithoutAWriterIsRefusedAtOnce)
     EXPECT_EQ(Refusal(), OpenErrorMessage({OpenFailure::NotRegularFile, {}}, path));
     EXPECT_EQ(files.bytesRead, 0u);
     ExpectNothingChanged();
+#endif
 }
 
 } // namespace

@@ -2,20 +2,21 @@
 // command line through the game's own opener, says "held" once it does, and
 // lets go when its standard input closes.
 
+#include "ConsoleProgram.h"
 #include "HeldFiles.h"
 
 #include <cstdio>
-#include <unistd.h>
+#include <ostream>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    ordavia::ConsoleProgram program(argc, argv);
+    if (program.Arguments().size() != 1)
         return 2;
     ordavia::HeldFiles files;
-    const auto held = files.Open(argv[1]).file;
-    std::fputs(held ? "held\n" : "refused\n", stdout);
-    std::fflush(stdout);
-    for (char byte; ::read(STDIN_FILENO, &byte, 1) > 0;) {
+    const auto held = files.Open(program.Arguments().front()).file;
+    program.Out() << (held ? "held\n" : "refused\n") << std::flush;
+    while (std::fgetc(program.In()) != EOF) {
     }
     return held ? 0 : 1;
 }
