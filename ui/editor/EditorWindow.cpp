@@ -4,6 +4,7 @@
 #include "DialogProvider.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
+#include "PlainText.h"
 #include "PosixInputFiles.h"
 #include "Printable.h"
 #include "ProblemList.h"
@@ -194,7 +195,7 @@ void EditorWindow::Loaded(std::string name)
 
 void EditorWindow::UpdateTitle()
 {
-    const QString name = name_.empty() ? FromUtf8(EditorWindowTexts::Untitled) : FromUtf8(name_);
+    const QString name = name_.empty() ? FromUtf8(EditorWindowTexts::Untitled) : ui::TitlePart(FromUtf8(name_));
     setWindowTitle(name + QStringLiteral("[*] - ") + FromUtf8(EditorWindowTexts::ProgramName));
     setWindowModified(!undo_.isClean() || repairPending_);
 }
@@ -235,6 +236,7 @@ bool EditorWindow::MayLeaveChanges()
     box.setWindowTitle(FromUtf8(EditorWindowTexts::ProgramName));
     const QString question = FromUtf8(Quoted(name_.empty() ? EditorWindowTexts::Untitled : std::string_view(name_)) +
                                       std::string(EditorWindowTexts::KeepChanges));
+    box.setTextFormat(Qt::PlainText); // the file's name may hold "<"
     box.setText(question);
     box.setAccessibleName(FromUtf8(EditorWindowTexts::ProgramName));
     box.setAccessibleDescription(question);

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Fails when the windows' sources ask the toolkit for markup anywhere. Every
+# label shows plain text (KeepLabelsPlain), so a text from a file, a file
+# name or the player can be shown through any label or tooltip; what would
+# read it as markup again is what this looks for: a rich or automatic text
+# format, a widget or document that reads markup, and the box parts that are
+# no labels of their own.
+#   plain-text-sources.sh SOURCE_ROOT
+set -euo pipefail
+root=$1
+patterns=(
+    'Qt::(RichText|AutoText|MarkdownText)'
+    '(setHtml|insertHtml|setMarkdown|toHtmlEscaped|convertFromPlainText)\('
+    '\bQ(TextEdit|TextBrowser|TextDocument|GraphicsTextItem|WhatsThis|ErrorMessage)\b'
+    '(setWhatsThis|setOpenExternalLinks|setDetailedText)\('
+)
+found=0
+for pattern in "${patterns[@]}"; do
+    if grep -rnE --include='*.cpp' --include='*.h' "$pattern" "$root/ui"; then
+        found=1
+    fi
+done
+if [ "$found" -ne 0 ]; then
+    echo "The lines above would show a text as markup; show it as plain text." >&2
+    exit 1
+fi
+echo "No window asks for markup."
