@@ -14,7 +14,9 @@ constexpr int ColumnRole = Qt::UserRole + 1;
 } // namespace
 
 ProblemList::ProblemList(QWidget* parent)
-    : QListWidget(parent), problemMark_(MarkIcon(Severity::Problem)), warningMark_(MarkIcon(Severity::Warning))
+    : QListWidget(parent),
+      problemMark_(MarkIcon(dat::Severity::Problem)),
+      warningMark_(MarkIcon(dat::Severity::Warning))
 {
     setObjectName(QStringLiteral("problemList"));
     setWordWrap(true);
@@ -29,8 +31,8 @@ void ProblemList::Show(const QuizModel& model)
     clear();
     for (int row = 0; row < model.rowCount(); ++row) {
         for (int column = 0; column < model.columnCount(); ++column) {
-            for (const CellNote& note : model.Checks().Notes(row, column)) {
-                const bool problem = note.severity == Severity::Problem;
+            for (const dat::CellNote& note : model.Checks().Notes(row, column)) {
+                const bool problem = note.severity == dat::Severity::Problem;
                 auto* item =
                     new QListWidgetItem(problem ? problemMark_ : warningMark_, ui::FromUtf8(note.message), this);
                 // The mark's meaning, for those who hear the list.

@@ -1,7 +1,9 @@
 #include "QuizModel.h"
 
 #include "Marks.h"
+#include "Printable.h"
 #include "QtText.h"
+#include "Utf8.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -44,13 +46,25 @@ QString RowName(int row)
     return FromUtf8(QuizModelTexts::RowHeading) + QString::number(RecordOf(row));
 }
 
+QString ShownInCell(const std::string& text)
+{
+    // Wider than any screen at the smallest font; a longer text would only
+    // be measured at every paint to be cut all the same.
+    constexpr std::size_t MostShown = 200;
+    const std::string_view shown = utf8::Left(text, MostShown);
+    QString cell = FromUtf8(dat::Printable(shown));
+    if (shown.size() < text.size())
+        cell += QStringLiteral("…");
+    return cell;
+}
+
 QuizModel::QuizModel(dat::BoardMeasureInterface* board, QUndoStack& undo, QObject* parent)
     : QAbstractTableModel(parent),
       undo_(undo),
       texts_(NewQuizTexts()),
       checks_(board),
-      problemMark_(MarkIcon(Severity::Problem)),
-      warningMark_(MarkIcon(Severity::Warning))
+      problemMark_(MarkIcon(dat::Severity::Problem)),
+      warningMark_(MarkIcon(dat::Severity::Warning))
 {
     checks_.CheckAll(texts_);
 }
@@ -80,7 +94,7 @@ std::string QuizModel::Shown(int row, int column) const
 QString QuizModel::NotesText(int row, int column) const
 {
     QStringList lines;
-    for (const CellNote& note : checks_.Notes(row, column))
+    for (const dat::CellNote& note : checks_.Notes(row, column))
         lines.append(FromUtf8(note.message));
     return lines.join(QLatin1Char('\n'));
 }
@@ -92,14 +106,14 @@ QVariant QuizModel::data(const QModelIndex& index, int role) const
     const int row = index.row();
     const int column = index.column();
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: return ShownInCell(Text(row, column));
     case Qt::EditRole: return FromUtf8(Text(row, column));
     case Qt::TextAlignmentRole:
         return column >= FirstPointsColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                            : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default: break;
     }
-    const std::optional<Severity> worst = checks_.Worst(row, column);
+    const std::optional<dat::Severity> worst = checks_.Worst(row, column);
     switch (role) {
     case Qt::ToolTipRole:
     case Qt::StatusTipRole:
@@ -107,7 +121,7 @@ QVariant QuizModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         if (!worst)
             return {};
-        return *worst == Severity::Problem ? problemMark_ : warningMark_;
+        return *worst == dat::Severity::Problem ? problemMark_ : warningMark_;
     case Qt::BackgroundRole: return worst ? QVariant(CellTint(*worst)) : QVariant();
     case Qt::ForegroundRole: return worst ? QVariant(QColor(Qt::black)) : QVariant();
     default: return {};
@@ -155,6 +169,71 @@ bool QuizModel::Change(std::vector<CellChange> changes, std::string_view step)
         return false;
     undo_.push(new ChangeCells(*this, std::move(real), FromUtf8(step)));
     return true;
+}
+
+bool QuizModel::LastQuestionEmpty() const
+{
+    const QuizRow& last = texts_.back();
+    const QuizRow empty = NewQuizTexts().back();
+    for (int column = 0; column < QuestionTable::Columns; ++column) {
+        const std::string& text = last[static_cast<std::size_t>(column)];
+        if (text != empty[static_cast<std::size_t>(column)] && !text.empty())
+            return false;
+    }
+    return true;
+}
+
+void QuizModel::MoveRows(std::vector<CellChange>& changes, int from, int to) const
+{
+    for (int column = 0; column < QuestionTable::Columns; ++column)
+        changes.push_back({to, column, {}, Text(from, column)});
+}
+
+bool QuizModel::InsertQuestion(int row)
+{
+    if (!LastQuestionEmpty())
+        return false;
+    std::vector<CellChange> changes;
+    for (int below = QuestionRecords - 1; below > row; --below)
+        MoveRows(changes, below - 1, below);
+    const QuizRow empty = NewQuizTexts().front();
+    for (int column = 0; column < QuestionTable::Columns; ++column)
+        changes.push_back({row, column, {}, empty[static_cast<std::size_t>(column)]});
+    return Change(std::move(changes), QuizModelTexts::InsertStep);
+}
+
+bool QuizModel::DeleteQuestion(int row)
+{
+    std::vector<CellChange> changes;
+    for (int below = row; below + 1 < QuestionRecords; ++below)
+        MoveRows(changes, below + 1, below);
+    const QuizRow empty = NewQuizTexts().back();
+    for (int column = 0; column < QuestionTable::Columns; ++column)
+        changes.push_back({QuestionRecords - 1, column, {}, empty[static_cast<std::size_t>(column)]});
+    return Change(std::move(changes), QuizModelTexts::DeleteStep);
+}
+
+bool QuizModel::MoveQuestion(int row, bool up)
+{
+    const int other = up ? row - 1 : row + 1;
+    if (other < 0 || other >= QuestionRecords)
+        return false;
+    std::vector<CellChange> changes;
+    MoveRows(changes, row, other);
+    MoveRows(changes, other, row);
+    return Change(std::move(changes), up ? QuizModelTexts::MoveUpStep : QuizModelTexts::MoveDownStep);
+}
+
+bool QuizModel::SwapAnswers(int row, int answer, int other, std::string_view step)
+{
+    if (answer < 0 || other < 0 || answer >= AnswersPerQuestion || other >= AnswersPerQuestion || answer == other)
+        return false;
+    std::vector<CellChange> changes;
+    for (const int first : {FirstAnswerColumn, FirstPointsColumn}) {
+        changes.push_back({row, first + answer, {}, Text(row, first + other)});
+        changes.push_back({row, first + other, {}, Text(row, first + answer)});
+    }
+    return Change(std::move(changes), step);
 }
 
 void QuizModel::Apply(const std::vector<CellChange>& changes, bool forward)

@@ -21,6 +21,7 @@
 #include "QuizSource.h"
 #include "QuizTableView.h"
 #include "Rating.h"
+#include "SheetCounter.h"
 #include "Totals.h"
 
 #include <QAccessible>
@@ -87,6 +88,11 @@ struct Rig {
     {
         model().setData(model().index(row, column), text, Qt::EditRole);
     }
+    // Waits for the chart's count of the quiz as it stands.
+    bool Counted()
+    {
+        return QTest::qWaitFor([this] { return !window.Counter().Counting(); }, 10000);
+    }
     QStringList Messages() const
     {
         QStringList texts;
@@ -139,7 +145,7 @@ private slots:
     void refusedFileShowsTheReadersOwnMessage();
     void sourceOpensWithItsProblemsOnTheCells();
     void chartCountsEveryAnswerSheet();
-    void chartSaysWhenThereAreTooManyTotalsToCount();
+    void chartCountsAQuizWhoseEverySheetEndsApart();
     void closingAsksAboutUnsavedChanges_data();
     void closingAsksAboutUnsavedChanges();
     void previewShowsTheQuestionAsTheGameDoes();
@@ -425,7 +431,7 @@ void EditorTest::savesAnOpenedQuizUnchanged()
     QVERIFY(rig.provider.shown.empty());
     QVERIFY(!rig.window.isWindowModified());
     QVERIFY(rig.window.windowTitle().startsWith(QStringLiteral("公平な判断.dat[*]")));
-    QCOMPARE(rig.window.Model().Checks().Count(editor::Severity::Problem), 0);
+    QCOMPARE(rig.window.Model().Checks().Count(dat::Severity::Problem), 0);
 
     // Over itself, and under another name: the same bytes both times.
     QVERIFY(rig.window.Save());
@@ -550,7 +556,7 @@ void EditorTest::pastesABlockAsOneStep()
     QCOMPARE(rig.Text(19, 3), QStringLiteral("問20の3"));
     QCOMPARE(rig.Text(19, 6), QStringLiteral("3"));
     QCOMPARE(rig.window.Model().Checks().Table()(20, 6), Cell(3.0));
-    QCOMPARE(rig.window.Model().Checks().Count(editor::Severity::Problem), 0);
+    QCOMPARE(rig.window.Model().Checks().Count(dat::Severity::Problem), 0);
     QCOMPARE(rig.window.Undo().count(), 1);
 
     // Copied back out, the block reads the same.
@@ -612,12 +618,11 @@ void EditorTest::marksEveryBadCellAndRefusesToSave()
     QVERIFY(rig.model().data(cell, Qt::AccessibleDescriptionRole).toString().contains(says));
     QVERIFY(rig.window.statusBar()->currentMessage().contains(says));
     // Marked in colour and by a mark whose shape tells the kind.
-    const editor::Severity severity = blocks ? editor::Severity::Problem : editor::Severity::Warning;
+    const dat::Severity severity = blocks ? dat::Severity::Problem : dat::Severity::Warning;
     QCOMPARE(rig.model().data(cell, Qt::BackgroundRole).value<QColor>(), editor::CellTint(severity));
     const QImage mark = rig.model().data(cell, Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
     QCOMPARE(mark, editor::MarkIcon(severity).pixmap(16).toImage());
-    QVERIFY(mark !=
-            editor::MarkIcon(blocks ? editor::Severity::Warning : editor::Severity::Problem).pixmap(16).toImage());
+    QVERIFY(mark != editor::MarkIcon(blocks ? dat::Severity::Warning : dat::Severity::Problem).pixmap(16).toImage());
     // At twice the density the mark is drawn at twice the pixels.
     QCOMPARE(editor::MarkIcon(severity).pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
 
@@ -660,23 +665,23 @@ void EditorTest::marksWherePointsOverflowTheSumAndFollowsIt()
         return rig.model().data(rig.model().index(row, FirstPointsColumn), Qt::ToolTipRole).toString();
     };
     QCOMPARE(marked(2), ui::FromUtf8(dat::PointSumOverflowMessage({editor::RecordOf(2), FirstPointsColumn})));
-    QCOMPARE(checks.Worst(2, FirstPointsColumn), editor::Severity::Problem);
+    QCOMPARE(checks.Worst(2, FirstPointsColumn), dat::Severity::Problem);
     QVERIFY(marked(1).isEmpty());
-    QCOMPARE(checks.Count(editor::Severity::Problem), 1);
+    QCOMPARE(checks.Count(dat::Severity::Problem), 1);
 
     // The change is in row 0, but the views must repaint row 2 as well.
     QSignalSpy repainted(&rig.model(), &QAbstractItemModel::dataChanged);
     rig.Set(0, FirstPointsColumn, big);
     QCOMPARE(marked(1), ui::FromUtf8(dat::PointSumOverflowMessage({editor::RecordOf(1), FirstPointsColumn})));
     QVERIFY(marked(2).isEmpty());
-    QCOMPARE(checks.Count(editor::Severity::Problem), 1);
+    QCOMPARE(checks.Count(dat::Severity::Problem), 1);
     QCOMPARE(repainted.size(), 1);
     QVERIFY(repainted.front().at(0).toModelIndex().row() <= 0);
     QVERIFY(repainted.front().at(1).toModelIndex().row() >= 2);
 
     rig.window.Undo().undo();
     QVERIFY(marked(1).isEmpty());
-    QCOMPARE(checks.Worst(2, FirstPointsColumn), editor::Severity::Problem);
+    QCOMPARE(checks.Worst(2, FirstPointsColumn), dat::Severity::Problem);
 }
 
 void EditorTest::tamperedFileOpensWithItsNoticeAndSavesRepaired_data()
@@ -763,11 +768,11 @@ void EditorTest::sourceOpensWithItsProblemsOnTheCells()
     QVERIFY(rig.Messages().front().contains(QStringLiteral("6行目: 列が足りません（3列）")));
     QVERIFY(!rig.Messages().front().contains(QStringLiteral("二重引用符")));
     const editor::QuizChecks& checks = rig.window.Model().Checks();
-    QCOMPARE(checks.Worst(2, 1), editor::Severity::Problem);
-    QCOMPARE(checks.Worst(2, 5), editor::Severity::Problem);
+    QCOMPARE(checks.Worst(2, 1), dat::Severity::Problem);
+    QCOMPARE(checks.Worst(2, 5), dat::Severity::Problem);
     QCOMPARE(rig.Text(2, 1), QStringLiteral("答え\"A"));
     QCOMPARE(rig.Text(4, 1), QStringLiteral("答えA"));
-    QCOMPARE(checks.Worst(4, 4), editor::Severity::Problem); // empty: not a number
+    QCOMPARE(checks.Worst(4, 4), dat::Severity::Problem); // empty: not a number
     QVERIFY(rig.window.QuestionFilePath().empty());
 
     // Repaired, it saves as make would make it, and never over its source.
@@ -778,7 +783,7 @@ void EditorTest::sourceOpensWithItsProblemsOnTheCells()
                 column == 2   ? QStringLiteral("答えB")
                 : column == 3 ? QStringLiteral("答えC")
                               : QStringLiteral("1"));
-    QCOMPARE(checks.Count(editor::Severity::Problem), 0);
+    QCOMPARE(checks.Count(dat::Severity::Problem), 0);
     rig.provider.answers.push_back(Choose(source));
     rig.provider.answers.push_back(Press(QMessageBox::Ok));
     QVERIFY(!rig.window.Save());
@@ -828,9 +833,11 @@ void EditorTest::chartCountsEveryAnswerSheet()
     // The titles as the rating gives them.
     LevelTexts ratedTitles, ratedComments;
     Rate(0, ratedTitles, ratedComments);
+    QVERIFY(rig.Counted());
     const editor::OutcomePanel& panel = rig.window.Outcome();
-    QVERIFY(panel.Counts().reach.complete);
-    QCOMPARE(panel.Counts().levels, expected);
+    for (int level = 0; level < LevelCount; ++level)
+        QCOMPARE(panel.Counts().levels[static_cast<std::size_t>(level)].sheets,
+                 expected[static_cast<std::size_t>(level)]);
     for (int level = 0; level < LevelCount; ++level) {
         const QString row = panel.Chart()->RowText(level);
         const std::uint64_t sheets = expected[static_cast<std::size_t>(level)];
@@ -847,9 +854,10 @@ void EditorTest::chartCountsEveryAnswerSheet()
     QVERIFY(panel.TotalsText().contains(QStringLiteral("最高 98.6点（最高裁判所裁判官）")));
 }
 
-void EditorTest::chartSaysWhenThereAreTooManyTotalsToCount()
+void EditorTest::chartCountsAQuizWhoseEverySheetEndsApart()
 {
-    // Every answer sheet ends on a total of its own: 3^20 of them.
+    // Every answer sheet ends on a total of its own: 3^20 of them, each
+    // counted in the game's arithmetic.
     QString block;
     double weight = 1e-8;
     for (int row = 0; row < 20; ++row, weight *= 3)
@@ -858,17 +866,21 @@ void EditorTest::chartSaysWhenThereAreTooManyTotalsToCount()
     Rig rig;
     rig.window.Table().GoTo(0, 4);
     QCOMPARE(rig.window.Table().Paste(), 0);
+    QVERIFY(rig.Counted());
 
     const editor::OutcomePanel& panel = rig.window.Outcome();
-    QVERIFY(!panel.Counts().reach.complete);
-    QVERIFY(panel.NoteText().contains(
-        QStringLiteral("答え方で変わる合計点が多すぎるため、レベルごとの答え方は数えていません。到達できると分かって"
-                       "いるのは、最低点と最高点のレベルだけです。")));
-    // Only the levels of the lowest and the highest total are vouched for.
-    for (int level = 0; level < LevelCount; ++level)
-        QCOMPARE(panel.Chart()->ShareText(level), level == 0 || level == 3
-                                                      ? QStringLiteral("到達できます（数は数えていません）")
-                                                      : QStringLiteral("数えていません"));
+    const std::optional<dat::SheetCounts> counted = dat::CountSheets(rig.window.Model().Checks().Table());
+    QVERIFY(counted.has_value());
+    std::uint64_t all = 0;
+    for (int level = 0; level < LevelCount; ++level) {
+        const std::uint64_t sheets = panel.Counts().levels[static_cast<std::size_t>(level)].sheets;
+        QCOMPARE(sheets, counted->levels[static_cast<std::size_t>(level)].sheets);
+        QCOMPARE(sheets > 0, level <= 3);
+        all += sheets;
+        if (sheets > 0)
+            QVERIFY(panel.Chart()->RowText(level).contains(QLocale().toString(static_cast<qulonglong>(sheets))));
+    }
+    QCOMPARE(all, dat::AnswerSheets);
     QVERIFY(panel.TotalsText().contains(QStringLiteral("（小学生）")));
     QVERIFY(panel.TotalsText().contains(QStringLiteral("（大学生）")));
 }
