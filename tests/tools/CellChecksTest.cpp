@@ -131,7 +131,7 @@ TEST(CheckCell, WarnsOfTextsTheBoardShrinksOrCutsAndMeasuresOnlyWhatShows)
     while (longest.size() + 3 <= 3 * 32767)
         longest += "漢";
     EXPECT_TRUE(Contains(CheckCell(2, 0, longest, &board).notes.at(0).message, "途中で切れて"));
-    EXPECT_EQ(board.measured, std::vector<std::size_t>{3 * 512});
+    EXPECT_EQ(board.measured, std::vector<std::size_t>{3 * 128});
 }
 
 TEST(PointSumOverflow, NamesThePointAtWhichTheGameStops)

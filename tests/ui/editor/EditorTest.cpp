@@ -21,8 +21,10 @@
 #include "QuizSource.h"
 #include "QuizTableView.h"
 #include "Rating.h"
+#include "SecondGame.h"
 #include "SheetCounter.h"
 #include "Totals.h"
+#include "TrialPanel.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -38,9 +40,12 @@
 #include <QUndoStack>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace ordavia;
 using namespace ordavia::uitest;
@@ -204,6 +209,8 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
         return [quiz = std::move(quiz), read = std::move(read)](Rig& rig, const QTemporaryDir&) {
             if (quiz)
                 quiz(rig);
+            if (!rig.Counted())
+                return QStringLiteral("(not counted)");
             return read(rig.window.Outcome());
         };
     };
@@ -248,14 +255,47 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     row("entry copy", u"コピー(&C)", menu("copyAction"));
     row("entry paste", u"貼り付け(&P)", menu("pasteAction"));
     row("entry clear", u"削除(&D)", menu("clearAction"));
+    row("entry half-width points", u"点数を半角にする(&H)", menu("halfWidthAction"));
     row("entry next problem", u"次の誤りへ(&N)", menu("nextProblemAction"));
+    row("entry previous problem", u"前の誤りへ(&B)", menu("previousProblemAction"));
+    row("menu 問題", u"問題(&Q)", menu("questionMenu"));
+    row("entry insert", u"問題を挿入(&I)", menu("insertAction"));
+    row("entry delete", u"問題を削除(&D)", menu("deleteAction"));
+    row("entry move up", u"問題を上へ移動(&U)", menu("moveUpAction"));
+    row("entry move down", u"問題を下へ移動(&W)", menu("moveDownAction"));
+    row("entry swap left", u"答えを左と入れ替え(&L)", menu("swapLeftAction"));
+    row("entry swap right", u"答えを右と入れ替え(&R)", menu("swapRightAction"));
     row("menu 表示", u"表示(&V)", menu("viewMenu"));
     row("entry problems", u"誤りと警告の一覧(&L)", viewEntry(0));
     row("entry board", u"盤面の見本(&B)", viewEntry(1));
     row("entry outcome", u"クイズの結果(&Q)", viewEntry(2));
+    row("entry trial", u"答えてみる(&T)", viewEntry(3));
+    row("menu ヘルプ", u"ヘルプ(&H)", menu("helpMenu"));
+    row("entry guide", u"問題ファイルの決まり(&G)...", menu("guideAction"));
+    row("entry keys", u"キーの一覧(&K)...", menu("keysAction"));
+    row("entry about", u"オルダヴィア 問題エディタについて(&A)...", menu("aboutAction"));
     row("problems panel", u"誤りと警告の一覧", dockTitle("problemsDock"));
     row("board panel", u"盤面の見本", dockTitle("previewDock"));
     row("outcome panel", u"クイズの結果", dockTitle("outcomeDock"));
+    row("trial panel", u"答えてみる", dockTitle("trialDock"));
+    row("trial's name", u"答えてみる", named("trialPanel"));
+    row("trial's answers", u"答え（1〜3、未回答は-）", named("trialAnswers"));
+    row("trial's handle name", u"ハンドル名", named("trialHandleName"));
+    row("trial's answer button", u"問7の答え", named("trialAnswer7"));
+    row("trial unanswered", u"まだ答えていない問題があります：問19、問20", [](Rig& rig, const QTemporaryDir&) {
+        rig.window.Trial().SetAnswers(QStringLiteral("1").repeated(18));
+        return rig.window.Trial().ScoreText();
+    });
+    row("trial without a handle name", u"ハンドル名を入れると表示します", [](Rig& rig, const QTemporaryDir&) {
+        rig.window.Trial().SetAnswers(QStringLiteral("1").repeated(20));
+        return rig.window.Trial().CodeText();
+    });
+    row("trial with a name the game refuses", u"このハンドル名はゲームでは使えません",
+        [](Rig& rig, const QTemporaryDir&) {
+            rig.window.Trial().SetAnswers(QStringLiteral("1").repeated(20));
+            rig.window.Trial().SetHandleName(QStringLiteral("café"));
+            return rig.window.Trial().CodeText();
+        });
     row("table's name", u"問題の表", named("quizTable"));
     row("board's name", u"盤面の見本",
         [](Rig& rig, const QTemporaryDir&) { return AccessibleName(&rig.window.Preview()); });
@@ -291,8 +331,45 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
         }));
     row("chart's name", u"レベルごとの答え方の割合",
         outcome({}, [](const editor::OutcomePanel& panel) { return AccessibleName(panel.Chart()); }));
-    row("a level no sheet reaches", u"最高裁判所長官：到達できません",
+    row("a level no sheet reaches", u"最高裁判所長官（100点ちょうど）：到達できません",
         outcome(points(toForty), [](const editor::OutcomePanel& panel) { return panel.Chart()->RowText(10); }));
+    // Of the 3^20 sheets of the quiz up to forty points, one alone scores 40.
+    row("a level one sheet reaches", u"専業主婦（40〜50点未満）：0.1%未満、1通り、合計点 40点",
+        outcome(points(toForty), [](const editor::OutcomePanel& panel) { return panel.Chart()->RowText(4); }));
+    row("a level's range of totals", u"大学生（30〜40点未満）：<share>、<count>通り、合計点 30点〜39点",
+        outcome(points(toForty), [](const editor::OutcomePanel& panel) {
+            const QString text = panel.Chart()->RowText(3);
+            return text.left(text.indexOf(QStringLiteral("："))) + QStringLiteral("：<share>、<count>通り") +
+                   text.mid(text.indexOf(QStringLiteral("、合計点")));
+        }));
+    row("the lowest level's range", u"10点未満か100点超",
+        [](Rig&, const QTemporaryDir&) { return editor::LevelRangeText(0); });
+    row("most and least likely", u"いちばん多いのは「高校生」（55.0%）、いちばん少ないのは「専業主婦」（0.1%未満）。",
+        outcome(points(toForty), [](const editor::OutcomePanel& panel) { return panel.SummaryText(); }));
+    row("one level only", u"どの答え方でも同じレベルになります：「小学生」（100.0%）",
+        outcome({}, [](const editor::OutcomePanel& panel) { return panel.SummaryText(); }));
+    row("scores that show a threshold they miss",
+        u"警告：3486784401通りの答え方で、合計点は10点と表示されますが、小数の足し算の丸めの誤差で実際には10点をわずか"
+        u"に"
+        u"下回っているため、「小学生」になります（表示どおりなら「中学生」）。",
+        outcome(points(QStringLiteral("0.1\t0.1\t0.1\n") + QStringLiteral("1.1\t1.1\t1.1\n").repeated(9) +
+                       QStringLiteral("0\t0\t0\n").repeated(10)),
+                [](const editor::OutcomePanel& panel) { return panel.NoteText().section(QLatin1Char('\n'), 1, 1); }));
+    row("counting", u"数えています…", [points](Rig& rig, const QTemporaryDir&) {
+        // A count that waits until it is told to end.
+        std::atomic<bool> release = false;
+        rig.window.Counter().SetCountFunction([&release](const QuestionTable& table, std::stop_token stop) {
+            while (!release && !stop.stop_requested())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return dat::CountSheets(table, stop);
+        });
+        points(QStringLiteral("0\t1\t2\n").repeated(20))(rig);
+        if (!QTest::qWaitFor([&rig] { return rig.window.Outcome().SaysCounting(); }, 5000))
+            return QStringLiteral("(never said)");
+        const QString said = rig.window.findChild<QLabel*>(QStringLiteral("countingNote"))->text();
+        release = true;
+        return !rig.Counted() || rig.window.Outcome().SaysCounting() ? QStringLiteral("(still counting)") : said;
+    });
     row("levels no sheet reaches",
         u"どの答え方でも到達できないレベル：社会人、法律事務員、地方裁判所裁判官、高等裁判所裁判官、最高裁判所裁判官、"
         u"最高裁判所長官",
@@ -301,16 +378,6 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
         outcome(points(rareTop), [](const editor::OutcomePanel& panel) { return panel.NoteText(); }));
     row("a level that few sheets reach", u"0.1%未満",
         outcome(points(rareTop), [](const editor::OutcomePanel& panel) { return panel.Chart()->ShareText(10); }));
-    row("too many totals to count",
-        u"答え方で変わる合計点が多すぎるため、レベルごとの答え方は数えていません。到達できると分かっているのは、"
-        u"最低点と最高点のレベルだけです。",
-        outcome(points(everySheetApart), [](const editor::OutcomePanel& panel) { return panel.NoteText(); }));
-    row("a level reached, not counted", u"到達できます（数は数えていません）",
-        outcome(points(everySheetApart),
-                [](const editor::OutcomePanel& panel) { return panel.Chart()->ShareText(0); }));
-    row("a level not counted", u"数えていません",
-        outcome(points(everySheetApart),
-                [](const editor::OutcomePanel& panel) { return panel.Chart()->ShareText(5); }));
     row("points that do not read", u"数値として読めない点数は、ゲームと同じく0点として数えています。",
         outcome([](Rig& rig) { rig.Set(0, FirstPointsColumn, QString()); },
                 [](const editor::OutcomePanel& panel) { return panel.NoteText().section(QLatin1Char('\n'), 1); }));
@@ -323,23 +390,106 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     };
     row("unsaved changes", u"「無題」への変更を保存しますか？", lastBox(close, &ShownDialog::text));
     row("unsaved changes, caption", u"オルダヴィア 問題エディタ", lastBox(close, &ShownDialog::title));
-    row("unsaved changes, buttons", u"キャンセル 保存 保存しない", [close](Rig& rig, const QTemporaryDir& folder) {
-        close(rig, folder);
-        QStringList buttons = rig.provider.shown.back().buttons; // in the desktop's order
-        buttons.sort();
-        return buttons.join(QLatin1Char(' '));
-    });
+    const auto buttons = [](std::function<void(Rig&, const QTemporaryDir&)> open) {
+        return [open = std::move(open)](Rig& rig, const QTemporaryDir& folder) {
+            open(rig, folder);
+            if (rig.provider.shown.empty())
+                return QString();
+            QStringList buttons = rig.provider.shown.back().buttons; // in the desktop's order
+            buttons.sort();
+            return buttons.join(QLatin1Char(' '));
+        };
+    };
+    row("unsaved changes, buttons", u"キャンセル 保存(&S) 保存しない(&N)", buttons(close));
+    const auto closeWithProblems = [](Rig& rig, const QTemporaryDir&) {
+        rig.Set(0, 4, QStringLiteral("五"));
+        rig.provider.answers.push_back(Press(QMessageBox::Cancel));
+        rig.window.close();
+    };
+    row("unsaved changes with problems",
+        u"「無題」への変更を保存しますか？\n\n誤りが残っているため問題ファイルには保存できませんが、ソースとしてなら誤"
+        u"り"
+        u"のまま保存できます。",
+        lastBox(closeWithProblems, &ShownDialog::text));
+    row("unsaved changes with problems, buttons", u"キャンセル ソースとして保存(&S) 保存しない(&N)",
+        buttons(closeWithProblems));
     const auto refused = [](Rig& rig, const QTemporaryDir&) {
         rig.Set(2, 5, QStringLiteral("三"));
         rig.Set(6, 4, QStringLiteral("x"));
-        rig.provider.answers.push_back(Press(QMessageBox::Ok));
+        rig.provider.answers.push_back(Press(QMessageBox::Cancel));
         rig.window.Save();
     };
     row("save refused",
-        u"誤りがあるため保存できません。次の誤りを直して下さい。\n\n3問目の答え2の点数「三」は数値ではありません。\n\n"
-        u"ほかの誤りは「誤りと警告の一覧」に出ています。全部で2件。",
+        u"誤りがあるため、問題ファイルは保存できません。次の誤りを直して下さい。\n\n3問目の答え2の点数「三」は数値では"
+        u"あり"
+        u"ません。\n\nほかの誤りは「誤りと警告の一覧」に出ています。全部で2件。\n\n誤りを直す前に作業をやめるときは、"
+        u"ソースとして保存しておけば、次に開いたときに書いたとおりに戻ります。",
         lastBox(refused, &ShownDialog::text));
     row("save refused, caption", u"オルダヴィア 問題エディタ", lastBox(refused, &ShownDialog::title));
+    row("save refused, buttons", u"キャンセル ソースとして保存(&S)", buttons(refused));
+    row("full-width digits",
+        u"1問目の答え1の点数「５」は数値ではありません。全角の文字や前後の空白を除いて、半角で「5」と"
+        u"書けば数値になります。",
+        [](Rig& rig, const QTemporaryDir&) {
+            rig.Set(0, 4, QStringLiteral("５"));
+            return rig.model().NotesText(0, 4);
+        });
+    row("bytes that did not read",
+        u"1問目の問題文に、文字として読めないバイト（コードページ932としてもUTF-"
+        u"8としても正しくないもの）があります。書き"
+        u"直して下さい。",
+        [](Rig& rig, const QTemporaryDir& folder) {
+            const QString path = folder.filePath(QStringLiteral("壊れた.txt"));
+            WriteBytes(path, QByteArray("\xFF\t\t\t\t0\t0\t0\n").repeated(20));
+            rig.window.Open(Path(path));
+            return rig.model().NotesText(0, 0);
+        });
+    const auto changed = [](Rig& rig, const QTemporaryDir& folder) {
+        const QString path = CopyOfSample(folder);
+        QVERIFY(rig.window.Open(Path(path)));
+        WriteBytes(path, ReadBytes(SamplePath) + "\r\n");
+        rig.provider.answers.push_back(Press(QMessageBox::Cancel));
+        rig.window.Save();
+    };
+    row("changed since opened",
+        u"「<folder>/"
+        u"quiz.dat」は、開いた後にほかのプログラムで書き換えられています。上書きすると、その変更は失われます。",
+        lastBox(changed, &ShownDialog::text));
+    row("changed since opened, buttons", u"キャンセル 上書き(&O) 別名で保存(&A)...", buttons(changed));
+    row("no room to insert",
+        u"問題はいつも20問です。問20に書きかけの内容があるため、ここに問題を挿入できません。先に問20を削除するか、空に"
+        u"して"
+        u"下さい。",
+        lastBox(
+            [](Rig& rig, const QTemporaryDir&) {
+                rig.Set(19, 0, QStringLiteral("最後の問題"));
+                rig.provider.answers.push_back(Press(QMessageBox::Ok));
+                rig.window.InsertQuestion();
+            },
+            &ShownDialog::text));
+    row("held by a game",
+        u"「<folder>/"
+        u"quiz.dat」は、ほかのプログラム（起動中のゲームなど）が開いているファイルです。上書きしないので、別の名前で"
+        u"保存するか、そのプログラムを終えてから保存し直して下さい。",
+        lastBox(
+            [](Rig& rig, const QTemporaryDir& folder) {
+                const QString path = CopyOfSample(folder);
+                QVERIFY(rig.window.Open(Path(path)));
+                testing::SecondGame game(Path(path));
+                rig.provider.answers.push_back(Press(QMessageBox::Ok));
+                rig.window.Save();
+            },
+            &ShownDialog::text));
+    const auto help = [](const char* action) {
+        return [action](Rig& rig, const QTemporaryDir&) {
+            rig.provider.answers.push_back(Press(QMessageBox::Ok));
+            rig.window.findChild<QAction*>(QLatin1String(action))->trigger();
+            return rig.provider.shown.empty() ? QString() : rig.provider.shown.back().title;
+        };
+    };
+    row("guide", u"問題ファイルの決まり", help("guideAction"));
+    row("keys", u"キーの一覧", help("keysAction"));
+    row("about", u"オルダヴィア 問題エディタについて", help("aboutAction"));
     const auto tampered = [](Rig& rig, const QTemporaryDir& folder) {
         const QString path = folder.filePath(QStringLiteral("改造.dat"));
         WriteBytes(path, ReadBytes(SamplePath) + "\r\n");
@@ -370,6 +520,17 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     row("saved", u"「<folder>/quiz.dat」に保存しました。", status([](Rig& rig, const QTemporaryDir& folder) {
             QVERIFY(rig.window.Open(Path(CopyOfSample(folder))));
             rig.window.Save();
+        }));
+    row("kept with problems",
+        u"「<folder>/quiz.txt」にソースを書き出しました。誤りが残っています。直したら、問題ファイルに保存"
+        u"して下さい。",
+        status([](Rig& rig, const QTemporaryDir& folder) {
+            rig.Set(0, 4, QStringLiteral("五"));
+            rig.provider.answers.push_back(Choose(folder.filePath(QStringLiteral("quiz.txt"))));
+            rig.window.findChild<QAction*>(QStringLiteral("exportAction"))->trigger();
+        }));
+    row("no problems to go to", u"誤りはありません。", status([](Rig& rig, const QTemporaryDir&) {
+            rig.window.findChild<QAction*>(QStringLiteral("nextProblemAction"))->trigger();
         }));
     row("exported", u"「<folder>/quiz.txt」にソースを書き出しました。",
         status([](Rig& rig, const QTemporaryDir& folder) {
@@ -591,10 +752,17 @@ void EditorTest::marksEveryBadCellAndRefusesToSave_data()
         << 5 << QStringLiteral("五点") << QStringLiteral("「五点」は数値ではありません") << true;
     QTest::newRow("a text over the field limit") << 1 << QStringLiteral("あ").repeated(32769)
                                                  << QStringLiteral("長すぎます（問題ファイルでは65538バイト") << true;
-    QTest::newRow("a text the board cuts") << 0 << QStringLiteral("公平な判断とは何でしょうか。").repeated(40)
-                                           << QStringLiteral("途中で切れて「…」で終わります") << true;
+    QTest::newRow("full-width digits") << 4 << QStringLiteral("５")
+                                       << QStringLiteral("半角で「5」と書けば数値になります") << true;
+    QTest::newRow("a line end pasted into a question")
+        << 0 << QStringLiteral("1行目\n2行目") << QStringLiteral("制御文字（\\x0A）") << true;
+    // What make takes, the editor saves: a text the board shrinks or cuts
+    // is only warned of.
+    QTest::newRow("a text the board cuts")
+        << 0 << QStringLiteral("公平な判断とは何でしょうか。").repeated(40)
+        << QStringLiteral("途中で切れて「…」で終わります。遊ぶ人は全文を読めません") << false;
     QTest::newRow("a text the board shrinks") << 2 << QStringLiteral("みんなの前ではっきりと理由を説明する")
-                                              << QStringLiteral("ポイントに小さくして表示されます") << true;
+                                              << QStringLiteral("ポイントに小さくして表示されます") << false;
     QTest::newRow("an empty answer") << 1 << QString() << QStringLiteral("が空です（ゲームは空のまま表示します）")
                                      << false;
 }
@@ -638,7 +806,7 @@ void EditorTest::marksEveryBadCellAndRefusesToSave()
     QCOMPARE(rig.window.Table().currentIndex(), cell);
 
     const QByteArray saved = ReadBytes(copy);
-    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    rig.provider.answers.push_back(Press(QMessageBox::Cancel));
     QCOMPARE(rig.window.Save(), !blocks);
     if (blocks) {
         QCOMPARE(rig.Messages().size(), 1);
@@ -915,10 +1083,10 @@ void EditorTest::closingAsksAboutUnsavedChanges()
     QCOMPARE(asked.text, QStringLiteral("「quiz.dat」への変更を保存しますか？"));
     QStringList buttons = asked.buttons; // in the desktop's order
     buttons.sort();
-    QStringList meant{QStringLiteral("保存"), QStringLiteral("保存しない"), QStringLiteral("キャンセル")};
+    QStringList meant{QStringLiteral("保存(&S)"), QStringLiteral("保存しない(&N)"), QStringLiteral("キャンセル")};
     meant.sort();
     QCOMPARE(buttons, meant);
-    QCOMPARE(asked.defaultButton, QStringLiteral("保存"));
+    QCOMPARE(asked.defaultButton, QStringLiteral("保存(&S)"));
     QCOMPARE(asked.escapeButton, QStringLiteral("キャンセル"));
     QCOMPARE(ReadBytes(copy) != ReadBytes(SamplePath), saved);
 }
