@@ -77,8 +77,10 @@ constexpr std::string_view KeysText = "Enter、Shift+Enter：下、上のセル�
 
 constexpr std::string_view AboutText = "オルダヴィアの問題ファイルを作り、遊ぶ人の結果を確かめるエディタです。";
 
-// The size it opens at where the screen has room.
+// The size it opens at where the screen has room, and what a window frame
+// takes at most.
 constexpr QSize DefaultSize(1180, 760);
+constexpr QSize FrameAllowance(16, 48);
 
 // "切り取り(&T)"; "開く(&O)..." for an entry that opens a dialog.
 QString MenuCaption(std::string_view name, char key, bool opensDialog = false)
@@ -167,7 +169,9 @@ EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent) : QMainWind
     connect(counter_, &SheetCounter::Counted, this,
             [this](const dat::SheetCounts& counts) { outcome_->Show(counts, unreadPoints_); });
 
-    resize(DefaultSize.boundedTo(screen()->availableSize()));
+    // Room for a window frame, which the window system makes known only
+    // once the window shows (FitScreen).
+    resize(DefaultSize.boundedTo(screen()->availableSize() - FrameAllowance));
     // All twenty questions in view, the board at its own size beside them.
     resizeDocks({problemsDock}, {150}, Qt::Vertical);
     resizeDocks({previewDock},

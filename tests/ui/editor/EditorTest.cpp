@@ -8,19 +8,23 @@
 #include "BoardLayout.h"
 #include "BoardPreview.h"
 #include "BoardView.h"
+#include "ClipboardCells.h"
 #include "EditorProgram.h"
 #include "EditorWindow.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
+#include "Printable.h"
 #include "ProblemList.h"
 #include "QtText.h"
 #include "QuestionFile.h"
 #include "QuestionFileMaker.h"
+#include "QuizBytes.h"
 #include "QuizFiles.h"
 #include "QuizModel.h"
 #include "QuizSource.h"
 #include "QuizTableView.h"
 #include "Rating.h"
+#include "ResultSheet.h"
 #include "SecondGame.h"
 #include "SheetCounter.h"
 #include "Totals.h"
@@ -31,12 +35,15 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUndoStack>
 
 #include <array>
@@ -46,6 +53,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 
 using namespace ordavia;
 using namespace ordavia::uitest;
@@ -108,6 +116,30 @@ struct Rig {
     }
 };
 
+// Presses the button of a message box that reads `text`.
+ScriptedProvider::Answer PressButton(QString text)
+{
+    return [text](QDialog& dialog) {
+        auto& box = static_cast<QMessageBox&>(dialog);
+        for (QAbstractButton* button : box.buttons())
+            if (button->text() == text)
+                button->click();
+        return box.result();
+    };
+}
+
+// The cells of a quiz, row by row, as the model holds them.
+QList<QStringList> Cells(editor::QuizModel& model)
+{
+    QList<QStringList> cells;
+    for (int row = 0; row < 20; ++row) {
+        QStringList& line = cells.emplace_back();
+        for (int column = 0; column < 7; ++column)
+            line.append(ui::FromUtf8(model.Text(row, column)));
+    }
+    return cells;
+}
+
 // Brings the editor to where a text shows, in a folder of the row's own,
 // and reads the text there.
 using Reading = std::function<QString(Rig&, const QTemporaryDir&)>;
@@ -155,6 +187,22 @@ private slots:
     void closingAsksAboutUnsavedChanges();
     void previewShowsTheQuestionAsTheGameDoes();
     void everyControlIsNamedAndTheTableReadsAsATable();
+
+    void clipboardReadsAsSpreadsheetsWriteIt_data();
+    void clipboardReadsAsSpreadsheetsWriteIt();
+    void pasteTakesTheFormThatKeepsTheCells();
+    void goesToTheNextAndPreviousError_data();
+    void goesToTheNextAndPreviousError();
+    void keepsAQuizWithErrorsAsASourceCellForCell();
+    void closingWithErrorsOffersToKeepTheSource();
+    void asksBeforeSavingOverAFileChangedElsewhere();
+    void insertsDeletesAndMovesQuestionsAndSwapsAnswers();
+    void makesFullWidthPointsHalfWidth();
+    void triesASheetAsTheGamePlaysIt();
+    void countsAwayFromTheWindowAndDropsAStaleCount();
+    void opensWithinTheScreen();
+    void showsCutAndGarbledCellsWhole();
+    void saveDialogsSuggestTheQuizsOwnName();
 };
 
 void EditorTest::everyTextAsThePlayerReadsIt_data()
@@ -1134,6 +1182,476 @@ void EditorTest::everyControlIsNamedAndTheTableReadsAsATable()
     QCOMPARE(cells->cellAt(2, 1)->text(QAccessible::Name), rig.Text(2, 1));
     QCOMPARE(cells->columnDescription(4), QStringLiteral("点数1"));
     QCOMPARE(cells->rowDescription(19), QStringLiteral("問20"));
+}
+
+void EditorTest::clipboardReadsAsSpreadsheetsWriteIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<QStringList>>("cells");
+    QTest::addColumn<int>("leftOut"); // pasted at 問19の点数2, the table's last row but one
+    QTest::newRow("a quoted line end") << QStringLiteral("\"1行目\n2行目\"\t答え\n")
+                                       << QList<QStringList>{{QStringLiteral("1行目\n2行目"), QStringLiteral("答え")}}
+                                       << 0;
+    QTest::newRow("a quoted tab") << QStringLiteral("\"a\tb\"\tc") << QList<QStringList>{{"a\tb", "c"}} << 0;
+    QTest::newRow("doubled quotes") << QStringLiteral("\"引用符\"\"付き\"\tx\n")
+                                    << QList<QStringList>{{QStringLiteral("引用符\"付き"), "x"}} << 0;
+    QTest::newRow("rows ending in CR LF")
+        << QStringLiteral("a\tb\r\nc\td\r\n") << QList<QStringList>{{"a", "b"}, {"c", "d"}} << 0;
+    QTest::newRow("rows ending in LF, the last one's end left off")
+        << QStringLiteral("a\tb\nc\td") << QList<QStringList>{{"a", "b"}, {"c", "d"}} << 0;
+    QTest::newRow("a quoted CR LF") << QStringLiteral("\"x\r\ny\"\r\nz\r\n") << QList<QStringList>{{"x\r\ny"}, {"z"}}
+                                    << 0;
+    QTest::newRow("empty cells") << QStringLiteral("\t\tc\n\t\n") << QList<QStringList>{{"", "", "c"}, {"", ""}} << 1;
+    QTest::newRow("ragged rows") << QStringLiteral("a\nb\tc\td\ne\tf\n")
+                                 << QList<QStringList>{{"a"}, {"b", "c", "d"}, {"e", "f"}} << 3;
+    QTest::newRow("a quote inside a cell quotes nothing")
+        << QStringLiteral("答え\"A\tb\n") << QList<QStringList>{{QStringLiteral("答え\"A"), "b"}} << 0;
+    QTest::newRow("a quote that never closes quotes nothing")
+        << QStringLiteral("\"abc\tdef\n") << QList<QStringList>{{"\"abc", "def"}} << 0;
+    QTest::newRow("one empty cell") << QStringLiteral("\n") << QList<QStringList>{{""}} << 0;
+    QTest::newRow("nothing") << QString() << QList<QStringList>{} << 0;
+}
+
+void EditorTest::clipboardReadsAsSpreadsheetsWriteIt()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<QStringList>, cells);
+    QFETCH(int, leftOut);
+    const editor::CellBlock block = editor::ReadTabSeparated(text);
+    QCOMPARE(QList<QStringList>(block.begin(), block.end()), cells);
+    // Written back out, the block reads the same.
+    QCOMPARE(editor::ReadTabSeparated(editor::WriteTabSeparated(block)), block);
+
+    Rig rig;
+    QGuiApplication::clipboard()->setText(text);
+    rig.window.Table().GoTo(18, 5);
+    QCOMPARE(rig.window.Table().Paste(), leftOut);
+    if (!cells.isEmpty() && !cells.front().isEmpty())
+        QCOMPARE(ui::FromUtf8(rig.model().Text(18, 5)), cells.front().front());
+}
+
+void EditorTest::pasteTakesTheFormThatKeepsTheCells()
+{
+    // A program that writes a line end in a cell as it stands splits the
+    // cell in its text; the table it offers beside keeps it.
+    auto* split = new QMimeData;
+    split->setText(QStringLiteral("1行目\n2行目\t答え\n"));
+    split->setHtml(QStringLiteral("<html><body><!--StartFragment--><table><tr><td class=x>1行目<br>2行目</td>"
+                                  "<td>答&amp;え</td></tr></table><!--EndFragment--></body></html>"));
+    QGuiApplication::clipboard()->setMimeData(split);
+    Rig rig;
+    rig.window.Table().GoTo(0, 0);
+    QCOMPARE(rig.window.Table().Paste(), 0);
+    QCOMPARE(rig.model().Text(0, 0), std::string("1行目\n2行目"));
+    QCOMPARE(rig.model().Text(0, 1), std::string("答&え"));
+    QCOMPARE(rig.model().Text(1, 0), std::string()); // nothing split into the next row
+    // Pasted and marked, not split: the game cannot hold the line end.
+    QCOMPARE(rig.window.Model().Checks().Worst(0, 0), dat::Severity::Problem);
+    QCOMPARE(rig.Text(0, 0), QStringLiteral("1行目\\x0A2行目"));
+
+    // Where both give the same cells, the text keeps them exactly: its
+    // blanks as they stand.
+    auto* same = new QMimeData;
+    same->setText(QStringLiteral("a  b \tc\n"));
+    same->setHtml(QStringLiteral("<table><tr><td>a  b </td><td>c</td></tr></table>"));
+    QGuiApplication::clipboard()->setMimeData(same);
+    rig.window.Table().GoTo(2, 1);
+    rig.window.Table().Paste();
+    QCOMPARE(rig.model().Text(2, 1), std::string("a  b "));
+    QCOMPARE(rig.model().Text(2, 2), std::string("c"));
+}
+
+void EditorTest::goesToTheNextAndPreviousError_data()
+{
+    QTest::addColumn<QList<QPoint>>("errors"); // x: column, y: row
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("next");
+    QTest::addColumn<QPoint>("previous");
+    const QList<QPoint> three{{1, 2}, {4, 5}, {6, 19}};
+    QTest::newRow("from the top") << three << QPoint(0, 0) << QPoint(1, 2) << QPoint(6, 19);
+    QTest::newRow("from an error") << three << QPoint(1, 2) << QPoint(4, 5) << QPoint(6, 19);
+    QTest::newRow("from its row, before it") << three << QPoint(0, 5) << QPoint(4, 5) << QPoint(1, 2);
+    QTest::newRow("from its row, after it") << three << QPoint(5, 5) << QPoint(6, 19) << QPoint(4, 5);
+    QTest::newRow("from the last, round to the first") << three << QPoint(6, 19) << QPoint(1, 2) << QPoint(4, 5);
+    QTest::newRow("one error, from itself") << QList<QPoint>{{3, 7}} << QPoint(3, 7) << QPoint(3, 7) << QPoint(3, 7);
+    QTest::newRow("no error: the cursor stays") << QList<QPoint>{} << QPoint(2, 9) << QPoint(2, 9) << QPoint(2, 9);
+}
+
+void EditorTest::goesToTheNextAndPreviousError()
+{
+    QFETCH(QList<QPoint>, errors);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, next);
+    QFETCH(QPoint, previous);
+    Rig rig;
+    for (const QPoint& at : errors)
+        rig.Set(at.y(), at.x(), at.x() >= FirstPointsColumn ? QStringLiteral("五") : QStringLiteral("\""));
+    QCOMPARE(int(rig.window.Model().Checks().Problems().size()), int(errors.size()));
+    rig.window.show();
+    QVERIFY(WaitActive(rig.window));
+    editor::QuizTableView& table = rig.window.Table();
+    const auto current = [&table] { return QPoint(table.currentIndex().column(), table.currentIndex().row()); };
+    table.GoTo(from.y(), from.x());
+    QTest::keyClick(&table, Qt::Key_F8);
+    QCOMPARE(current(), next);
+    table.GoTo(from.y(), from.x());
+    QTest::keyClick(&table, Qt::Key_F8, Qt::ShiftModifier);
+    QCOMPARE(current(), previous);
+}
+
+void EditorTest::keepsAQuizWithErrorsAsASourceCellForCell()
+{
+    QTemporaryDir folder;
+    Rig rig;
+    QVERIFY(rig.window.Open(Path(SamplePath)));
+    // Half-finished, with what no question file can hold.
+    const std::vector<std::tuple<int, int, QString>> draft{{0, 0, QStringLiteral("1行目\n2行目")},
+                                                           {1, 1, QStringLiteral("答え\"A")},
+                                                           {2, 4, QStringLiteral("五")},
+                                                           {3, 5, QStringLiteral("５")},
+                                                           {4, 6, QString()},
+                                                           {5, 0, QStringLiteral("#1は？")},
+                                                           {6, 2, QStringLiteral("タブ\tの答え")},
+                                                           {7, 3, QStringLiteral(" 空白 ")},
+                                                           {8, 0, QStringLiteral("\"")},
+                                                           {9, 1, QStringLiteral("\r")}};
+    for (const auto& [row, column, text] : draft)
+        rig.Set(row, column, text);
+    const QList<QStringList> written = Cells(rig.model());
+
+    // 上書き保存 refuses the question file and offers the source instead.
+    const QString kept = folder.filePath(QStringLiteral("下書き.txt"));
+    auto seen = std::make_shared<FileDialogView>();
+    rig.provider.answers.push_back(PressButton(QStringLiteral("ソースとして保存(&S)")));
+    rig.provider.answers.push_back(Choose(kept, seen));
+    QVERIFY(rig.window.Save());
+    QVERIFY(!rig.window.isWindowModified());
+    QCOMPARE(rig.window.SourcePath(), Path(kept));
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("公平な判断.dat"))));
+    QCOMPARE(rig.provider.unexpected, 0);
+
+    // Read back exactly as it was, with its errors on their cells.
+    Rig again;
+    QVERIFY(again.window.Open(Path(kept)));
+    QVERIFY(again.provider.shown.empty()); // no line left out
+    QCOMPARE(Cells(again.model()), written);
+    for (const auto& [row, column, text] : draft)
+        QCOMPARE(again.window.Model().Checks().Worst(row, column), rig.window.Model().Checks().Worst(row, column));
+
+    // Mended, the same source makes the question file make makes.
+    for (const auto& [row, column, text] : draft)
+        again.Set(row, column, column >= FirstPointsColumn ? QStringLiteral("1") : QStringLiteral("直した"));
+    QCOMPARE(again.window.Model().Checks().Count(dat::Severity::Problem), 0);
+    const QString made = folder.filePath(QStringLiteral("下書き.dat"));
+    again.provider.answers.push_back(Choose(made));
+    QVERIFY(again.window.Save());
+    QVERIFY(dat::ReadQuestionBytes(ReadBytes(made).toStdString()).Accepted());
+}
+
+void EditorTest::closingWithErrorsOffersToKeepTheSource()
+{
+    QTemporaryDir folder;
+    Rig rig;
+    rig.window.show();
+    rig.Set(0, 4, QStringLiteral("五"));
+    const QString kept = folder.filePath(QStringLiteral("途中.txt"));
+    rig.provider.answers.push_back(PressButton(QStringLiteral("ソースとして保存(&S)")));
+    rig.provider.answers.push_back(Choose(kept));
+    QVERIFY(rig.window.close());
+    const dat::ParsedSource parsed = dat::ParseSource(ReadBytes(kept).toStdString());
+    QCOMPARE(parsed.written.size(), std::size_t{20});
+    QCOMPARE(parsed.written[0][4], std::string("五"));
+
+    // Cancelled in its file dialog, the window stays with its changes.
+    Rig other;
+    other.window.show();
+    other.Set(0, 4, QStringLiteral("五"));
+    other.provider.answers.push_back(PressButton(QStringLiteral("ソースとして保存(&S)")));
+    other.provider.answers.push_back(Dismiss());
+    QVERIFY(!other.window.close());
+    QVERIFY(other.window.isWindowModified());
+}
+
+void EditorTest::asksBeforeSavingOverAFileChangedElsewhere()
+{
+    QTemporaryDir folder;
+    const QString path = CopyOfSample(folder);
+    Rig rig;
+    QVERIFY(rig.window.Open(Path(path)));
+    rig.Set(0, 1, QStringLiteral("変えた答え"));
+    const auto changeElsewhere = [&path](const QByteArray& bytes) { WriteBytes(path, bytes); };
+
+    // Cancelled: the other program's version stays.
+    changeElsewhere(ReadBytes(SamplePath) + "\r\n");
+    rig.provider.answers.push_back(Press(QMessageBox::Cancel));
+    QVERIFY(!rig.window.Save());
+    QCOMPARE(rig.Messages().back(),
+             QStringLiteral("「") + path +
+                 QStringLiteral("」は、開いた後にほかのプログラムで書き換えられています。上書きすると、"
+                                "その変更は失われます。"));
+    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath) + "\r\n");
+
+    // Saved under another name: neither file is lost.
+    const QString other = folder.filePath(QStringLiteral("別名.dat"));
+    rig.provider.answers.push_back(PressButton(QStringLiteral("別名で保存(&A)...")));
+    rig.provider.answers.push_back(Choose(other));
+    QVERIFY(rig.window.Save());
+    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath) + "\r\n");
+    QVERIFY(dat::ReadQuestionBytes(ReadBytes(other).toStdString()).Accepted());
+
+    // Written over when the author says so; then nothing to ask until the
+    // file changes again, since it was last saved.
+    rig.window.Open(Path(path)); // the check record no longer matches: it says so
+    rig.provider.answers.clear();
+    changeElsewhere(ReadBytes(SamplePath));
+    rig.Set(0, 1, QStringLiteral("変えた答え"));
+    const std::size_t before = rig.provider.shown.size();
+    rig.provider.answers.push_back(PressButton(QStringLiteral("上書き(&O)")));
+    QVERIFY(rig.window.Save());
+    QCOMPARE(rig.provider.shown.size(), before + 1);
+    QVERIFY(ReadBytes(path).contains(testing::Sjis("変えた答え").c_str()));
+    rig.Set(0, 1, QStringLiteral("また変えた答え"));
+    QVERIFY(rig.window.Save());
+    QCOMPARE(rig.provider.shown.size(), before + 1);
+    changeElsewhere(ReadBytes(SamplePath));
+    rig.Set(0, 1, QStringLiteral("三度目"));
+    rig.provider.answers.push_back(Press(QMessageBox::Cancel));
+    QVERIFY(!rig.window.Save());
+    QVERIFY(rig.Messages().back().contains(QStringLiteral("保存した後に")));
+}
+
+void EditorTest::insertsDeletesAndMovesQuestionsAndSwapsAnswers()
+{
+    Rig rig;
+    QVERIFY(rig.window.Open(Path(SamplePath)));
+    const QList<QStringList> sample = Cells(rig.model());
+    QUndoStack& undo = rig.window.Undo();
+
+    // Twenty questions always: no room while the last one is written.
+    rig.window.Table().GoTo(2, 0);
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    rig.window.InsertQuestion();
+    QCOMPARE(Cells(rig.model()), sample);
+    QCOMPARE(rig.Messages().size(), 1);
+
+    // Deleted: the rest move up, an empty question comes last.
+    rig.window.DeleteQuestion();
+    QList<QStringList> expected = sample;
+    expected.removeAt(2);
+    expected.append({"", "", "", "", "0", "0", "0"});
+    QCOMPARE(Cells(rig.model()), expected);
+    QCOMPARE(undo.count(), 1);
+
+    // Now there is room: an empty question at the cursor, the rest down.
+    rig.window.Table().GoTo(5, 3);
+    rig.window.InsertQuestion();
+    expected.insert(5, {"", "", "", "", "0", "0", "0"});
+    expected.removeLast();
+    QCOMPARE(Cells(rig.model()), expected);
+
+    // Moved by its keys, the cursor with it.
+    rig.window.show();
+    QVERIFY(WaitActive(rig.window));
+    rig.window.Table().GoTo(7, 2);
+    QTest::keyClick(&rig.window.Table(), Qt::Key_Up, Qt::AltModifier);
+    expected.swapItemsAt(6, 7);
+    QCOMPARE(Cells(rig.model()), expected);
+    QCOMPARE(rig.window.Table().currentIndex(), rig.model().index(6, 2));
+
+    // An answer and its points change places with the one to the right.
+    rig.window.Table().GoTo(9, 5); // answer 2's points
+    QTest::keyClick(&rig.window.Table(), Qt::Key_Right, Qt::AltModifier);
+    std::swap(expected[9][2], expected[9][3]);
+    std::swap(expected[9][5], expected[9][6]);
+    QCOMPARE(Cells(rig.model()), expected);
+    QCOMPARE(rig.window.Table().currentIndex(), rig.model().index(9, 6));
+    // None beyond the third.
+    QTest::keyClick(&rig.window.Table(), Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(Cells(rig.model()), expected);
+
+    // Each was one step.
+    QCOMPARE(undo.count(), 4);
+    for (int step = 0; step < 4; ++step)
+        undo.undo();
+    QCOMPARE(Cells(rig.model()), sample);
+}
+
+void EditorTest::makesFullWidthPointsHalfWidth()
+{
+    Rig rig;
+    rig.Set(0, 4, QStringLiteral("５"));
+    rig.Set(0, 5, QStringLiteral("－０．５"));
+    rig.Set(0, 6, QStringLiteral("五"));
+    QCOMPARE(rig.window.Model().Checks().Count(dat::Severity::Problem), 3);
+    rig.window.Table().selectAll();
+    rig.window.findChild<QAction*>(QStringLiteral("halfWidthAction"))->trigger();
+    QCOMPARE(rig.model().Text(0, 4), std::string("5"));
+    QCOMPARE(rig.model().Text(0, 5), std::string("-0.5"));
+    QCOMPARE(rig.model().Text(0, 6), std::string("五")); // no number in any form
+    QCOMPARE(rig.window.Model().Checks().Count(dat::Severity::Problem), 1);
+    rig.window.Undo().undo();
+    QCOMPARE(rig.model().Text(0, 4), std::string("５"));
+}
+
+void EditorTest::triesASheetAsTheGamePlaysIt()
+{
+    // 0.1 and nine times 1.1: a hair below 10 whatever the answers, which
+    // the board shows as 10 and the game rates 小学生.
+    QGuiApplication::clipboard()->setText(QStringLiteral("0.1\t0.1\t0.1\n") +
+                                          QStringLiteral("1.1\t1.1\t1.1\n").repeated(9) +
+                                          QStringLiteral("0\t0\t0\n").repeated(9) + QStringLiteral("0\t3\t50\n"));
+    Rig rig;
+    rig.window.Table().GoTo(0, FirstPointsColumn);
+    rig.window.Table().Paste();
+    editor::TrialPanel& trial = rig.window.Trial();
+    trial.SetAnswers(QStringLiteral("1").repeated(20));
+    double held = 0.1;
+    for (int question = 0; question < 9; ++question)
+        held = held + 1.1;
+    LevelTexts titles;
+    LevelTexts comments;
+    QCOMPARE(Rate(held, titles, comments), 0);
+    QCOMPARE(trial.ScoreText(), QStringLiteral("10点（内部の値は%1）").arg(held, 0, 'g', 17));
+    QCOMPARE(trial.LevelText(), Q(titles[0]));
+    QCOMPARE(trial.CommentText(), Q(comments[0]));
+    QCOMPARE(trial.CodeText(), QStringLiteral("ハンドル名を入れると表示します"));
+    trial.SetHandleName(QStringLiteral("T"));
+    QCOMPARE(trial.CodeText(), Q(dat::Printable(ResultCode("T", held))));
+
+    // The last answer clicked round to the third: 50 more.
+    QTest::mouseClick(trial.AnswerButton(19), Qt::LeftButton);
+    QCOMPARE(trial.Answers(), QStringLiteral("1").repeated(19) + QStringLiteral("2"));
+    QTest::mouseClick(trial.AnswerButton(19), Qt::LeftButton);
+    QCOMPARE(trial.AnswerButton(19)->text(), QStringLiteral("3"));
+    Rate(held + 50, titles, comments);
+    QCOMPARE(trial.ScoreText(), QStringLiteral("60点"));
+    QCOMPARE(trial.LevelText(), Q(titles[6]));
+
+    // A changed point plays again at once; 40 more rounds the hair away.
+    rig.Set(19, 6, QStringLiteral("40"));
+    QCOMPARE(held + 40, 50.0);
+    QCOMPARE(trial.ScoreText(), QStringLiteral("50点"));
+    QCOMPARE(trial.LevelText(), Q(titles[5]));
+}
+
+void EditorTest::countsAwayFromTheWindowAndDropsAStaleCount()
+{
+    Rig rig;
+    rig.window.show();
+    QVERIFY(WaitActive(rig.window));
+    // A count that waits until it is let go, whatever it is told.
+    std::atomic<bool> release = false;
+    std::atomic<int> started = 0;
+    std::atomic<bool> onOtherThread = true;
+    const std::thread::id window = std::this_thread::get_id();
+    rig.window.Counter().SetCountFunction([&](const QuestionTable& table, std::stop_token) {
+        onOtherThread = onOtherThread && std::this_thread::get_id() != window;
+        ++started;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return dat::CountSheets(table);
+    });
+    QSignalSpy counted(&rig.window.Counter(), &editor::SheetCounter::Counted);
+    rig.Set(0, FirstPointsColumn, QStringLiteral("7"));
+    QVERIFY(QTest::qWaitFor([&started] { return started == 1; }, 5000));
+    QVERIFY(rig.window.Counter().Counting());
+
+    // While it counts, a key reaches the table as soon as the window's
+    // thread turns to its events.
+    editor::QuizTableView& table = rig.window.Table();
+    table.GoTo(3, 1);
+    QCoreApplication::postEvent(&table, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    QCOMPARE(table.currentIndex(), rig.model().index(4, 1));
+    QVERIFY(rig.window.Counter().Counting());
+    QVERIFY(QTest::qWaitFor([&rig] { return rig.window.Outcome().SaysCounting(); }, 5000));
+
+    // A newer quiz: the older count, ending all the same, is dropped.
+    rig.Set(1, FirstPointsColumn, QStringLiteral("9"));
+    release = true;
+    QVERIFY(rig.Counted());
+    QCOMPARE(counted.size(), 1);
+    QVERIFY(onOtherThread);
+    QCOMPARE(started, 2);
+    const dat::SheetCounts latest = dat::CountSheets(rig.window.Model().Checks().Table()).value();
+    QCOMPARE(rig.window.Outcome().Counts().highest, 16.0);
+    for (int level = 0; level < LevelCount; ++level)
+        QCOMPARE(rig.window.Outcome().Counts().levels[static_cast<std::size_t>(level)].sheets,
+                 latest.levels[static_cast<std::size_t>(level)].sheets);
+    QVERIFY(!rig.window.Outcome().SaysCounting());
+}
+
+// Run once more on a laptop's screen less its panel (laptop-screen.json),
+// where the default size would not fit.
+void EditorTest::opensWithinTheScreen()
+{
+    Rig rig;
+    const QSize room = rig.window.screen()->availableSize();
+    if (rig.window.minimumSizeHint().width() > room.width() || rig.window.minimumSizeHint().height() > room.height())
+        QSKIP("The screen is smaller than the editor at its smallest.");
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    QVERIFY(QTest::qWaitFor(
+        [&rig] { return rig.window.screen()->availableGeometry().contains(rig.window.frameGeometry()); }));
+    // The status bar with its counts is in view.
+    const QRect counts(rig.window.findChild<QLabel*>(QStringLiteral("problemCounts"))->mapTo(&rig.window, QPoint(0, 0)),
+                       rig.window.findChild<QLabel*>(QStringLiteral("problemCounts"))->size());
+    QVERIFY(rig.window.rect().contains(counts));
+    QVERIFY(rig.window.statusBar()->isVisible());
+}
+
+void EditorTest::showsCutAndGarbledCellsWhole()
+{
+    Rig rig;
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    const QString longAnswer = QStringLiteral("とても長い答え").repeated(30);
+    rig.Set(0, 1, longAnswer);
+    rig.Set(1, 1, QStringLiteral("短い"));
+    rig.Set(2, 0,
+            QStringLiteral("a\x1B]0;x\x07"
+                           "b"));
+    editor::QuizTableView& table = rig.window.Table();
+    // Cut in the table: the whole text, in lines.
+    const QString tip = table.ToolTipAt(0, 1);
+    QVERIFY2(QString(tip).remove(QLatin1Char('\n')).endsWith(longAnswer), qPrintable(tip));
+    QVERIFY(tip.contains(QLatin1Char('\n')));
+    QVERIFY(table.ToolTipAt(1, 1).isEmpty());
+    // Control characters show escaped, in the cell and its note alike.
+    QCOMPARE(rig.Text(2, 0), QStringLiteral("a\\x1B]0;x\\x07b"));
+    QVERIFY(table.ToolTipAt(2, 0).contains(QStringLiteral("\\x1B")));
+    QVERIFY(!table.ToolTipAt(2, 0).contains(QChar(0x1B)));
+    // Editing it gives the text as it is.
+    QCOMPARE(rig.model().data(rig.model().index(2, 0), Qt::EditRole).toString(), QStringLiteral("a\x1B]0;x\x07"
+                                                                                                "b"));
+}
+
+void EditorTest::saveDialogsSuggestTheQuizsOwnName()
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("クイズ.txt"));
+    WriteBytes(
+        source,
+        QByteArray(dat::DumpSource(dat::ReadQuestionBytes(ReadBytes(SamplePath).toStdString()).table).text.c_str()));
+    Rig rig;
+    QVERIFY(rig.window.Open(Path(source)));
+    const auto suggested = [](QString& name) {
+        return [&name](QDialog& dialog) {
+            auto& files = static_cast<QFileDialog&>(dialog);
+            name = files.selectedFiles().value(0);
+            return static_cast<int>(QDialog::Rejected);
+        };
+    };
+    QString name;
+    rig.provider.answers.push_back(suggested(name));
+    QVERIFY(!rig.window.Save());
+    QCOMPARE(name, folder.filePath(QStringLiteral("クイズ.dat")));
+
+    const QString made = CopyOfSample(folder, QStringLiteral("見本.dat"));
+    QVERIFY(rig.window.Open(Path(made)));
+    rig.provider.answers.push_back(suggested(name));
+    QVERIFY(!rig.window.ExportSource());
+    QCOMPARE(name, folder.filePath(QStringLiteral("見本.txt")));
 }
 
 QTEST_MAIN(EditorTest)
