@@ -688,8 +688,10 @@ bool EditorWindow::ExportSource()
     }
     sourcePath_ = path;
     Remember(path, written.stamp, true);
-    // Every cell is kept as written: the author may leave.
-    undo_.setClean();
+    // Every cell is kept as written. Where the quiz has its question file
+    // and could be saved to it, that file is what 上書き保存 still owes.
+    if (path_.empty() || model_->Checks().FirstProblem())
+        undo_.setClean();
     UpdateTitle();
     QString said = FromUtf8(Quoted(path) + std::string(EditorWindowTexts::Exported));
     if (model_->Checks().FirstProblem())

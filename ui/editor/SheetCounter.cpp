@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include <exception>
+
 namespace ordavia::editor {
 
 SheetCounter::SheetCounter(QObject* parent)
@@ -61,7 +63,21 @@ void SheetCounter::Work(std::stop_token stop)
             mine = current_.get_token();
             count = count_;
         }
-        std::optional<dat::SheetCounts> counts = count(table, mine);
+        std::optional<dat::SheetCounts> counts;
+        try {
+            counts = count(table, mine);
+        } catch (const std::exception&) {
+            // Out of memory, say: the chart keeps what it showed, and the
+            // next change counts again.
+            QMetaObject::invokeMethod(
+                this,
+                [this, number] {
+                    if (number == asked_)
+                        counting_ = false;
+                },
+                Qt::QueuedConnection);
+            continue;
+        }
         if (!counts)
             continue;
         // Handed to the window's thread, which drops it if a newer quiz

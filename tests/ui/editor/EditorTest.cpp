@@ -1442,7 +1442,8 @@ void EditorTest::insertsDeletesAndMovesQuestionsAndSwapsAnswers()
     QCOMPARE(Cells(rig.model()), expected);
     QCOMPARE(undo.count(), 1);
 
-    // Now there is room: an empty question at the cursor, the rest down.
+    // With the last one empty there is room: an empty question at the
+    // cursor, the rest down.
     rig.window.Table().GoTo(5, 3);
     rig.window.InsertQuestion();
     expected.insert(5, {"", "", "", "", "0", "0", "0"});
