@@ -128,7 +128,12 @@ public:
         int column = 1;
         for (;;) {
             SourceCell cell = ReadCell(column);
-            column += static_cast<int>(utf8::Length(cell.raw)) + 1;
+            // After a quoted line end, the next cell's column counts from
+            // the line it ends on.
+            const std::size_t lineEnd = cell.raw.rfind('\n');
+            column = lineEnd == std::string_view::npos
+                         ? column + static_cast<int>(utf8::Length(cell.raw)) + 1
+                         : static_cast<int>(utf8::Length(cell.raw.substr(lineEnd + 1))) + 2;
             cells.push_back(std::move(cell));
             if (source_.empty())
                 break;

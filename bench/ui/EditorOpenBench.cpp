@@ -2,8 +2,8 @@
 // texts of 32,767 kanji, 5.2 MB): how long the open keeps the window's
 // thread, and, over the two seconds after, the longest the thread went
 // without turning to its events, the slowest of nineteen keys that move
-// through the table (each with what it paints), and the moment the chart's
-// count arrived.
+// through the table (each with what it paints), a point typed, and the
+// moment the chart's count arrived.
 // Prints figures; asserts nothing. Run by hand: ordavia_editor_open_bench
 // [quiz].
 
@@ -14,6 +14,7 @@
 #include "OutcomePanel.h"
 #include "ProgramLook.h"
 #include "QuestionFileMaker.h"
+#include "QuizModel.h"
 #include "QuizTableView.h"
 #include "SheetCounter.h"
 
@@ -73,11 +74,16 @@ int main(int argc, char** argv)
     long long counted = 0;
     int keys = 0;
     long long slowestKey = 0;
-    QObject::connect(&editor.window.Counter(), &editor::SheetCounter::Counted, [&] { counted = bench::Now(); });
+    long long typed = 0;
+    QObject::connect(&editor.window.Counter(), &editor::SheetCounter::Counted, [&] {
+        if (counted == 0)
+            counted = bench::Now();
+    });
     QTimer::singleShot(100, [&] {
         start = bench::Now();
         editor.window.Open(quiz);
         opened = bench::Now();
+        counted = 0; // the empty quiz's count may have come before
         last = opened;
         auto* tick = new QTimer(&application);
         tick->setInterval(1);
@@ -94,12 +100,24 @@ int main(int argc, char** argv)
                 QApplication::processEvents();
                 slowestKey = std::max(slowestKey, bench::Now() - before);
             }
+            // Then a point typed, which checks its cell, lists the notes
+            // again and starts a count.
+            if (keys == 19 && typed == 0 && now - opened > 2'100'000'000LL / 2) {
+                const long long before = bench::Now();
+                editor::QuizModel& model = editor.window.Model();
+                model.setData(model.index(0, FirstPointsColumn), QStringLiteral("7"), Qt::EditRole);
+                QApplication::processEvents();
+                typed = bench::Now() - before;
+            }
             if (now - opened > 2'000'000'000LL) {
                 std::printf("open: %.1f ms\nlongest wait of the window's thread after: %.1f ms\n"
-                            "slowest of %d keys to the next cell, painted: %.1f ms\n",
-                            Milliseconds(opened - start), Milliseconds(longest), keys, Milliseconds(slowestKey));
+                            "slowest of %d keys to the next cell, painted: %.1f ms\n"
+                            "a point typed, painted: %.1f ms\n",
+                            Milliseconds(opened - start), Milliseconds(longest), keys, Milliseconds(slowestKey),
+                            Milliseconds(typed));
                 if (counted > 0)
                     std::printf("count arrived: %.1f ms after the open\n", Milliseconds(counted - opened));
+                editor.window.Undo().setClean(); // nothing to ask about at the end
                 QApplication::quit();
             }
         });

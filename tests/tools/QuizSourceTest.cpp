@@ -394,6 +394,22 @@ TEST(ParseSource, ReadsQuotedCellsAsSpreadsheetsWriteThem)
     }
 }
 
+TEST(ParseSource, PlacesWhatFollowsAQuotedLineEndOnItsOwnLine)
+{
+    auto lines = SourceLines(UniformQuiz());
+    lines[3] = "\"問題\n4\"\t答えA\t答えB\t答えC\t0\t五\t5";
+    const ParsedSource parsed = ParseSource(JoinLines(lines));
+    ASSERT_EQ(parsed.problems.size(), 2u);
+    EXPECT_EQ(parsed.problems[0].line, 4); // the line end itself
+    EXPECT_EQ(parsed.problems[0].column, 4);
+    EXPECT_EQ(parsed.problems[1].line, 5);
+    EXPECT_EQ(parsed.problems[1].column, 18);
+    EXPECT_NE(parsed.problems[1].message.find("4問目の答え2の点数「五」"), std::string::npos);
+    // The questions after it keep their own lines.
+    lines[5] = "問題6\t答えA\t答えB\t答えC\t0\t六\t5";
+    EXPECT_EQ(ParseSource(JoinLines(lines)).problems.back().line, 7);
+}
+
 // A draft is kept cell for cell, whatever its cells hold, and reads back the
 // same; a source that make takes gives make's own table.
 TEST(WrittenSource, ReadsBackExactlyAsWritten)

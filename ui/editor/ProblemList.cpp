@@ -27,6 +27,17 @@ ProblemList::ProblemList(QWidget* parent)
 
 void ProblemList::Show(const QuizModel& model)
 {
+    // The list laid out again only when a note changed: most keys change
+    // none, and a long list takes a while to lay out.
+    std::vector<Listed> listed;
+    for (int row = 0; row < model.rowCount(); ++row)
+        for (int column = 0; column < model.columnCount(); ++column)
+            for (dat::CellNote& note : model.Checks().Notes(row, column))
+                listed.push_back({row, column, note.severity, std::move(note.message)});
+    if (listed == listed_ && count() > 0)
+        return;
+    listed_ = listed;
+
     const int current = currentRow();
     clear();
     for (int row = 0; row < model.rowCount(); ++row) {

@@ -49,6 +49,9 @@ public:
     // with a problem is empty.
     const QuestionTable& Table() const { return table_; }
 
+    // Where the point sum leaves the 32-bit range, if it does.
+    const std::optional<CellPlace>& SumOverflow() const { return sumOverflow_; }
+
     // The cells with a problem, row by row.
     std::vector<Place> Problems() const;
     std::optional<Place> FirstProblem() const;

@@ -240,20 +240,26 @@ void QuizModel::Apply(const std::vector<CellChange>& changes, bool forward)
 {
     int top = QuestionRecords;
     int bottom = -1;
+    const auto include = [&top, &bottom](int row) {
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+    };
+    // A point can move the overflow of the sum to another cell: both are
+    // shown anew.
+    const auto overflowRow = [this, &include] {
+        if (const auto& at = checks_.SumOverflow())
+            include(RowOf(at->record));
+    };
+    overflowRow();
     bool points = false;
     for (const CellChange& change : changes) {
         const std::string& text = forward ? change.after : change.before;
         texts_.at(static_cast<std::size_t>(change.row)).at(static_cast<std::size_t>(change.column)) = text;
         checks_.Check(change.row, change.column, text);
-        top = std::min(top, change.row);
-        bottom = std::max(bottom, change.row);
+        include(change.row);
         points = points || change.column >= FirstPointsColumn;
     }
-    // A point can move the overflow of the sum to another cell.
-    if (points) {
-        top = 0;
-        bottom = QuestionRecords - 1;
-    }
+    overflowRow();
     emit dataChanged(index(top, 0), index(bottom, QuestionTable::Columns - 1));
     emit QuizChanged(points);
 }
