@@ -1165,13 +1165,21 @@ void EditorTest::everyControlIsNamedAndTheTableReadsAsATable()
     QVERIFY(rig.window.Open(Path(SamplePath)));
     rig.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
-    for (QWidget* widget : rig.window.findChildren<QWidget*>()) {
-        if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(&rig.window))
-            continue;
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-        QVERIFY2(accessible != nullptr && !accessible->text(QAccessible::Name).isEmpty(),
-                 qPrintable(widget->metaObject()->className() + QStringLiteral(" ") + widget->objectName()));
+    // The chart and the try share a place: each in front in turn.
+    int named = 0;
+    for (const char* dock : {"outcomeDock", "trialDock"}) {
+        rig.window.findChild<QDockWidget*>(QLatin1String(dock))->raise();
+        QCoreApplication::processEvents();
+        for (QWidget* widget : rig.window.findChildren<QWidget*>()) {
+            if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(&rig.window))
+                continue;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY2(accessible != nullptr && !accessible->text(QAccessible::Name).isEmpty(),
+                     qPrintable(widget->metaObject()->className() + QStringLiteral(" ") + widget->objectName()));
+            named += widget->objectName().startsWith(QLatin1String("trial")) ? 1 : 0;
+        }
     }
+    QVERIFY(named >= 22); // the try's answers, its buttons and the handle name
 
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&rig.window.Table());
     QCOMPARE(table->role(), QAccessible::Table);
