@@ -204,7 +204,7 @@ std::string OpenErrorMessage(const OpenError& error, std::string_view path)
     case OpenFailure::NotFound: reason = "ファイルが見つかりません。"; break;
     case OpenFailure::AccessDenied: reason = "ファイルを読む権限がありません。"; break;
     case OpenFailure::NotRegularFile:
-        reason = "通常のファイルではありません（フォルダー、名前付きパイプ、デバイスなどは開けません）。";
+        reason = "通常のファイルではありません（フォルダ、名前付きパイプ、デバイスなどは開けません）。";
         break;
     case OpenFailure::Other:
         reason = error.detail.empty() ? "原因は分かりません。" : "システムからの報告：" + error.detail;

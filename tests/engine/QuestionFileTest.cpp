@@ -405,7 +405,7 @@ TEST(OpenErrorMessage, NamesTheFileAndTheReason)
         {{OpenFailure::NotFound, "No such file or directory"}, "ファイルが見つかりません。"},
         {{OpenFailure::AccessDenied, {}}, "ファイルを読む権限がありません。"},
         {{OpenFailure::NotRegularFile, {}},
-         "通常のファイルではありません（フォルダー、名前付きパイプ、デバイスなどは開けません）。"},
+         "通常のファイルではありません（フォルダ、名前付きパイプ、デバイスなどは開けません）。"},
         {{OpenFailure::Other, "Too many open files"}, "システムからの報告：Too many open files"},
         {{OpenFailure::Other, {}}, "原因は分かりません。"},
     };

@@ -41,7 +41,7 @@ namespace {
 const QByteArray OldResult("an older result\r\n");
 
 // The causes the save gives, as it words them.
-const QString NoPermissionCause = QStringLiteral("このファイルまたはフォルダーに書き込む権限がありません。");
+const QString NoPermissionCause = QStringLiteral("このファイルまたはフォルダに書き込む権限がありません。");
 const QString DiskFullCause = QStringLiteral("ディスクの空き容量が足りません。");
 const QString HeldCause =
     QStringLiteral("出題中の問題ファイルです。問題ファイルは上書きできないので、別のファイル名を選んで下さい。");

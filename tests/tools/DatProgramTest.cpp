@@ -122,7 +122,7 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
          {"-", "-o", "out.dat"},
          2,
          "標準入力を読めません（閉じています）"},
-        {"standard input a folder", Setting::InputFolder, {"-", "-o", "out.dat"}, 2, "標準入力がフォルダーです"},
+        {"standard input a folder", Setting::InputFolder, {"-", "-o", "out.dat"}, 2, "標準入力がフォルダです"},
         {"the source as the output, through standard input",
          Setting::SourceAsInput,
          {"-", "-o", "quiz.txt"},

@@ -53,10 +53,10 @@ std::string CauseOf(const ReplaceResult& result)
         return "保存している間に、保存先が別のファイルに変わりました。もう一度保存して下さい。";
     case ReplaceFailure::NotRegularFile:
         return "保存先は通常のファイルではありません（" + FileKindPhrase(result.fileKind) + "）。";
-    case ReplaceFailure::NoPermission: return "このファイルまたはフォルダーに書き込む権限がありません。";
+    case ReplaceFailure::NoPermission: return "このファイルまたはフォルダに書き込む権限がありません。";
     case ReplaceFailure::ReadOnlyPlace: return "保存先が読み取り専用です。";
-    case ReplaceFailure::MissingFolder: return "保存先のフォルダーがありません。";
-    case ReplaceFailure::IsFolder: return "同じ名前のフォルダーがあります。";
+    case ReplaceFailure::MissingFolder: return "保存先のフォルダがありません。";
+    case ReplaceFailure::IsFolder: return "同じ名前のフォルダがあります。";
     case ReplaceFailure::DiskFull: return "ディスクの空き容量が足りません。";
     case ReplaceFailure::None:
     case ReplaceFailure::Other: break;

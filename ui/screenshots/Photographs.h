@@ -130,7 +130,7 @@ inline bool StartAlbum(int argc, char** argv)
 {
     outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     if (!QDir().mkpath(outputFolder)) {
-        std::fprintf(stderr, "フォルダーを作れませんでした: %s\n", qPrintable(outputFolder));
+        std::fprintf(stderr, "フォルダを作れませんでした: %s\n", qPrintable(outputFolder));
         return false;
     }
     const qreal ratio = qApp->devicePixelRatio();

@@ -408,8 +408,8 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas_data()
     // Through a real file that the writer has to throw away again.
     QTest::newRow("write stops half-way") << Trouble::StopsHalfWay << QStringLiteral("書き込めませんでした");
     QTest::newRow("first write refused") << Trouble::RefusesAtOnce << QStringLiteral("書き込めませんでした");
-    QTest::newRow("missing folder") << Trouble::MissingFolder << QStringLiteral("フォルダーがありません");
-    QTest::newRow("a folder of that name") << Trouble::FolderOfThatName << QStringLiteral("同じ名前のフォルダー");
+    QTest::newRow("missing folder") << Trouble::MissingFolder << QStringLiteral("フォルダがありません");
+    QTest::newRow("a folder of that name") << Trouble::FolderOfThatName << QStringLiteral("同じ名前のフォルダ");
 }
 
 void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
@@ -475,8 +475,8 @@ void ResultSaveTest::eachFailureIsExplained_data()
     QTest::addColumn<QString>("cause");
     QTest::newRow("no permission") << ReplaceFailure::NoPermission << QStringLiteral("書き込む権限がありません");
     QTest::newRow("read-only place") << ReplaceFailure::ReadOnlyPlace << QStringLiteral("読み取り専用");
-    QTest::newRow("missing folder") << ReplaceFailure::MissingFolder << QStringLiteral("フォルダーがありません");
-    QTest::newRow("folder of that name") << ReplaceFailure::IsFolder << QStringLiteral("同じ名前のフォルダー");
+    QTest::newRow("missing folder") << ReplaceFailure::MissingFolder << QStringLiteral("フォルダがありません");
+    QTest::newRow("folder of that name") << ReplaceFailure::IsFolder << QStringLiteral("同じ名前のフォルダ");
     QTest::newRow("disk full") << ReplaceFailure::DiskFull << QStringLiteral("ディスクの空き容量が足りません");
     QTest::newRow("other") << ReplaceFailure::Other << QStringLiteral("（入出力エラーが起きました）");
 }

@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(fileRow, (QStringList{QStringLiteral("クイズ.dat"), QStringLiteral("1.4 KB"),
                                        QLocale().toString(modified, QLocale::ShortFormat)}));
         QCOMPARE(folderRow.value(1), QString());
-        QCOMPARE(folderRow.value(2), QStringLiteral("フォルダー"));
+        QCOMPARE(folderRow.value(2), QStringLiteral("フォルダ"));
         QCOMPARE(modes, (QList<QHeaderView::ResizeMode>{QHeaderView::Stretch, QHeaderView::ResizeToContents,
                                                         QHeaderView::ResizeToContents, QHeaderView::ResizeToContents}));
         QVERIFY(size.width() >= 720);
@@ -523,7 +523,7 @@ private slots:
         QTest::newRow("a named pipe") << QStringLiteral("pipe")
                                       << "設定ファイル「%1」が通常のファイルではありません（名前付きパイプ）。" + kept;
         QTest::newRow("a folder") << QStringLiteral("folder")
-                                  << "設定ファイル「%1」が通常のファイルではありません（フォルダー）。" + kept;
+                                  << "設定ファイル「%1」が通常のファイルではありません（フォルダ）。" + kept;
         QTest::newRow("a huge file")
             << QStringLiteral("huge")
             << "設定ファイル「%1」が大きすぎます（179000000バイト。1048576バイトまでしか読みません）。" + kept;
