@@ -1,4 +1,5 @@
 #include "QuestionFile.h"
+#include "CodePage932.h"
 #include "FieldReader.h"
 #include "MemoryFiles.h"
 #include "QuizBytes.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -287,6 +290,16 @@ std::string QuizWith(std::initializer_list<Replacement> replacements)
     return Join(fields, fields.size());
 }
 
+const std::string EscapeNote = "（\\xに続く2桁は、文字として表せないバイトを16進数で示したものです）";
+
+std::string Repeated(std::string_view text, std::size_t times)
+{
+    std::string repeated;
+    for (std::size_t i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
 struct ProblemCase {
     const char* name;
     std::string bytes;
@@ -335,6 +348,18 @@ TEST_F(QuestionFileFixture, ExplainsEveryRefusedFile)
         {"a quoted length", QuizWith({{21, 1, "\"1234\""}}), all, ReadProblem::NotANumber, 21, 1,
          "第21レコードの第2項目（ファイルの長さ）が引用符で囲まれています。数値は引用符なしで書いて下さい：「\"1234\""
          "」"},
+        // What does not decode, a control character and a backslash are
+        // written as their bytes, so that none is taken for another.
+        {"bytes that start no character", QuizWith({{3, 4, Sjis("五") + "\xFD\x81\x20\\\x07" + Sjis("点")}}), all,
+         ReadProblem::NotANumber, 3, 4,
+         "第3レコードの第5項目（答え1の点数）が数値ではありません：「五\\xFD\\x81 \\x5C\\x07点」" + EscapeNote},
+        {"a long run of them is cut between two", QuizWith({{3, 4, std::string(60, '\xFD')}}), all,
+         ReadProblem::NotANumber, 3, 4,
+         "第3レコードの第5項目（答え1の点数）が数値ではありません：「" + Repeated("\\xFD", 40) + "…」" + EscapeNote},
+        // UTF-8 without a tab is no quiz source: what decodes is quoted.
+        {"UTF-8 that is no source", QuizWith({{3, 4, "\xE4\xBA\x94\xE7\x82\xB9"}}), all, ReadProblem::NotANumber, 3, 4,
+         "第3レコードの第5項目（答え1の点数）が数値ではありません：「" + cp932::Decode("\xE4\xBA\x94\xE7\x82\xB9") +
+             "」"},
         {"a question text over 64 KiB", QuizWith({{1, 0, std::string(65537, 'a')}}), all, ReadProblem::FieldTooLong, 1,
          0, "第1レコードの第1項目（問題文）が長すぎます（1つの項目は65536バイトまでです）。"},
         {"a quoted answer over 64 KiB", QuizWith({{5, 2, "\"" + std::string(65537, 'a') + "\""}}), all,
@@ -362,8 +387,42 @@ TEST_F(QuestionFileFixture, ExplainsEveryRefusedFile)
         EXPECT_EQ(report.record, c.record);
         EXPECT_EQ(report.column, c.column);
         EXPECT_FALSE(report.Accepted());
-        EXPECT_EQ(ProblemMessage(report, path), "問題ファイル「/問題/quiz.dat」を読み込めません。\n" + c.detail);
+        EXPECT_EQ(ProblemMessage(report, path), "問題ファイル「/問題/quiz.dat」を読み込めませんでした。\n" + c.detail);
     }
+}
+
+// A quiz source handed to the game is told as one, with how to make a
+// question file of it, whatever field of it the reader stopped at: the
+// sample's, which stops in its comments, and one read a byte at a time.
+TEST_F(QuestionFileFixture, SaysASourceIsOneAndHowToMakeAQuestionFile)
+{
+    std::ifstream sample(ORDAVIA_DATA_DIR "/公平な判断.txt", std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(source.empty());
+    std::string lines = "# 問題集\n";
+    for (int n = 1; n <= 20; ++n)
+        lines += "第" + std::to_string(n) + "問\t答えA\t答えB\t答えC\t1\t3\t5\n";
+    const std::string told =
+        "問題ファイル「/問題/quiz.dat」を読み込めませんでした。\nこのファイルは、UTF-8で書いたクイズの"
+        "ソースのようです。ゲームが読むのは、ソースから作った問題ファイル（.dat）です。問題ファイルは"
+        "「ordavia-dat make ソース -o 問題.dat」で作るか、問題エディタ（ordavia-editor）でソースを開い"
+        "て保存すると作れます。";
+    for (const std::string& bytes : {source, lines}) {
+        for (const bool byteByByte : {false, true}) {
+            files.Add(path, bytes);
+            files.files[path].chunk = byteByByte ? 1 : 0;
+            const QuestionFileReport report = ReadQuestionFile(*files.Open(path).file);
+            EXPECT_NE(report.problem, ReadProblem::None);
+            EXPECT_TRUE(report.looksLikeSource);
+            EXPECT_EQ(ProblemMessage(report, path), told);
+        }
+    }
+    // A question file with a tab in a text is still one.
+    auto quiz = UniformQuiz();
+    quiz[0].text = "問題\t1";
+    const QuestionFileReport refused = Read(QuestionRecordsBytes(quiz));
+    EXPECT_EQ(refused.problem, ReadProblem::EndsEarly);
+    EXPECT_FALSE(refused.looksLikeSource);
 }
 
 // Blanks before fields are legal and cost nothing to keep, so a file made of
@@ -391,9 +450,10 @@ TEST_F(QuestionFileFixture, RefusesAFileThatNeedsMoreThanTheReadLimit)
     EXPECT_EQ(refused.record, 21);
     EXPECT_EQ(refused.column, 6);
     EXPECT_EQ(files.bytesRead[path], MaxQuestionFileBytesRead + 1); // a byte more says it goes on
-    EXPECT_EQ(ProblemMessage(refused, path),
-              "問題ファイル「/問題/quiz.dat」を読み込めません。\n第21レコードの第7項目（予備）を読んでいる途中で、"
-              "読み込みの上限（9634380バイト）に達しました。147項目すべてを最も長く書いても、この中に収まります。");
+    EXPECT_EQ(
+        ProblemMessage(refused, path),
+        "問題ファイル「/問題/quiz.dat」を読み込めませんでした。\n第21レコードの第7項目（予備）を読んでいる途中で、"
+        "読み込みの上限（9634380バイト）に達しました。147項目すべてを最も長く書いても、この中に収まります。");
 }
 
 TEST(OpenErrorMessage, NamesTheFileAndTheReason)
@@ -412,7 +472,7 @@ TEST(OpenErrorMessage, NamesTheFileAndTheReason)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         EXPECT_EQ(OpenErrorMessage(c.error, "/データ/公平.dat"),
-                  std::string("問題ファイル「/データ/公平.dat」を開けません。\n") + c.reason);
+                  std::string("問題ファイル「/データ/公平.dat」を開けませんでした。\n") + c.reason);
     }
 }
 
