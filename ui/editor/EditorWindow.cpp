@@ -8,6 +8,7 @@
 #include "PosixInputFiles.h"
 #include "Printable.h"
 #include "ProblemList.h"
+#include "QtDialogs.h"
 #include "QtText.h"
 #include "QuestionFile.h"
 #include "QuizFiles.h"
@@ -233,14 +234,9 @@ bool EditorWindow::MayLeaveChanges()
     if (!isWindowModified())
         return true;
     QMessageBox box(this);
-    box.setWindowTitle(FromUtf8(EditorWindowTexts::ProgramName));
     const QString question = FromUtf8(Quoted(name_.empty() ? EditorWindowTexts::Untitled : std::string_view(name_)) +
                                       std::string(EditorWindowTexts::KeepChanges));
-    box.setTextFormat(Qt::PlainText); // the file's name may hold "<"
-    box.setText(question);
-    box.setAccessibleName(FromUtf8(EditorWindowTexts::ProgramName));
-    box.setAccessibleDescription(question);
-    box.setIcon(QMessageBox::Question);
+    ui::SetUpMessageBox(box, FromUtf8(EditorWindowTexts::ProgramName), question, QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     // As the desktop's own editors ask.
     box.button(QMessageBox::Discard)->setText(FromUtf8(EditorWindowTexts::Discard));

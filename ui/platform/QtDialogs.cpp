@@ -1,11 +1,17 @@
 #include "QtDialogs.h"
 
 #include "ApplicationTitle.h"
+#include "LineBreaks.h"
 #include "QtText.h"
 
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QString>
+
+#include <algorithm>
 
 namespace ordavia::ui {
 
@@ -26,7 +32,46 @@ QMessageBox::Icon BoxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// About 26 full-width characters, and narrow enough that the box keeps
+// the lines as they are: it breaks them again itself once it would be wider
+// than half the screen or 500 pixels.
+qreal LineWidth(const QMessageBox& box, const QFontMetricsF& metrics)
+{
+    const int boxLimit = std::min(box.screen()->availableGeometry().width() / 2, 500);
+    // The margins, and an icon with its spacing.
+    constexpr int BesideText = 120;
+    return std::min(26 * metrics.horizontalAdvance(QChar(0x3042)), static_cast<qreal>(boxLimit - BesideText));
+}
+
+// The toolkit leaves the place of an icon that is not there, as spacing
+// left of the text.
+void EvenMargins(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return;
+    for (int i = 0; i < grid->count(); ++i)
+        if (QSpacerItem* spacer = grid->itemAt(i)->spacerItem())
+            spacer->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    grid->setHorizontalSpacing(0);
+    grid->invalidate();
+}
+
 } // namespace
+
+void SetUpMessageBox(QMessageBox& box, const QString& title, const QString& text, QMessageBox::Icon icon)
+{
+    box.setWindowTitle(title);
+    box.setIcon(icon);
+    box.setTextFormat(Qt::PlainText); // file paths may hold "<"
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QFontMetricsF metrics(label != nullptr ? label->font() : box.font());
+    box.setText(BreakLines(text, metrics, LineWidth(box, metrics)));
+    box.setAccessibleName(title);
+    box.setAccessibleDescription(text);
+    if (icon == QMessageBox::NoIcon)
+        EvenMargins(box);
+}
 
 QtDialogs::QtDialogs(DialogProvider& provider, QWidget* owner) : provider_(provider), owner_(owner) {}
 
@@ -34,17 +79,10 @@ MessageAnswer QtDialogs::MsgBox(std::string_view text, MessageButtons buttons, M
                                 std::string_view caption)
 {
     QMessageBox box(owner_);
-    const QString title = CaptionOrTitle(caption);
-    const QString message = FromUtf8(text);
-    box.setWindowTitle(title);
-    box.setTextFormat(Qt::PlainText); // file paths may hold "<"
-    box.setText(message);
-    box.setIcon(BoxIcon(icon));
-    box.setAccessibleName(title);
-    box.setAccessibleDescription(message);
-    if (buttons == MessageButtons::YesNo) {
+    SetUpMessageBox(box, CaptionOrTitle(caption), FromUtf8(text), BoxIcon(icon));
+    if (buttons != MessageButtons::OK) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(buttons == MessageButtons::YesNo ? QMessageBox::Yes : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
