@@ -66,6 +66,35 @@ std::string CauseOf(const ReplaceResult& result)
     return "ファイルに書き込めませんでした（" + ErrorPhrase(result.errorNumber) + "）。";
 }
 
+// The save dialog suggests ".txt", the ending of quiz sources too: only a
+// result sheet is replaced without asking.
+bool MayReplace(const std::string& path, DialogsInterface& dialogs)
+{
+    {
+        PosixInputFiles looker; // of its own, so that the game holds nothing more
+        const OpenResult opened = looker.Open(path);
+        if (!opened && opened.error.failure == OpenFailure::NotFound)
+            return true;
+        if (opened) {
+            std::string bytes(LongestResultSheet + 1, '\0');
+            std::size_t filled = 0;
+            while (filled < bytes.size()) {
+                const std::ptrdiff_t got = opened.file->Read(bytes.data() + filled, bytes.size() - filled);
+                if (got <= 0)
+                    break; // what was read decides
+                filled += static_cast<std::size_t>(got);
+            }
+            bytes.resize(filled);
+            if (IsResultSheet(bytes))
+                return true;
+        }
+    } // let go of before the save writes it
+    return dialogs.MsgBox("「" + path +
+                              "」は、結果を保存したファイルではありません。\n上書きすると、今の中身は失われます。" +
+                              "上書きしますか？",
+                          MessageButtons::YesNoDefaultNo, MessageIcon::Warning) == MessageAnswer::Yes;
+}
+
 std::string UnwritableCause(const std::string& character)
 {
     return "文字「" + character + "」はシフトJISのファイルに書き表せません。";
@@ -91,7 +120,7 @@ std::optional<std::string> DataNameFault(const GameState& state)
            encoded.badCharacter + "」があります。問題ファイルの名前を変えてから、読み込み直して下さい。";
 }
 
-constexpr std::string_view PreviewFailed = "印刷プレビューを表示できません。";
+constexpr std::string_view PreviewFailed = "印刷プレビューを表示できませんでした。";
 
 constexpr std::string_view NoPrinterCause =
     "既定のプリンターがありません。プリンターを設定してから、もう一度印刷して下さい。";
@@ -141,7 +170,7 @@ ResultOutputs::Outcome ResultOutputs::Save()
     }
 
     if (const std::optional<std::string> fault = DataNameFault(state_)) {
-        Warn("結果を保存できません。\n原因：" + *fault);
+        Warn("結果を保存できませんでした。\n原因：" + *fault);
         return Outcome::Failed;
     }
 
@@ -165,6 +194,9 @@ ResultOutputs::Outcome ResultOutputs::Save()
         Warn(SaveFailed(path, CauseOf(allowed)));
         return Outcome::Failed;
     }
+
+    if (!MayReplace(path, dialogs))
+        return Outcome::Cancelled;
 
     // The file is written only once the name is known, so an abandoned save
     // never touches it.
