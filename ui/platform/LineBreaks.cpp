@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -9,8 +10,9 @@ namespace ordavia::ui {
 
 namespace {
 
-constexpr std::u32string_view NoLineStart = U"、。，．・：；？！ー～…‥）」』】〕］｝〉》ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョ"
-                                            U"ヮヵヶ々ゝゞヽヾ％),.:;!?]}";
+constexpr std::u32string_view NoLineStart =
+    U"、。，．・：；？！ー～…‥）」』】〕］｝〉》ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョ"
+    U"ヮヵヶ々ゝゞヽヾ％),.:;!?]}";
 constexpr std::u32string_view Openers = U"（「『【〔［｛〈《([{";
 constexpr std::u32string_view Closers = U"）」』】〕］｝〉》)]}";
 constexpr std::u32string_view Pauses = U"、。，．：；？！";
@@ -20,10 +22,10 @@ bool In(std::u32string_view set, char32_t c)
     return set.find(c) != std::u32string_view::npos;
 }
 
-bool IsKana(char32_t c)
-{
-    return c >= 0x3041 && c <= 0x309F;
-}
+// The kana that end a phrase before a word: particles and the endings of
+// words that stand before another ("長い|文", "公平な|判断"), but not the
+// kana inside a compound ("読み込む", "受け付け") or a prefix ("ご確認").
+constexpr std::u32string_view PhraseEnds = U"をはがにでとへのもやからばてただないくうるずねよ";
 
 // What may start a phrase after a run of kana.
 bool StartsWord(char32_t c)
@@ -39,11 +41,13 @@ bool MayBreakBetween(char32_t before, char32_t after)
 {
     if (In(NoLineStart, after) || In(Openers, before))
         return false;
-    if (In(Pauses, before) || In(Closers, before) || In(Openers, after))
+    // A particle stays with what it follows: "「一覧」に".
+    const bool kana = after >= 0x3041 && after <= 0x309F;
+    if (In(Pauses, before) || (In(Closers, before) && !kana) || In(Openers, after))
         return true;
     if (before == U' ' || before == U'\u3000' || before == U'/')
         return true;
-    return IsKana(before) && StartsWord(after);
+    return In(PhraseEnds, before) && StartsWord(after);
 }
 
 QString Trimmed(const QString& line)
@@ -110,24 +114,58 @@ QStringList Fill(const std::vector<QString>& pieces, const QFontMetricsF& metric
     return lines;
 }
 
+// The fewest lines that hold the paragraph, and among the ways of filling
+// them the one whose lines fall shortest of `width` the least, squared and
+// added up: the lines come out even, and the last is no lone fragment.
 QString BreakParagraph(const QString& paragraph, const QFontMetricsF& metrics, qreal width)
 {
     if (metrics.horizontalAdvance(paragraph) <= width)
         return paragraph;
     const std::vector<QString> pieces = Pieces(paragraph, metrics, width);
-    const qsizetype count = Fill(pieces, metrics, width).size();
-    // The narrowest width that still takes no more lines: they come out
-    // even.
-    qreal narrow = metrics.horizontalAdvance(paragraph) / static_cast<qreal>(count);
-    qreal wide = width;
-    while (wide - narrow > 0.5) {
-        const qreal middle = (narrow + wide) / 2;
-        if (Fill(pieces, metrics, middle).size() <= count)
-            wide = middle;
-        else
-            narrow = middle;
+    const std::size_t count = pieces.size();
+    const auto lines = static_cast<std::size_t>(Fill(pieces, metrics, width).size());
+    // slack[i][j]: the room left on a line of pieces i to j - 1.
+    std::vector<std::vector<qreal>> slack(count + 1, std::vector<qreal>(count + 1, -1));
+    for (std::size_t i = 0; i < count; ++i) {
+        QString line;
+        for (std::size_t j = i + 1; j <= count; ++j) {
+            line += pieces[j - 1];
+            slack[i][j] = width - metrics.horizontalAdvance(Trimmed(line));
+        }
     }
-    return Fill(pieces, metrics, wide).join(QLatin1Char('\n'));
+    // A break inside brackets costs as much as a line left half empty:
+    // "「誤りと警告の一覧」" stays whole where it can.
+    std::vector<qreal> breakCost(count + 1, 0);
+    int depth = 0;
+    for (std::size_t j = 1; j <= count; ++j) {
+        for (const QChar c : pieces[j - 1])
+            depth += In(Openers, c.unicode()) ? 1 : In(Closers, c.unicode()) ? -1 : 0;
+        breakCost[j] = depth > 0 && j < count ? width * width / 4 : 0;
+    }
+    // cost[n][j]: the least cost of pieces 0 to j - 1 on n lines; from[n][j]
+    // where its last line starts.
+    constexpr qreal None = std::numeric_limits<qreal>::infinity();
+    std::vector<std::vector<qreal>> cost(lines + 1, std::vector<qreal>(count + 1, None));
+    std::vector<std::vector<std::size_t>> from(lines + 1, std::vector<std::size_t>(count + 1, 0));
+    cost[0][0] = 0;
+    for (std::size_t n = 1; n <= lines; ++n)
+        for (std::size_t j = 1; j <= count; ++j)
+            for (std::size_t i = 0; i < j; ++i)
+                if (const qreal total = cost[n - 1][i] + slack[i][j] * slack[i][j] + breakCost[j];
+                    slack[i][j] >= 0 && total < cost[n][j]) {
+                    cost[n][j] = total;
+                    from[n][j] = i;
+                }
+    if (cost[lines][count] == None)
+        return Fill(pieces, metrics, width).join(QLatin1Char('\n'));
+    QStringList broken;
+    for (std::size_t n = lines, j = count; n > 0; j = from[n][j], --n) {
+        QString line;
+        for (std::size_t i = from[n][j]; i < j; ++i)
+            line += pieces[i];
+        broken.prepend(Trimmed(line));
+    }
+    return broken.join(QLatin1Char('\n'));
 }
 
 } // namespace

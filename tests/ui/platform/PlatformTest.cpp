@@ -132,10 +132,11 @@ struct BoxSeen {
     bool rebroken = false; // the toolkit broke the lines again
     int left = 0;          // the room left of the text
     int right = 0;         // and right of it
+    int buttonsLeft = 0;   // where the row of buttons starts
     QFontMetricsF metrics{QFont()};
 };
 
-BoxSeen ShowMessage(const std::string& text, MessageIcon icon)
+BoxSeen ShowMessage(const std::string& text, MessageIcon icon, MessageButtons buttons = MessageButtons::OK)
 {
     ScriptedProvider provider;
     BoxSeen seen;
@@ -150,12 +151,13 @@ BoxSeen ShowMessage(const std::string& text, MessageIcon icon)
         for (const QString& line : seen.lines)
             widest = std::max(widest, seen.metrics.horizontalAdvance(line));
         seen.left = label->geometry().left();
+        seen.buttonsLeft = dialog.findChild<QDialogButtonBox*>()->geometry().left();
         seen.right = dialog.width() - label->geometry().left() - static_cast<int>(std::ceil(widest));
         dialog.hide();
         return static_cast<int>(QDialog::Accepted);
     });
     ui::QtDialogs dialogs(provider);
-    dialogs.MsgBox(text, MessageButtons::OK, icon);
+    dialogs.MsgBox(text, buttons, icon);
     return seen;
 }
 
@@ -164,12 +166,22 @@ bool IsKana(QChar c)
     return c.unicode() >= 0x3041 && c.unicode() <= 0x309F;
 }
 
-bool InsideAWord(QChar before, QChar after)
+// A break between these two lines falls inside a word: before the kana
+// that end one, inside a run of katakana, inside a compound of the
+// messages, or before a mark that may not start a line.
+bool InsideAWord(const QString& before, const QString& after)
 {
-    const bool kanaEnding = IsKana(after) && (IsKana(before) || before.script() == QChar::Script_Han ||
-                                              before.script() == QChar::Script_Katakana);
-    const bool katakanaWord = before.script() == QChar::Script_Katakana && after.script() == QChar::Script_Katakana;
-    return kanaEnding || katakanaWord || QStringLiteral("、。」）ー").contains(after);
+    const QChar last = before.back();
+    const QChar next = after.front();
+    const bool kanaEnding =
+        IsKana(next) && (IsKana(last) || last.script() == QChar::Script_Han || last.script() == QChar::Script_Katakana);
+    const bool katakanaWord = last.script() == QChar::Script_Katakana && next.script() == QChar::Script_Katakana;
+    bool compound = false;
+    for (const char* word : {"読み込", "書き込", "書き表", "し直", "受け付"})
+        for (qsizetype cut = 1; cut < QString::fromUtf8(word).size(); ++cut)
+            compound = compound || (before.endsWith(QString::fromUtf8(word).left(cut)) &&
+                                    after.startsWith(QString::fromUtf8(word).mid(cut)));
+    return kanaEnding || katakanaWord || compound || QStringLiteral("、。」）ー").contains(next);
 }
 
 } // namespace
@@ -298,8 +310,7 @@ private slots:
             for (qsizetype i = 1; i < lines.size(); ++i) {
                 const QString& before = lines[i - 1];
                 const QString& after = lines[i];
-                QVERIFY2(!InsideAWord(before.back(), after.front()),
-                         qPrintable(before + QStringLiteral(" / ") + after));
+                QVERIFY2(!InsideAWord(before, after), qPrintable(before + QStringLiteral(" / ") + after));
             }
             // No lone fragment: the last line holds a third of the widest.
             if (lines.size() > 1)
@@ -307,16 +318,20 @@ private slots:
         }
     }
 
-    // Without an icon, the text stands as far from the box's left edge as
-    // its longest line from the right one.
+    // Without an icon, the text starts where the buttons do, and a text
+    // that makes the box's width stands as far from its left edge as its
+    // longest line from the right one.
     void boxWithoutIconHasEvenMargins()
     {
         const std::string text =
             "結果を出さなければ保存できません。もう少し長い文にして、箱の幅を文が決めるようにします。";
         const BoxSeen plain = ShowMessage(text, MessageIcon::None);
         QVERIFY(std::abs(plain.left - plain.right) <= 1);
+        QCOMPARE(plain.left, plain.buttonsLeft);
+        const BoxSeen question = ShowMessage("本当に終了しますか？", MessageIcon::None, MessageButtons::YesNo);
+        QCOMPARE(question.left, question.buttonsLeft);
         const BoxSeen warned = ShowMessage(text, MessageIcon::Warning);
-        QVERIFY(warned.left > warned.right); // the icon stands left of the text
+        QVERIFY(warned.left > warned.buttonsLeft); // the icon stands left of the text
     }
 
     void inputBox_data()
