@@ -9,6 +9,8 @@
 #include "ProgramHarness.h"
 #include "TestQuizzes.h"
 
+#include "BoardPreview.h"
+#include "BoardView.h"
 #include "EditorProgram.h"
 #include "EditorWindow.h"
 #include "FittedLabel.h"
@@ -18,8 +20,6 @@
 #include "ProblemList.h"
 #include "QuizModel.h"
 #include "QuizTableView.h"
-#include "BoardPreview.h"
-#include "BoardView.h"
 
 #include <QLineEdit>
 #include <QStatusBar>
@@ -268,8 +268,8 @@ void PlainTextTest::gameShowsEveryTextAsItStands()
 void PlainTextTest::editorShowsEveryTextAsItStands_data()
 {
     Rows();
-    QTest::newRow("a name that reads /dev/zero") << QStringLiteral("<b>x</b>")
-                                                 << QStringLiteral("<img src=file:%2Fdev%2Fzero>");
+    QTest::newRow("a name that reads /dev/zero")
+        << QStringLiteral("<b>x</b>") << QStringLiteral("<img src=file:%2Fdev%2Fzero>");
 }
 
 void PlainTextTest::editorShowsEveryTextAsItStands()
