@@ -46,6 +46,20 @@ private:
     QString before_;
 };
 
+// A folder of one test's own with the named pipe in it, the working folder
+// while the test runs; a row's texts name the pipe by its address here.
+struct PipeBeside {
+    QTemporaryDir folder;
+    FifoWatch fifo{folder.path()};
+    WorkingFolder working{folder.path()};
+
+    QString Filled(QString text) const
+    {
+        return text.replace(QLatin1String("@FOLDER@"),
+                            QString(folder.path()).replace(QLatin1Char('/'), QLatin1String("%2F")));
+    }
+};
+
 // Twenty questions whose every text is `text` and more.
 std::vector<testing::QuizQuestion> MarkupQuiz(const QString& text)
 {
@@ -139,9 +153,7 @@ void PlainTextTest::Rows()
 void PlainTextTest::everyLabelShowsPlainText()
 {
     QVERIFY(ui::LabelsKeptPlain());
-    QTemporaryDir folder;
-    const FifoWatch fifo(folder.path());
-    const WorkingFolder working(folder.path());
+    const PipeBeside beside;
 
     QLabel label;
     label.setText(QStringLiteral("<img src=fifo>"));
@@ -167,7 +179,7 @@ void PlainTextTest::everyLabelShowsPlainText()
     });
     QMessageBox::warning(nullptr, QStringLiteral("x"), QStringLiteral("<img src=fifo> を削除しますか?"));
     QVERIFY(answerer.Answered());
-    QVERIFY(!fifo.Opened());
+    QVERIFY(!beside.fifo.Opened());
 }
 
 void PlainTextTest::gameShowsEveryTextAsItStands_data()
@@ -179,11 +191,10 @@ void PlainTextTest::gameShowsEveryTextAsItStands()
 {
     QFETCH(QString, text);
     QFETCH(QString, name);
-    QTemporaryDir folder;
-    const FifoWatch fifo(folder.path());
-    const WorkingFolder working(folder.path());
-    text.replace(QLatin1String("@FOLDER@"), QString(folder.path()).replace(QLatin1Char('/'), QLatin1String("%2F")));
-    name.replace(QLatin1String("@FOLDER@"), QString(folder.path()).replace(QLatin1Char('/'), QLatin1String("%2F")));
+    const PipeBeside beside;
+    const QTemporaryDir& folder = beside.folder;
+    text = beside.Filled(text);
+    name = beside.Filled(name);
     const QString quiz = WriteQuiz(folder.path(), name + QStringLiteral(".dat"), MarkupQuiz(text));
 
     ProgramHarness game(folder.path());
@@ -262,7 +273,7 @@ void PlainTextTest::gameShowsEveryTextAsItStands()
     QVERIFY(Showed(looked.boxes[2], QStringLiteral("問題ファイル「%1」を読み込めませんでした。").arg(refused)));
     QVERIFY(Showed(looked.boxes[2], QStringLiteral("数値ではありません：「%1").arg(text.left(40))));
     QCOMPARE(ReadBytes(kept), QByteArray("notes\n"));
-    QVERIFY(!fifo.Opened());
+    QVERIFY(!beside.fifo.Opened());
 }
 
 void PlainTextTest::editorShowsEveryTextAsItStands_data()
@@ -276,11 +287,10 @@ void PlainTextTest::editorShowsEveryTextAsItStands()
 {
     QFETCH(QString, text);
     QFETCH(QString, name);
-    QTemporaryDir folder;
-    const FifoWatch fifo(folder.path());
-    const WorkingFolder working(folder.path());
-    text.replace(QLatin1String("@FOLDER@"), QString(folder.path()).replace(QLatin1Char('/'), QLatin1String("%2F")));
-    name.replace(QLatin1String("@FOLDER@"), QString(folder.path()).replace(QLatin1Char('/'), QLatin1String("%2F")));
+    const PipeBeside beside;
+    const QTemporaryDir& folder = beside.folder;
+    text = beside.Filled(text);
+    name = beside.Filled(name);
     const QString fileName = name + QStringLiteral(".dat");
     const QString quiz = WriteQuiz(folder.path(), fileName, MarkupQuiz(text));
 
@@ -330,7 +340,7 @@ void PlainTextTest::editorShowsEveryTextAsItStands()
     QVERIFY(window.isVisible());
     QVERIFY(window.isWindowModified());
     QCOMPARE(model.data(point, Qt::DisplayRole).toString(), text);
-    QVERIFY(!fifo.Opened());
+    QVERIFY(!beside.fifo.Opened());
     window.Undo().setClean();
 }
 
@@ -338,13 +348,11 @@ void PlainTextTest::editorShowsEveryTextAsItStands()
 // its own, quoting what the player typed.
 void PlainTextTest::fileDialogsOwnBoxShowsATypedNameAsItStands()
 {
-    QTemporaryDir folder;
-    const FifoWatch fifo(folder.path());
-    const WorkingFolder working(folder.path());
+    const PipeBeside beside;
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDirectory(folder.path());
+    dialog.setDirectory(beside.folder.path());
     dialog.show();
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     QVERIFY(name != nullptr);
@@ -358,7 +366,7 @@ void PlainTextTest::fileDialogsOwnBoxShowsATypedNameAsItStands()
     QMetaObject::invokeMethod(&dialog, "accept"); // as its Open button does
     QVERIFY(answerer.Answered());
     QVERIFY(Showed(seen, QStringLiteral("<img src=fifo>")));
-    QVERIFY(!fifo.Opened());
+    QVERIFY(!beside.fifo.Opened());
 }
 
 QTEST_MAIN(PlainTextTest)
