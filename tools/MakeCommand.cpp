@@ -69,7 +69,7 @@ int Make(const std::string& source, const std::string& output, Console& console)
         if (!fromInput)
             console.err << OpenErrorMessage(held.error, Printable(source)) << "\n";
         else if (held.error.failure == OpenFailure::NotRegularFile)
-            console.err << ProgramName << ": 標準入力がフォルダーです。ソースのファイルを標準入力につないで下さい。\n";
+            console.err << ProgramName << ": 標準入力がフォルダです。ソースのファイルを標準入力につないで下さい。\n";
         else
             console.err << ProgramName << ": 標準入力を読めません（" << held.error.detail
                         << "）。ソースのファイルを標準入力につないで下さい。\n";

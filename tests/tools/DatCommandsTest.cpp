@@ -231,6 +231,33 @@ TEST_F(DatCommands, MakeWritesTheFileAndNothingElse)
     EXPECT_EQ(ReadFile(folder / "piped.dat"), ReadFile(folder / "quiz.dat"));
 }
 
+// Texts that look like markup are texts: made, checked and dumped as they
+// stand. A source handed to check is told as one.
+TEST_F(DatCommands, MarkupIsTextAndASourceIsToldAsOne)
+{
+    auto quiz = UniformQuiz();
+    const std::string texts[] = {"<img src=/dev/zero>", "<b>x</b>", "&lt;", "<a href=file:%2Fdev%2Fzero>x</a>"};
+    for (std::size_t n = 0; n < quiz.size(); ++n) {
+        quiz[n].text = texts[n % 4];
+        quiz[n].answers = {texts[(n + 1) % 4], texts[(n + 2) % 4], texts[(n + 3) % 4]};
+    }
+    const std::string source = folder / "markup.txt";
+    WriteFile(source, SourceText(quiz));
+    const testing::ToolRun made = RunInProcess({"make", source, "-o", folder / "markup.dat"});
+    EXPECT_EQ(made.status, ExitAccepted) << made.err;
+    const testing::ToolRun checked = RunInProcess({"check", folder / "markup.dat"});
+    EXPECT_EQ(checked.status, ExitAccepted) << checked.err;
+    const testing::ToolRun dumped = RunInProcess({"dump", folder / "markup.dat"});
+    EXPECT_EQ(dumped.status, ExitAccepted);
+    EXPECT_TRUE(Contains(dumped.out, SourceText(quiz))) << dumped.out;
+
+    const std::string dumpedSource = folder / "dumped.txt";
+    WriteFile(dumpedSource, dumped.out);
+    const testing::ToolRun told = RunInProcess({"check", dumpedSource});
+    EXPECT_EQ(told.status, ExitRefused);
+    EXPECT_TRUE(Contains(told.err, "UTF-8で書いたクイズのソースのようです")) << told.err;
+}
+
 TEST_F(DatCommands, MakeRefusesASourceWithoutTouchingTheOutput)
 {
     auto quiz = UniformQuiz();
@@ -465,7 +492,7 @@ TEST_F(DatCommands, MakeGoesNowhereTheKernelWouldNotOpen)
 
     const testing::ToolRun linked = RunInProcess({"make", source, "-o", link});
     EXPECT_EQ(linked.status, ExitFailed);
-    EXPECT_TRUE(Contains(linked.err, "出力先「" + link + "」は、ほかのユーザーも書き込めるフォルダー")) << linked.err;
+    EXPECT_TRUE(Contains(linked.err, "出力先「" + link + "」は、ほかのユーザーも書き込めるフォルダ")) << linked.err;
     EXPECT_TRUE(Contains(linked.err, "（fs.protected_symlinks）でたどれないので、書き込みません。")) << linked.err;
     EXPECT_EQ(ReadFile(notes), "notes\n");
 

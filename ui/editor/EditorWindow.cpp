@@ -4,9 +4,11 @@
 #include "DialogProvider.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
+#include "PlainText.h"
 #include "PosixInputFiles.h"
 #include "Printable.h"
 #include "ProblemList.h"
+#include "QtDialogs.h"
 #include "QtText.h"
 #include "QuestionFile.h"
 #include "QuizFiles.h"
@@ -194,7 +196,7 @@ void EditorWindow::Loaded(std::string name)
 
 void EditorWindow::UpdateTitle()
 {
-    const QString name = name_.empty() ? FromUtf8(EditorWindowTexts::Untitled) : FromUtf8(name_);
+    const QString name = name_.empty() ? FromUtf8(EditorWindowTexts::Untitled) : ui::TitlePart(FromUtf8(name_));
     setWindowTitle(name + QStringLiteral("[*] - ") + FromUtf8(EditorWindowTexts::ProgramName));
     setWindowModified(!undo_.isClean() || repairPending_);
 }
@@ -232,13 +234,9 @@ bool EditorWindow::MayLeaveChanges()
     if (!isWindowModified())
         return true;
     QMessageBox box(this);
-    box.setWindowTitle(FromUtf8(EditorWindowTexts::ProgramName));
     const QString question = FromUtf8(Quoted(name_.empty() ? EditorWindowTexts::Untitled : std::string_view(name_)) +
                                       std::string(EditorWindowTexts::KeepChanges));
-    box.setText(question);
-    box.setAccessibleName(FromUtf8(EditorWindowTexts::ProgramName));
-    box.setAccessibleDescription(question);
-    box.setIcon(QMessageBox::Question);
+    ui::SetUpMessageBox(box, FromUtf8(EditorWindowTexts::ProgramName), question, QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     // As the desktop's own editors ask.
     box.button(QMessageBox::Discard)->setText(FromUtf8(EditorWindowTexts::Discard));

@@ -330,7 +330,8 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
         rig.window.Save();
     };
     row("save refused",
-        u"誤りがあるため保存できません。次の誤りを直して下さい。\n\n3問目の答え2の点数「三」は数値ではありません。\n\n"
+        u"誤りがあるため、保存できませんでした。次の誤りを直して下さい。\n\n3問目の答え2の点数「三」は数値ではありませ"
+        u"ん。\n\n"
         u"ほかの誤りは「誤りと警告の一覧」に出ています。全部で2件。",
         lastBox(refused, &ShownDialog::text));
     row("save refused, caption", u"オルダヴィア 問題エディタ", lastBox(refused, &ShownDialog::title));
