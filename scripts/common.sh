@@ -4,16 +4,16 @@ set -euo pipefail
 ORDAVIA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ORDAVIA_BUILD=${ORDAVIA_BUILD:-$ORDAVIA_ROOT/build}
 
-# Debian 12 packages the build, the game, the tests and the Debian package
-# need.
+# Debian 12 packages the build, the game, the tests and the Debian packages
+# need (debian/control's Build-Depends among them).
 ORDAVIA_PACKAGES=(
-    g++ cmake make pkg-config
-    qt6-base-dev qt6-translations-l10n libgl-dev
+    g++ cmake make pkg-config git
+    qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev
     libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
     xvfb xauth poppler-utils
     desktop-file-utils appstream
-    dpkg-dev file lintian
+    dpkg-dev debhelper file lintian groff man-db
     weston qt6-wayland
 )
 
@@ -21,6 +21,20 @@ ORDAVIA_PACKAGES=(
 # its sanitizer runtimes (the GCC sanitizer build needs nothing more).
 ORDAVIA_GATE_PACKAGES=(
     clang libclang-rt-14-dev clang-format
+)
+
+# What scripts/windows needs on top of the host's Qt (the tools the Windows
+# Qt is built with): the mingw-w64 compiler with POSIX threads, wine to run
+# what it makes, Qt's build tools, the source packages' tools, GoogleTest's
+# source, the board's faces and the toolkit's translations, and nsis.
+ORDAVIA_WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
+    wine wine64
+    cmake ninja-build perl python3 pkg-config dpkg-dev
+    qt6-base-dev qt6-base-dev-tools googletest
+    fonts-ipafont-gothic qt6-translations-l10n
+    xvfb xauth
+    nsis
 )
 
 ordavia_install_missing() {
@@ -41,7 +55,14 @@ ordavia_install_missing() {
 }
 
 # ORDAVIA_WERROR=ON (as .ci/run sets it) makes every warning an error.
+# ordavia_build [--target <target>...] [<cmake option>...]: every target
+# unless some are named.
 ordavia_build() {
+    local targets=()
+    while [ "${1:-}" = --target ]; do
+        targets+=(--target "$2")
+        shift 2
+    done
     cmake -S "$ORDAVIA_ROOT" -B "$ORDAVIA_BUILD" -DORDAVIA_WERROR="${ORDAVIA_WERROR:-OFF}" "$@" >/dev/null
-    cmake --build "$ORDAVIA_BUILD" --parallel "$(nproc)"
+    cmake --build "$ORDAVIA_BUILD" --parallel "$(nproc)" "${targets[@]}"
 }

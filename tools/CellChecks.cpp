@@ -149,7 +149,15 @@ CellCheck CheckCell(int record, int column, std::string_view text, BoardMeasureI
 
 std::string_view ShownPart(BoardMeasureInterface& board, BoardElement element, std::string_view text)
 {
-    return Measure(board, element, text).part;
+    // Up to this many characters the board takes the whole text, in its
+    // tooltip too; a fit of more takes longer than a frame.
+    constexpr std::size_t MostWhole = 1024;
+    const std::string_view most = utf8::Left(text, MostWhole);
+    if (most.size() == text.size())
+        return text;
+    // A part that holds the cut part shows as the cut part does.
+    const Measured measured = Measure(board, element, text);
+    return measured.shown.cut && measured.part.size() <= most.size() ? most : text;
 }
 
 std::string PointSumOverflowMessage(CellPlace at)

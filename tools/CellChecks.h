@@ -54,10 +54,10 @@ CellCheck CheckCell(int record, int column, std::string_view text, BoardMeasureI
 std::string HalfWidthPoint(std::string_view written);
 
 // As much of a text as the board needs to show it exactly as it shows the
-// whole: the whole text, unless a part of it is cut already; then that part
-// and a little more, within which lies all the cut text shows, the line
-// that ends in "…" included. The longest legal text is measured and drawn
-// in the time of a few lines.
+// whole: the whole text, unless it is longer than 1,024 characters and a
+// part of it is cut already; then its first 1,024, which hold all the cut
+// text shows, the line that ends in "…" included. The longest legal
+// text is measured and drawn in the time of a few lines.
 std::string_view ShownPart(BoardMeasureInterface& board, BoardElement element, std::string_view text);
 
 // Why a quiz whose point sum overflows at `at` (PointSum::overflow) cannot

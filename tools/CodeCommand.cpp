@@ -7,7 +7,6 @@
 #include "ResultSheet.h"
 #include "Utf8.h"
 
-#include <cstdio>
 #include <ostream>
 
 namespace ordavia::dat {
@@ -32,20 +31,18 @@ const Command CodeCommand{"code", CodeOptions, true, RunCode};
 
 std::string EscapedCode(std::string_view code)
 {
-    std::string escaped;
+    std::string shown;
     for (const char c : code) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char buffer[5];
-            std::snprintf(buffer, sizeof buffer, "\\x%02X", byte);
-            escaped += buffer;
-        } else if (c == '\\') {
-            escaped += "\\\\";
-        } else {
-            escaped += c;
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+            continue;
         }
+        // U+2400 + byte, or U+2421 for DEL: E2 90 80 to E2 90 A1.
+        shown += "\xE2\x90";
+        shown += static_cast<char>(byte == 0x7F ? 0xA1 : 0x80 + byte);
     }
-    return escaped;
+    return shown;
 }
 
 int Code(const std::string& name, const std::string& score, bool raw, Console& console)

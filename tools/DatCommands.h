@@ -48,11 +48,14 @@ int Dump(const std::string& path, Console& console);
 
 // code: the result code the game gives the handle name and score. Raw
 // writes it as the game does, control characters and all, with no line
-// end; otherwise they are escaped.
+// end; otherwise it is shown as EscapedCode shows it, with a line end.
 int Code(const std::string& name, const std::string& score, bool raw, Console& console);
 
-// Control characters as \xNN and the backslash as \\, so that every byte of
-// a result code can be read off a terminal.
+// A result code as the player reads it, but for the control characters,
+// which a terminal cannot show: each is its picture (U+2400 to U+241F, and
+// U+2421 for DEL), which no code holds, as a code's characters are ASCII,
+// half-width katakana and "？". Every other character, the backslash too,
+// stands as it is.
 std::string EscapedCode(std::string_view code);
 
 // names: the entries of `folder` whose names are code page 932 bytes (an

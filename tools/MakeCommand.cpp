@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
 
 namespace ordavia::dat {
 
@@ -68,16 +69,17 @@ int Make(const std::string& source, const std::string& output, Console& console,
         if (!fromInput)
             console.err << OpenErrorMessage(held.error, Printable(source)) << "\n";
         else if (held.error.failure == OpenFailure::NotRegularFile)
-            console.err << ProgramName << ": 標準入力がフォルダーです。ソースのファイルを標準入力につないで下さい。\n";
+            console.err << ProgramName << ": 標準入力がフォルダです。ソースのファイルを標準入力につないで下さい。\n";
         else
             console.err << ProgramName << ": 標準入力を読めません（" << held.error.detail
                         << "）。ソースのファイルを標準入力につないで下さい。\n";
         return ExitFailed;
     }
     // Refused before anything is read: the source itself, a game's file,
-    // a device.
-    if (const ReplaceResult allowed = writer.Check(output, files); !allowed) {
-        console.err << ProgramName << ": " << ReplaceFailureMessage(output, allowed) << "\n";
+    // a device. What is written goes to what was checked here.
+    CheckResult checked = writer.Check(output, files);
+    if (!checked) {
+        console.err << ProgramName << ": " << ReplaceFailureMessage(output, checked) << "\n";
         return ExitFailed;
     }
 
@@ -109,7 +111,7 @@ int Make(const std::string& source, const std::string& output, Console& console,
     }
 
     // Whatever is written has been read back by the game's reader first.
-    if (const MakeResult made = MakeQuestionFile(parsed.table, output, writer, files); !made) {
+    if (const MakeResult made = MakeQuestionFile(parsed.table, std::move(checked.target), writer, files); !made) {
         console.err << ProgramName << ": " << MakeFailureMessage(output, made) << "\n";
         return ExitFailed;
     }

@@ -3,15 +3,16 @@
 
 #include "CodePage932.h"
 #include "Printable.h"
+#include "Renames.h"
 #include "SystemErrors.h"
 #include "UniqueFd.h"
 #include "Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio> // renameat2
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sys/stat.h>
@@ -56,20 +57,6 @@ ReadNamesResult ReadNames(int folder)
     return list;
 }
 
-// 0, or the error number; EEXIST when the new name is taken.
-int RenameWithoutReplacing(int folder, const std::string& from, const std::string& to)
-{
-    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // A file system without the flag: a second link, then the old one
-    // goes. A taken name refuses the link.
-    if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0)
-        return errno;
-    return ::unlinkat(folder, from.c_str(), 0) == 0 ? 0 : errno;
-}
-
 // The UTF-8 form of a name that is not UTF-8 but is code page 932 through
 // and through; nothing for any other name.
 std::optional<std::string> NameFromCodePage932(std::string_view name)
@@ -89,7 +76,7 @@ constexpr Option NamesOptions[] = {
 int RunNames(const Arguments& arguments, Console& console, BoardMeasureInterface*)
 {
     if (arguments.operands.size() != 1)
-        return UsageError(console, "names にはフォルダーを1つだけ指定して下さい。");
+        return UsageError(console, "names にはフォルダを1つだけ指定して下さい。");
     return Names(arguments.operands.front(), arguments.Has("--apply"), console);
 }
 
@@ -104,13 +91,17 @@ int Names(const std::string& folderName, bool apply, Console& console)
     const int openError = errno;
     const ReadNamesResult listed = opened ? ReadNames(opened.Get()) : ReadNamesResult{{}, openError};
     if (!listed) {
-        console.err << program << "フォルダー" << Quoted(folderName) << "を読めません（"
+        console.err << program << "フォルダ" << Quoted(folderName) << "を読めません（"
                     << ErrorPhrase(listed.errorNumber) << "）。\n";
         return ExitFailed;
     }
 
     const int folder = opened.Get();
     int status = ExitAccepted;
+    // The new names given so far, each with the name that takes it: of two
+    // names that decode alike, the first in byte order takes it, in the
+    // listing as with --apply.
+    std::map<std::string, std::string> given;
     for (const std::string& name : listed.names) {
         if (utf8::IsValid(name))
             continue;
@@ -122,12 +113,19 @@ int Names(const std::string& folderName, bool apply, Console& console)
             continue;
         }
         const std::string change = Quoted(name) + " → " + Quoted(*utf8Name);
+        if (const auto taker = given.find(*utf8Name); taker != given.end()) {
+            console.err << program << change << ": " << Quoted(taker->second)
+                        << "も同じ新しい名前になり、そちらの名前を変えるため、この名前は変えません。\n";
+            status = std::max(status, ExitRefused);
+            continue;
+        }
         struct stat taken {};
         if (::fstatat(folder, utf8Name->c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
             console.err << program << change << ": 新しい名前がすでにあるため、名前を変えません。\n";
             status = std::max(status, ExitRefused);
             continue;
         }
+        given.emplace(*utf8Name, name);
         if (!apply) {
             console.out << change << "\n";
             continue;
@@ -135,6 +133,7 @@ int Names(const std::string& folderName, bool apply, Console& console)
         if (const int failed = RenameWithoutReplacing(folder, name, *utf8Name)) {
             console.err << program << change << ": 名前を変えられません（" << ErrorPhrase(failed) << "）。\n";
             status = std::max(status, failed == EEXIST ? ExitRefused : ExitFailed);
+            given.erase(*utf8Name);
             continue;
         }
         console.out << change << ": 名前を変えました。\n";

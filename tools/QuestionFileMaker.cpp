@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace ordavia::dat {
 
@@ -107,7 +108,7 @@ QuestionFileReport ReadQuestionBytes(std::string_view bytes)
     return ReadQuestionFile(file);
 }
 
-MakeResult MakeQuestionFile(const QuestionTable& table, const std::string& output, FileReplacer& writer,
+MakeResult MakeQuestionFile(const QuestionTable& table, ReplaceTarget output, FileReplacer& writer,
                             const PosixInputFiles& held)
 {
     const auto bytes = QuestionFileBytes(table);
@@ -120,7 +121,7 @@ MakeResult MakeQuestionFile(const QuestionTable& table, const std::string& outpu
             same = same && back.table(record, column) == table(record, column);
     if (!same)
         return {MakeFailure::ReadsBackOtherwise, {}};
-    if (const ReplaceResult replaced = writer.Replace(output, *bytes, held); !replaced)
+    if (const ReplaceResult replaced = writer.Replace(std::move(output), *bytes, held); !replaced)
         return {MakeFailure::NotReplaced, replaced};
     return {};
 }
@@ -147,6 +148,14 @@ std::string ReplaceFailureMessage(const std::string& output, const ReplaceResult
     case ReplaceFailure::HeldElsewhere:
         return target + "は、ほかのプログラム（起動中のゲームなど）が開いているファイルです。"
                         "上書きしないので、別の名前を指定するか、そのプログラムを終えてから実行し直して下さい。";
+    case ReplaceFailure::ProtectedLink:
+        return target + "は、ほかのユーザーも書き込めるフォルダ（/tmp など）にほかのユーザーが作ったシンボリックリンク"
+                        "です。システムの決まり（fs.protected_symlinks）でたどれないので、書き込みません。"
+                        "別の名前を指定して下さい。";
+    case ReplaceFailure::ProtectedFile:
+        return target + "は、ほかのユーザーも書き込めるフォルダ（/tmp など）にほかのユーザーが置いたファイルです。"
+                        "システムの決まり（fs.protected_regular）で書き込めないので、上書きしません。"
+                        "別の名前を指定して下さい。";
     case ReplaceFailure::Changed:
         return target + "が、書き込んでいる間に別のファイルに変わりました。もう一度実行して下さい。";
     case ReplaceFailure::NotRegularFile:

@@ -44,12 +44,13 @@ struct MakeResult {
     explicit operator bool() const { return failure == MakeFailure::None; }
 };
 
-// Writes the question file of rows 1-20 of `table` to `output` as make
-// writes it: the bytes with their check record, read back through the game's
-// own reader and compared with the table, then put in place in one step by
-// the shared writer, which never replaces a file `held` holds, one another
-// program holds, or anything that is not a regular file.
-MakeResult MakeQuestionFile(const QuestionTable& table, const std::string& output, FileReplacer& writer,
+// Writes the question file of rows 1-20 of `table` to `output`, as the
+// writer's Check found it, as make writes it: the bytes with their check
+// record, read back through the game's own reader and compared with the
+// table, then put in place in one step by the shared writer, which never
+// replaces a file `held` holds, one another program holds, or anything that
+// is not a regular file.
+MakeResult MakeQuestionFile(const QuestionTable& table, ReplaceTarget output, FileReplacer& writer,
                             const PosixInputFiles& held);
 
 // Why `output` was not made, in Japanese, for any failure of MakeQuestionFile.

@@ -1,8 +1,5 @@
+#include "BoardMeasureModule.h"
 #include "DatCommands.h"
-
-#ifdef ORDAVIA_DAT_BOARD
-#include "QtBoardMeasure.h"
-#endif
 
 #include <csignal>
 #include <iostream>
@@ -18,13 +15,13 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     ordavia::dat::Console console{STDIN_FILENO, std::cout, std::cerr};
-#ifdef ORDAVIA_DAT_BOARD
-    ordavia::dat::QtBoardMeasure measure;
-    ordavia::dat::BoardMeasureInterface* board = &measure;
-#else
-    ordavia::dat::BoardMeasureInterface* board = nullptr;
-#endif
-    const int status = ordavia::dat::RunCommandLine(arguments, console, board);
+    const std::unique_ptr<ordavia::dat::BoardMeasureInterface> board = ordavia::dat::LoadBoardMeasure();
+    // Where the game is not installed, check cannot say how a text shows on
+    // its board: an author must not take silence for a fit.
+    if (board == nullptr && !arguments.empty() && arguments.front() == "check")
+        std::cerr << ordavia::dat::ProgramName << ": ゲーム（ordavia）がインストールされていないため、"
+                  << "盤面やボタンに収まるかどうかは調べません。\n";
+    const int status = ordavia::dat::RunCommandLine(arguments, console, board.get());
     std::cout.flush();
     // A full disk or a closed pipe must not pass for a finished command.
     if (!std::cout) {

@@ -2,7 +2,9 @@
 
 #include "UniqueFd.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +29,15 @@ bool LockedByOthers(int folder, const std::string& name, FileIdentity identity)
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    return ::fcntl(fd.Get(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    if (::fcntl(fd.Get(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK)
+        return true;
+    // flock(2) locks can only be asked about by taking one: an exclusive
+    // one is refused while anybody else holds one of either kind, and this
+    // one goes again at once.
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK;
+    ::flock(fd.Get(), LOCK_UN);
+    return false;
 }
 
 } // namespace ordavia

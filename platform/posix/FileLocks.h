@@ -15,8 +15,10 @@ namespace ordavia {
 void HoldReadLock(int fd);
 
 // Whether another open file description holds a lock on the file `name` in
-// the open `folder`, which must still be the file `identity`; false when it
-// cannot be opened here, as then no program of this user holds it either.
+// the open `folder`, which must still be the file `identity`: a record lock
+// (fcntl, either kind) or a whole-file lock (flock), shared or exclusive.
+// False when it cannot be opened here, as then no program of this user
+// holds it either.
 bool LockedByOthers(int folder, const std::string& name, FileIdentity identity);
 
 } // namespace ordavia

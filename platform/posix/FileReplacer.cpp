@@ -3,7 +3,9 @@
 #include "FileLocks.h"
 #include "NameResolution.h"
 #include "PosixInputFiles.h"
+#include "Renames.h"
 #include "SignalCleanup.h"
+#include "StickyFolderRules.h"
 #include "UniqueFd.h"
 
 #include <array>
@@ -17,6 +19,17 @@
 #include <utility>
 
 namespace ordavia {
+
+struct ReplaceTarget::Place {
+    std::string path; // as it was given, resolved again before the write
+    ResolvedName resolved;
+};
+
+ReplaceTarget::ReplaceTarget() = default;
+ReplaceTarget::~ReplaceTarget() = default;
+ReplaceTarget::ReplaceTarget(ReplaceTarget&& other) noexcept = default;
+ReplaceTarget& ReplaceTarget::operator=(ReplaceTarget&& other) noexcept = default;
+ReplaceTarget::ReplaceTarget(std::unique_ptr<Place> place) : place_(std::move(place)) {}
 
 namespace {
 
@@ -51,8 +64,12 @@ ReplaceResult WriteError(int error)
 
 ReplaceResult Unresolved(const ResolveResult& resolved)
 {
-    if (resolved.failure == ResolveFailure::Unresolvable)
-        return Failed(ReplaceFailure::Unresolvable, resolved.errorNumber);
+    switch (resolved.failure) {
+    case ResolveFailure::Unresolvable: return Failed(ReplaceFailure::Unresolvable, resolved.errorNumber);
+    case ResolveFailure::ProtectedLink: return Failed(ReplaceFailure::ProtectedLink, resolved.errorNumber);
+    case ResolveFailure::None:
+    case ResolveFailure::System: break;
+    }
     return FolderFailure(resolved.errorNumber);
 }
 
@@ -68,9 +85,19 @@ ReplaceResult MayReplace(const ResolvedName& target, const PosixInputFiles& held
     const FileIdentity identity = IdentityOf(target.status);
     if (held.IsHeld(identity))
         return Failed(ReplaceFailure::Held, 0);
+    if (!MayOpenForCreating(CurrentStickyFolderRules(), target.folderStatus, target.status))
+        return Failed(ReplaceFailure::ProtectedFile, EACCES);
     if (LockedByOthers(target.folder.Get(), target.name, identity))
         return Failed(ReplaceFailure::HeldElsewhere, 0);
     return {};
+}
+
+// Whether two resolutions found the same: the same name in the same folder,
+// meaning the same file, or nothing in both.
+bool SameFinding(const ResolvedName& checked, const ResolvedName& now)
+{
+    return IdentityOf(checked.folderStatus) == IdentityOf(now.folderStatus) && checked.name == now.name &&
+           checked.exists == now.exists && (!now.exists || IdentityOf(checked.status) == IdentityOf(now.status));
 }
 
 // Whether the name still means what was resolved: the same file, or still
@@ -82,9 +109,22 @@ bool StillTheSame(const ResolvedName& target)
     return existsNow == target.exists && (!existsNow || IdentityOf(now) == IdentityOf(target.status));
 }
 
-// The replaced file's permissions, taken over by its replacement.
-int TakeOverPermissions(int fd, const struct stat& replaced)
+// What a name in the folder leads to now, without following a link.
+std::optional<FileIdentity> IdentityAt(int folder, const std::string& name)
 {
+    struct stat status {};
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return IdentityOf(status);
+}
+
+// The replaced file's owner and group, where this process may give them,
+// and its permissions, taken over by its replacement. The owner first, as
+// a change of owner clears the set-user-ID bit.
+int TakeOverOwnerAndPermissions(int fd, const struct stat& replaced)
+{
+    if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0)
+        ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid); // a group of this user's, at least
     return ::fchmod(fd, replaced.st_mode & 07777) == 0 ? 0 : errno;
 }
 
@@ -105,8 +145,15 @@ std::string RandomName()
 }
 static_assert(FileReplacer::TemporaryPrefix.size() + 6 <= SignalCleanup::MaxName);
 
-// The temporary file beside the target, removed on every way out but the
-// rename.
+// How many times a replacement that came out wrong is swapped back before
+// it is left where it is: each swap takes whatever the name holds then,
+// which only another program swapping the same name keeps changing.
+constexpr int SwapsBack = 64;
+
+// The temporary file beside the target: without a name until it is
+// complete where the file system allows it (so that not even a kill -9
+// leaves it behind), else under a short random name, removed on every way
+// out but the one that puts it in place.
 class Temporary {
 public:
     Temporary(int folder, bool cleanOnSignals) : folder_(folder), cleanOnSignals_(cleanOnSignals)
@@ -120,7 +167,8 @@ public:
         fd_.Reset();
         if (!name_.empty()) {
             SignalsHeld held(cleanOnSignals_);
-            ::unlinkat(folder_, name_.c_str(), 0);
+            if (IdentityAt(folder_, name_) == identity_)
+                ::unlinkat(folder_, name_.c_str(), 0);
             Forget();
         }
     }
@@ -131,16 +179,133 @@ public:
     // 0, or the error number.
     int Create(mode_t mode)
     {
+        if (CreateUnnamed(mode))
+            return 0;
+        SignalsHeld held(cleanOnSignals_);
+        return UnderAFreeName([&](const std::string& name) {
+            UniqueFd fd(::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+            return fd ? Adopt(std::move(fd)) : errno;
+        });
+    }
+
+    int Fd() const { return fd_.Get(); }
+
+    // 0, or the error number: the bytes are on the disk, and a named file
+    // is closed, where a delayed write error can show.
+    int Finish()
+    {
+        if (::fsync(fd_.Get()) != 0)
+            return errno;
+        return name_.empty() ? 0 : fd_.Close();
+    }
+
+    // Gives the file the name `target`, which must still be free: EEXIST
+    // when it is taken. 0, or the error number.
+    int PlaceAsNew(const std::string& target)
+    {
+        SignalsHeld held(cleanOnSignals_);
+        if (name_.empty())
+            return Link(target);
+        if (const int error = RenameWithoutReplacing(folder_, name_, target))
+            return error;
+        Placed();
+        return 0;
+    }
+
+    // Puts the file in the place of `target`, which must be the file
+    // `replaced`; what came out is removed. Anything else that came out
+    // goes back, and the replacement is refused as Changed.
+    ReplaceResult PlaceOver(const std::string& target, FileIdentity replaced)
+    {
+        SignalsHeld held(cleanOnSignals_);
+        if (name_.empty())
+            if (const int error = NameUnnamed())
+                return FolderFailure(error);
+        const int error = ExchangeNames(folder_, name_, target);
+        if (Unsupported(error)) {
+            // A file system that cannot swap: an ordinary rename, with the
+            // name looked at just before.
+            if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0)
+                return FolderFailure(errno);
+            Placed();
+            return {};
+        }
+        if (error == ENOENT)
+            return Failed(ReplaceFailure::Changed, 0); // nothing there any more
+        if (error != 0)
+            return FolderFailure(error);
+        if (IdentityAt(folder_, name_) == replaced) {
+            ::unlinkat(folder_, name_.c_str(), 0);
+            Placed();
+            return {};
+        }
+        // Swapped back until this program's file comes out again: the name
+        // may have changed once more in between.
+        for (int swap = 0; swap < SwapsBack && IdentityAt(folder_, name_) != identity_; ++swap)
+            if (ExchangeNames(folder_, name_, target) != 0)
+                break;
+        // The checked file is never left under the temporary name.
+        if (IdentityAt(folder_, name_) == replaced)
+            ExchangeNames(folder_, name_, target);
+        if (IdentityAt(folder_, name_) != identity_)
+            Placed(); // what the name holds is not this program's to remove
+        return Failed(ReplaceFailure::Changed, 0);
+    }
+
+private:
+    // Whether an unnamed file could be made here, and named later.
+    bool CreateUnnamed(mode_t mode)
+    {
+        UniqueFd fd(::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        if (!fd)
+            return false; // a file system without them: a named one instead
+        // It is named through /proc, which must show it.
+        struct stat seen {};
+        struct stat own {};
+        if (::stat(ProcName(fd.Get()).c_str(), &seen) != 0 || ::fstat(fd.Get(), &own) != 0 ||
+            IdentityOf(seen) != IdentityOf(own))
+            return false;
+        return Adopt(std::move(fd)) == 0;
+    }
+
+    static std::string ProcName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+    int Adopt(UniqueFd fd)
+    {
+        struct stat own {};
+        if (::fstat(fd.Get(), &own) != 0)
+            return errno;
+        identity_ = IdentityOf(own);
+        fd_ = std::move(fd);
+        return 0;
+    }
+
+    // 0, or the error number.
+    int Link(const std::string& name)
+    {
+        if (::linkat(AT_FDCWD, ProcName(fd_.Get()).c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return errno;
+        return 0;
+    }
+
+    // The unnamed file under a short random name, for the swap.
+    int NameUnnamed()
+    {
+        return UnderAFreeName([&](const std::string& name) { return Link(name); });
+    }
+
+    // Short random names tried until `make` (0, or the error number) takes
+    // one that is free, which a signal then removes; with the signals held.
+    template <typename Make>
+    int UnderAFreeName(const Make& make)
+    {
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = RandomName();
-            SignalsHeld held(cleanOnSignals_);
-            UniqueFd fd(::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-            if (!fd) {
-                if (errno == EEXIST)
-                    continue;
-                return errno;
-            }
-            fd_ = std::move(fd);
+            const int error = make(name);
+            if (error == EEXIST)
+                continue;
+            if (error != 0)
+                return error;
             name_ = std::move(name);
             if (cleanup_)
                 cleanup_->Remember(folder_, name_);
@@ -149,22 +314,13 @@ public:
         return EEXIST;
     }
 
-    int Fd() const { return fd_.Get(); }
-    // 0, or the error number: a delayed write error can show only here.
-    int Close() { return fd_.Close(); }
-
-    // 0, or the error number; afterwards the name belongs to the target.
-    int RenameOver(const std::string& target)
+    // The name is no longer the temporary file's.
+    void Placed()
     {
-        SignalsHeld held(cleanOnSignals_);
-        if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0)
-            return errno;
         name_.clear();
         Forget();
-        return 0;
     }
 
-private:
     void Forget()
     {
         if (cleanup_)
@@ -175,7 +331,8 @@ private:
     bool cleanOnSignals_;
     std::optional<SignalCleanup> cleanup_;
     UniqueFd fd_;
-    std::string name_;
+    FileIdentity identity_;
+    std::string name_; // empty while the file has none
 };
 
 } // namespace
@@ -189,12 +346,29 @@ ssize_t FileReplacer::WriteTemporary(int fd, const char* data, std::size_t size)
     return ::write(fd, data, size);
 }
 
-ReplaceResult FileReplacer::Check(const std::string& path, const PosixInputFiles& held) const
+CheckResult FileReplacer::Check(const std::string& path, const PosixInputFiles& held) const
 {
-    const ResolveResult resolved = ResolveName(path);
+    ResolveResult resolved = ResolveName(path);
     if (!resolved)
-        return Unresolved(resolved);
-    return MayReplace(resolved.target, held);
+        return {Unresolved(resolved), ReplaceTarget()};
+    if (ReplaceResult allowed = MayReplace(resolved.target, held); !allowed)
+        return {allowed, ReplaceTarget()};
+    auto place = std::make_unique<ReplaceTarget::Place>(ReplaceTarget::Place{path, std::move(resolved.target)});
+    return {ReplaceResult(), ReplaceTarget(std::move(place))};
+}
+
+ReplaceResult FileReplacer::Replace(ReplaceTarget target, std::string_view bytes, const PosixInputFiles& held)
+{
+    if (!target.place_)
+        return Failed(ReplaceFailure::Other, EINVAL);
+    // The path may have come to lead elsewhere since: a link made while the
+    // player typed a name sends nothing to the link's target.
+    const ResolveResult again = ResolveName(target.place_->path);
+    if (!again)
+        return Unresolved(again);
+    if (!SameFinding(target.place_->resolved, again.target))
+        return Failed(ReplaceFailure::Changed, 0);
+    return Write(again.target, bytes, held);
 }
 
 ReplaceResult FileReplacer::Replace(const std::string& path, std::string_view bytes, const PosixInputFiles& held)
@@ -202,7 +376,11 @@ ReplaceResult FileReplacer::Replace(const std::string& path, std::string_view by
     const ResolveResult resolved = ResolveName(path);
     if (!resolved)
         return Unresolved(resolved);
-    const ResolvedName& target = resolved.target;
+    return Write(resolved.target, bytes, held);
+}
+
+ReplaceResult FileReplacer::Write(const ResolvedName& target, std::string_view bytes, const PosixInputFiles& held)
+{
     if (ReplaceResult allowed = MayReplace(target, held); !allowed)
         return allowed;
     // An existing file is replaced only where it could be written to.
@@ -228,24 +406,26 @@ ReplaceResult FileReplacer::Replace(const std::string& path, std::string_view by
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     if (target.exists)
-        if (const int error = TakeOverPermissions(temporary.Fd(), target.status))
+        if (const int error = TakeOverOwnerAndPermissions(temporary.Fd(), target.status))
             return WriteError(error);
-    if (::fsync(temporary.Fd()) != 0)
-        return WriteError(errno);
-    if (const int error = temporary.Close())
+    if (const int error = temporary.Finish())
         return WriteError(error);
 
-    // Looked at once more just before the rename: the name must still be
-    // what was checked, and nobody may have taken it up since.
+    // Looked at once more just before it goes in place: the name must still
+    // be what was checked, and nobody may have taken it up since.
     if (!StillTheSame(target))
         return Failed(ReplaceFailure::Changed, 0);
     if (ReplaceResult allowed = MayReplace(target, held); !allowed)
         return allowed;
 
-    if (const int error = temporary.RenameOver(target.name))
-        return FolderFailure(error);
+    if (target.exists) {
+        if (ReplaceResult placed = temporary.PlaceOver(target.name, IdentityOf(target.status)); !placed)
+            return placed;
+    } else if (const int error = temporary.PlaceAsNew(target.name)) {
+        return error == EEXIST ? Failed(ReplaceFailure::Changed, 0) : FolderFailure(error);
+    }
 
-    // The rename itself reaches the disk with the folder.
+    // The new name reaches the disk with the folder.
     UniqueFd folder(::openat(target.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder)
         ::fsync(folder.Get());

@@ -3,6 +3,7 @@
 #include "FileIdentity.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -10,6 +11,7 @@
 namespace ordavia {
 
 class PosixInputFiles;
+struct ResolvedName;
 
 // Why a file could not be put in place.
 enum class ReplaceFailure {
@@ -17,7 +19,10 @@ enum class ReplaceFailure {
     Held,           // a file this program holds open: the question file in play, the tool's source
     HeldElsewhere,  // a file another program holds locked, such as a second game's question file
     Unresolvable,   // a symbolic link that cannot be followed: too many links, or a loop
-    Changed,        // the name came to mean another file while the bytes were written
+    ProtectedLink,  // another user's link in a sticky folder that others may write to (as /tmp): the kernel would not
+                    // follow it
+    ProtectedFile,  // another user's file in such a folder: the kernel would not open it to write either
+    Changed,        // the name came to mean another file after it was checked
     NotRegularFile, // a device, a named pipe or a socket
     IsFolder,       // the name is taken by a folder
     MissingFolder,  // the folder does not exist
@@ -35,18 +40,47 @@ struct ReplaceResult {
     explicit operator bool() const { return failure == ReplaceFailure::None; }
 };
 
+// A name as FileReplacer::Check found it, held until it is written: the
+// folder it lies in and what the name meant there. Empty when nothing was
+// checked.
+class ReplaceTarget {
+public:
+    ReplaceTarget();
+    ~ReplaceTarget();
+    ReplaceTarget(ReplaceTarget&& other) noexcept;
+    ReplaceTarget& operator=(ReplaceTarget&& other) noexcept;
+
+    struct Place; // the platform's own: an open folder, a name in it
+
+private:
+    friend class FileReplacer;
+    explicit ReplaceTarget(std::unique_ptr<Place> place);
+
+    std::unique_ptr<Place> place_;
+};
+
+// Whether a name may be replaced, and what it was found to be for Replace.
+struct CheckResult : ReplaceResult {
+    ReplaceTarget target; // when it may be
+};
+
 // Puts a whole file in place in one step: afterwards the path names either
 // the complete new file or, after a failure, exactly what it named before,
 // and nothing else is left in its folder.
 //
-// The name is resolved once (ResolveName), and what it resolves to is then
-// checked, written beside and renamed over by that one open folder and that
-// one name. Links are written through: the link stays, its regular target
-// is replaced, and keeps its permissions.
+// The name is resolved (ResolveName), and what it resolves to is then
+// checked, written beside and put in place by that one open folder and that
+// one name. Links are written through where the kernel would follow them:
+// the link stays, its regular target is replaced, and keeps its
+// permissions and, where this process may give them, its owner and group.
+// The replacement confirms what it replaced: swapped in for the name in one
+// step, it is taken back if what came out is not the file that was checked.
 //
 // Never replaced: a file held by `held` (by any name or link), a file that
 // another process holds an advisory lock on (a running game holds one on
-// its question file), a folder, and anything that is not a regular file.
+// its question file), a folder, anything that is not a regular file, and
+// what the kernel would not let this process open through that name
+// (StickyFolderRules).
 class FileReplacer {
 public:
     // CleanUp: a signal that would end the program while the temporary
@@ -59,13 +93,21 @@ public:
     FileReplacer& operator=(const FileReplacer&) = delete;
 
     // Whether `path` may be replaced at all: where it leads and whose file
-    // it is, asked before anything is written. Replace asks again.
-    ReplaceResult Check(const std::string& path, const PosixInputFiles& held) const;
+    // it is, asked before anything is written; and what it leads to, for
+    // Replace.
+    CheckResult Check(const std::string& path, const PosixInputFiles& held) const;
 
+    // Writes to what Check found, asking again. Refused as Changed when the
+    // path has come to lead elsewhere since, or the name to mean another
+    // file, or a file where there was none.
+    ReplaceResult Replace(ReplaceTarget target, std::string_view bytes, const PosixInputFiles& held);
+
+    // Check and Replace in one.
     ReplaceResult Replace(const std::string& path, std::string_view bytes, const PosixInputFiles& held);
 
-    // The temporary file's name, beside the target; short, so that a
-    // target of the longest legal name still has a temporary one.
+    // The temporary file's name, beside the target, where the file system
+    // cannot hold a file without a name until it is complete; short, so
+    // that a target of the longest legal name still has a temporary one.
     static constexpr std::string_view TemporaryPrefix = ".ordavia-";
 
 protected:
@@ -74,6 +116,8 @@ protected:
     virtual ssize_t WriteTemporary(int fd, const char* data, std::size_t size);
 
 private:
+    ReplaceResult Write(const ResolvedName& target, std::string_view bytes, const PosixInputFiles& held);
+
     Signals signals_;
 };
 

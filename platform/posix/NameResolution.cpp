@@ -1,5 +1,7 @@
 #include "NameResolution.h"
 
+#include "StickyFolderRules.h"
+
 #include <array>
 #include <cerrno>
 #include <cstddef>
@@ -22,10 +24,11 @@ ResolveResult Refused(ResolveFailure failure, int errorNumber)
     return result;
 }
 
-ResolveResult Found(UniqueFd folder, std::string name, bool exists, const struct stat& status)
+ResolveResult Found(UniqueFd folder, std::string name, bool exists, const struct stat& status,
+                    const struct stat& folderStatus)
 {
     ResolveResult result;
-    result.target = {std::move(folder), std::move(name), exists, status};
+    result.target = {std::move(folder), std::move(name), exists, status, folderStatus};
     return result;
 }
 
@@ -37,6 +40,7 @@ ResolveResult ResolveName(const std::string& path)
         return Refused(ResolveFailure::System, ENOENT);
     std::string rest = path;
     UniqueFd folder;
+    const StickyFolderRules rules = CurrentStickyFolderRules();
     for (int links = 0;; ++links) {
         // A name ending in a slash, ".", or ".." can only be a folder.
         const std::size_t slash = rest.find_last_of('/');
@@ -47,23 +51,31 @@ ResolveResult ResolveName(const std::string& path)
 
         // A relative link is read from the folder that holds it; the
         // kernel resolves the folder's name, ".." after a link included.
+        // "/." makes every part of the folder's name one on the way, as it
+        // is in the whole path, where the kernel judges links otherwise
+        // than in the last place.
         const int base = folder ? folder.Get() : AT_FDCWD;
-        UniqueFd next(::openat(base, dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        UniqueFd next(::openat(base, (dir + "/.").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!next)
             return Refused(ResolveFailure::System, errno);
         folder = std::move(next);
+        struct stat folderStatus {};
+        if (::fstat(folder.Get(), &folderStatus) != 0)
+            return Refused(ResolveFailure::System, errno);
 
         struct stat status {};
         if (::fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
                 return Refused(ResolveFailure::System, errno);
-            return Found(std::move(folder), std::move(name), false, {});
+            return Found(std::move(folder), std::move(name), false, {}, folderStatus);
         }
         if (!S_ISLNK(status.st_mode))
-            return Found(std::move(folder), std::move(name), true, status);
+            return Found(std::move(folder), std::move(name), true, status, folderStatus);
 
         if (links == MaxLinks)
             return Refused(ResolveFailure::Unresolvable, ELOOP);
+        if (!MayFollowLink(rules, folderStatus, status))
+            return Refused(ResolveFailure::ProtectedLink, EACCES);
         std::array<char, 4096> link{};
         const ssize_t length = ::readlinkat(folder.Get(), name.c_str(), link.data(), link.size());
         if (length < 0)

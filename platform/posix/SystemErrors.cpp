@@ -7,11 +7,11 @@ namespace ordavia {
 std::string ErrorPhrase(int number)
 {
     switch (number) {
-    case ENOENT: return "ファイルまたはフォルダーがありません";
-    case ENOTDIR: return "途中の名前がフォルダーではありません";
+    case ENOENT: return "ファイルまたはフォルダがありません";
+    case ENOTDIR: return "途中の名前がフォルダではありません";
     case EACCES:
     case EPERM: return "権限がありません";
-    case EISDIR: return "フォルダーです";
+    case EISDIR: return "フォルダです";
     case ENOSPC: return "ディスクの空き容量が足りません";
     case EDQUOT: return "ディスクの使用量の上限を超えました";
     case EROFS: return "読み取り専用のファイルシステムです";
@@ -41,7 +41,7 @@ std::string FileKindPhrase(FileKind kind)
 {
     switch (kind) {
     case FileKind::Regular: return "通常のファイル";
-    case FileKind::Folder: return "フォルダー";
+    case FileKind::Folder: return "フォルダ";
     case FileKind::SymbolicLink: return "シンボリックリンク";
     case FileKind::NamedPipe: return "名前付きパイプ";
     case FileKind::Socket: return "ソケット";

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -18,9 +19,11 @@ const std::string DataDir = ORDAVIA_DATA_DIR;
 const std::string SamplePath = DataDir + "/公平な判断.dat";
 const std::string SourcePath = DataDir + "/公平な判断.txt";
 
+// The path is UTF-8 text, as std::filesystem takes a char8_t string on every
+// system: Windows would read a char string in its own code page.
 std::string Slurp(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

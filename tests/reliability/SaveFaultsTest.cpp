@@ -9,7 +9,9 @@
 #include "FakeProgram.h"
 #include "QuestionLoader.h"
 #include "QuestionTable.h"
+#include "ResultSheet.h"
 #include "SecondGame.h"
+#include "StickyFolderSettings.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -39,10 +41,12 @@ using Outcome = ResultOutputs::Outcome;
 
 namespace {
 
-const QByteArray OldResult("an older result\r\n");
+// A sheet an earlier save left, which a save replaces without asking.
+const QByteArray OldResult =
+    QByteArray::fromStdString(*EncodeSheet(MakeSheetLines(Finished("前の問題", 40, "中学生"), "Kitsune")).bytes);
 
 // The causes the save gives, as it words them.
-const QString NoPermissionCause = QStringLiteral("このファイルまたはフォルダーに書き込む権限がありません。");
+const QString NoPermissionCause = QStringLiteral("このファイルまたはフォルダに書き込む権限がありません。");
 const QString DiskFullCause = QStringLiteral("ディスクの空き容量が足りません。");
 const QString HeldCause =
     QStringLiteral("出題中の問題ファイルです。問題ファイルは上書きできないので、別のファイル名を選んで下さい。");
@@ -179,6 +183,7 @@ std::optional<SaveSeen> SaveAsUnprivileged(OutputsRig& rig, QString& whyNot)
 const QString LinkCause = QStringLiteral("シンボリックリンクをたどれません");
 const QString ElsewhereCause = QStringLiteral("別のプログラムが開いているファイルです");
 const QString PipeCause = QStringLiteral("通常のファイルではありません（名前付きパイプ）");
+const QString ChangedCause = QStringLiteral("保存している間に、保存先が別のファイルに変わりました。");
 
 bool Link(const QString& target, const QString& link)
 {
@@ -242,9 +247,10 @@ struct NameTrick {
     bool heldBySecondGame = false; // held by another game, not loaded by this one
     Arrange arrange;               // the links and the pipe
     QString chosen;
-    bool linkedWhileAsking = false; // the chosen name made a link to the quiz while the name is asked
-    QString cause;                  // empty: the save goes through
-    QString lands;                  // where the sheet lands when it goes through
+    Arrange whileAsking;  // what changes under the chosen name while the handle name is asked
+    QByteArray changedTo; // what the folder then holds there; "-> name" for a link to name
+    QString cause;        // empty: the save goes through
+    QString lands;        // where the sheet lands when it goes through
     std::size_t prompts = 0;
 };
 
@@ -259,6 +265,20 @@ bool FiftyLinks(const QDir& folder)
         target = link;
     }
     return true;
+}
+
+bool LinkToAResult(const QDir& folder)
+{
+    return Link("result.txt", folder.filePath("link.txt"));
+}
+
+// result.txt swapped for another file of that name.
+bool ReplaceTheResult(const QDir& folder)
+{
+    QFile newer(folder.filePath("newer.txt"));
+    return newer.open(QIODevice::WriteOnly) && newer.write("newer\r\n") == 7 && newer.flush() &&
+           ::rename(QFile::encodeName(folder.filePath("newer.txt")).constData(),
+                    QFile::encodeName(folder.filePath("result.txt")).constData()) == 0;
 }
 
 bool NamedPipe(const QDir& folder)
@@ -292,6 +312,8 @@ private slots:
     void protectsOnlyTheQuizInPlay();
     void resolvesTheNameAsTheSystemDoes_data();
     void resolvesTheNameAsTheSystemDoes();
+    void refusesWhatTheSystemWouldNotOpen_data();
+    void refusesWhatTheSystemWouldNotOpen();
 
 private:
     QString Path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
@@ -398,16 +420,22 @@ void SaveFaultsTest::resolvesTheNameAsTheSystemDoes_data()
     QTest::addColumn<NameTrick>("trick");
     const QString quiz = QStringLiteral("quiz.dat");
     QTest::newRow("a chain of 50 links to the quiz")
-        << NameTrick{quiz, false, FiftyLinks, "link50", false, LinkCause, {}, 0};
+        << NameTrick{quiz, false, FiftyLinks, "link50", {}, {}, LinkCause, {}, 0};
     QTest::newRow("a link climbing out of a linked folder to the quiz")
-        << NameTrick{"far/good.dat", false, Climbing, "q/trick.txt", false, HeldCause, {}, 0};
+        << NameTrick{"far/good.dat", false, Climbing, "q/trick.txt", {}, {}, HeldCause, {}, 0};
     QTest::newRow("the same link, the quiz where its text seems to lead")
-        << NameTrick{"q/good.dat", false, Climbing, "q/trick.txt", false, {}, "far/good.dat", 1};
+        << NameTrick{"q/good.dat", false, Climbing, "q/trick.txt", {}, {}, {}, "far/good.dat", 1};
+    // What the name meant when it was chosen is what the save writes to, or
+    // nothing.
     QTest::newRow("a link to the quiz made while the name is asked")
-        << NameTrick{quiz, false, NothingToArrange, "link.txt", true, HeldCause, {}, 1};
+        << NameTrick{quiz, false, NothingToArrange, "link.txt", SymlinkToTheQuiz, "-> quiz.dat", ChangedCause, {}, 1};
+    QTest::newRow("a link to another file made while the name is asked")
+        << NameTrick{quiz, false, NothingToArrange, "link.txt", LinkToAResult, "-> result.txt", ChangedCause, {}, 1};
+    QTest::newRow("the file replaced by another while the name is asked")
+        << NameTrick{quiz, false, NothingToArrange, "result.txt", ReplaceTheResult, "newer\r\n", ChangedCause, {}, 1};
     QTest::newRow("a quiz a second game holds")
-        << NameTrick{"other.dat", true, NothingToArrange, "other.dat", false, ElsewhereCause, {}, 0};
-    QTest::newRow("a named pipe") << NameTrick{quiz, false, NamedPipe, "pipe.txt", false, PipeCause, {}, 0};
+        << NameTrick{"other.dat", true, NothingToArrange, "other.dat", {}, {}, ElsewhereCause, {}, 0};
+    QTest::newRow("a named pipe") << NameTrick{quiz, false, NamedPipe, "pipe.txt", {}, {}, PipeCause, {}, 0};
 }
 
 void SaveFaultsTest::resolvesTheNameAsTheSystemDoes()
@@ -432,9 +460,11 @@ void SaveFaultsTest::resolvesTheNameAsTheSystemDoes()
     const QString chosen = Path(trick.chosen);
     const QByteArray quizBytes = ReadBytes(quiz);
     QMap<QString, QByteArray> expected = Snapshot(folder_->path());
-    if (trick.linkedWhileAsking) {
-        rig.dialogs.whileAsking = [&] { QVERIFY(Link(QFileInfo(quiz).fileName(), chosen)); };
-        expected[trick.chosen] = "-> " + QFile::encodeName(quiz);
+    if (trick.whileAsking) {
+        rig.dialogs.whileAsking = [&] { QVERIFY(trick.whileAsking(folder)); };
+        expected[trick.chosen] = trick.changedTo.startsWith("-> ")
+                                     ? "-> " + QFile::encodeName(Path(QString::fromUtf8(trick.changedTo.mid(3))))
+                                     : trick.changedTo;
     }
     rig.dialog.choices.push_back(Str(chosen));
     rig.dialogs.inputs.push_back("Tanuki");
@@ -460,6 +490,57 @@ void SaveFaultsTest::resolvesTheNameAsTheSystemDoes()
     QVERIFY2(message.startsWith(QStringLiteral("結果を保存できませんでした。\nファイル：") + chosen + "\n原因："),
              qPrintable(message));
     QVERIFY2(message.contains(trick.cause), qPrintable(message));
+}
+
+void SaveFaultsTest::refusesWhatTheSystemWouldNotOpen_data()
+{
+    QTest::addColumn<bool>("link"); // a link to the old result, else a file of its own
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("another user's link in a folder anyone may write to")
+        << true << QStringLiteral("システムの決まりでたどれないリンクなので、書き込みません。");
+    QTest::newRow("another user's file in a folder anyone may write to")
+        << false << QStringLiteral("システムの決まりで書き込めないファイルなので、上書きしません。");
+}
+
+// Another user's name in a sticky folder that anyone may write to, with the
+// kernel's protections on: the save goes nowhere the kernel's own open()
+// would refuse to go, and says why.
+void SaveFaultsTest::refusesWhatTheSystemWouldNotOpen()
+{
+    QFETCH(bool, link);
+    QFETCH(QString, cause);
+    if (::geteuid() != 0)
+        QSKIP("only root can make another user's names and set the kernel's protections");
+    testing::StickyFolderSettings settings;
+    if (const std::string why = settings.Set(1, 1); !why.empty())
+        QSKIP(why.c_str());
+    QVERIFY(::chmod(QFile::encodeName(folder_->path()).constData(), 0755) == 0);
+    QVERIFY(QDir(folder_->path()).mkdir("shared"));
+    const QByteArray shared = QFile::encodeName(Path("shared"));
+    QVERIFY(::chmod(shared.constData(), 01777) == 0);
+    const QString chosen = Path("shared/result.txt");
+    const QByteArray name = QFile::encodeName(chosen);
+    const QByteArray old = QFile::encodeName(Path("result.txt"));
+    QVERIFY(testing::AsUser(testing::Stranger, [&] {
+        if (link)
+            return ::symlink(old.constData(), name.constData()) == 0;
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        return fd >= 0 && ::write(fd, OldResult.constData(), OldResult.size()) == OldResult.size() && ::close(fd) == 0;
+    }));
+    const QMap<QString, QByteArray> before = Snapshot(folder_->path());
+
+    OutputsRig rig(Finished("公平な判断", 85, "高等裁判所裁判官"));
+    rig.dialog.choices.push_back(Str(chosen));
+    rig.dialogs.inputs.push_back("Tanuki");
+    const SaveSeen seen = Save(rig);
+    QCOMPARE(seen.outcome, Outcome::Failed);
+    QCOMPARE(seen.prompts, std::size_t{0});
+    QCOMPARE(seen.messages.size(), std::size_t{1});
+    const QString message = Q(seen.messages[0]);
+    QVERIFY2(message.startsWith(QStringLiteral("結果を保存できませんでした。\nファイル：") + chosen + "\n原因："),
+             qPrintable(message));
+    QVERIFY2(message.contains(cause), qPrintable(message));
+    QCOMPARE(Snapshot(folder_->path()), before);
 }
 
 // The protection moves with the quiz: a refused load keeps it on the quiz

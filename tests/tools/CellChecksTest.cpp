@@ -134,6 +134,24 @@ TEST(CheckCell, WarnsOfTextsTheBoardShrinksOrCutsAndMeasuresOnlyWhatShows)
     EXPECT_EQ(board.measured, std::vector<std::size_t>{3 * 128});
 }
 
+TEST(ShownPart, GivesTheBoardAsMuchOfATextAsShowsItAsTheWholeDoes)
+{
+    MarkedTextsBoard board;
+    std::string cut = "切";
+    std::string whole = "長";
+    while (cut.size() < 3 * 5000) {
+        cut += "漢";
+        whole += "漢";
+    }
+    // Short enough to be drawn whole, and whole in its tooltip.
+    const std::string shortCut = cut.substr(0, 3 * 1024);
+    EXPECT_EQ(ShownPart(board, BoardElement::Question, shortCut), shortCut);
+    // Longer, and cut from its first part: its first 1,024 characters.
+    EXPECT_EQ(ShownPart(board, BoardElement::Question, cut), cut.substr(0, 3 * 1024));
+    // Longer, but not cut: whole.
+    EXPECT_EQ(ShownPart(board, BoardElement::LeftButton, whole), whole);
+}
+
 TEST(PointSumOverflow, NamesThePointAtWhichTheGameStops)
 {
     QuestionTable table;

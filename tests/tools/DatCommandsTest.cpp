@@ -13,6 +13,7 @@
 #include "QuestionLoader.h"
 #include "Rating.h"
 #include "SecondGame.h"
+#include "StickyFolderSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,33 @@ TEST_F(DatCommands, MakeWritesTheFileAndNothingElse)
     EXPECT_EQ(ReadFile(folder / "piped.dat"), ReadFile(folder / "quiz.dat"));
 }
 
+// Texts that look like markup are texts: made, checked and dumped as they
+// stand. A source handed to check is told as one.
+TEST_F(DatCommands, MarkupIsTextAndASourceIsToldAsOne)
+{
+    auto quiz = UniformQuiz();
+    const std::string texts[] = {"<img src=/dev/zero>", "<b>x</b>", "&lt;", "<a href=file:%2Fdev%2Fzero>x</a>"};
+    for (std::size_t n = 0; n < quiz.size(); ++n) {
+        quiz[n].text = texts[n % 4];
+        quiz[n].answers = {texts[(n + 1) % 4], texts[(n + 2) % 4], texts[(n + 3) % 4]};
+    }
+    const std::string source = folder / "markup.txt";
+    WriteFile(source, SourceText(quiz));
+    const testing::ToolRun made = RunInProcess({"make", source, "-o", folder / "markup.dat"});
+    EXPECT_EQ(made.status, ExitAccepted) << made.err;
+    const testing::ToolRun checked = RunInProcess({"check", folder / "markup.dat"});
+    EXPECT_EQ(checked.status, ExitAccepted) << checked.err;
+    const testing::ToolRun dumped = RunInProcess({"dump", folder / "markup.dat"});
+    EXPECT_EQ(dumped.status, ExitAccepted);
+    EXPECT_TRUE(Contains(dumped.out, SourceText(quiz))) << dumped.out;
+
+    const std::string dumpedSource = folder / "dumped.txt";
+    WriteFile(dumpedSource, dumped.out);
+    const testing::ToolRun told = RunInProcess({"check", dumpedSource});
+    EXPECT_EQ(told.status, ExitRefused);
+    EXPECT_TRUE(Contains(told.err, "UTF-8で書いたクイズのソースのようです")) << told.err;
+}
+
 TEST_F(DatCommands, MakeRefusesASourceWithoutTouchingTheOutput)
 {
     auto quiz = UniformQuiz();
@@ -461,6 +489,49 @@ TEST_F(DatCommands, MakeLeavesAQuestionFileInPlayAlone)
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"quiz.dat", "quiz.txt"}));
 }
 
+// Another user's link in a sticky folder that anyone may write to, leading
+// to a file of this user's, with the kernel's fs.protected_symlinks on:
+// make refuses, as the kernel's open() would, and the file stays as it was;
+// so does another user's file there under fs.protected_regular.
+TEST_F(DatCommands, MakeGoesNowhereTheKernelWouldNotOpen)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make another user's names and set the kernel's protections";
+    testing::StickyFolderSettings settings;
+    if (const std::string why = settings.Set(1, 1); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string source = folder / "quiz.txt";
+    WriteFile(source, SourceText(UniformQuiz()));
+    const std::string notes = folder / "notes.txt";
+    WriteFile(notes, "notes\n");
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    const std::string shared = folder / "shared";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string link = shared + "/quiz.dat";
+    const std::string theirs = shared + "/theirs.dat";
+    ASSERT_TRUE(testing::AsUser(testing::Stranger, [&] {
+        WriteFile(theirs, "theirs\n");
+        return ::symlink(notes.c_str(), link.c_str()) == 0;
+    }));
+
+    const testing::ToolRun linked = RunInProcess({"make", source, "-o", link});
+    EXPECT_EQ(linked.status, ExitFailed);
+    EXPECT_TRUE(Contains(linked.err, "出力先「" + link + "」は、ほかのユーザーも書き込めるフォルダ")) << linked.err;
+    EXPECT_TRUE(Contains(linked.err, "（fs.protected_symlinks）でたどれないので、書き込みません。")) << linked.err;
+    EXPECT_EQ(ReadFile(notes), "notes\n");
+
+    const testing::ToolRun replaced = RunInProcess({"make", source, "-o", theirs});
+    EXPECT_EQ(replaced.status, ExitFailed);
+    EXPECT_TRUE(Contains(replaced.err, "（fs.protected_regular）で書き込めないので、上書きしません。")) << replaced.err;
+    EXPECT_EQ(ReadFile(theirs), "theirs\n");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(shared))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"quiz.dat", "theirs.dat"}));
+}
+
 // Names unzipped from an archive made on Windows: listed in their UTF-8
 // form, renamed with --apply, a taken name never overwritten.
 TEST_F(DatCommands, NamesGivesCodePage932NamesTheirUtf8Form)
@@ -498,28 +569,57 @@ TEST_F(DatCommands, NamesGivesCodePage932NamesTheirUtf8Form)
     EXPECT_EQ(RunInProcess({"names", folder / "none"}).status, ExitFailed);
 }
 
-TEST(CodeCommand, PrintsTheGamesCodeWithControlCharactersEscaped)
+// Two names that decode to one new name: the listing tells beforehand that
+// only the first in byte order takes it, and --apply does just that, in
+// the same words.
+TEST_F(DatCommands, NamesTellsBeforehandOfTwoNamesThatDecodeAlike)
+{
+    const std::string first = "\x81\xE0.dat";  // ≒ in the code page's own row
+    const std::string second = "\x87\x90.dat"; // ≒ again, among the special characters of row 13
+    WriteFile(folder / first, first);
+    WriteFile(folder / second, second);
+    const std::string clash = "ordavia-dat: 「\\x87\\x90.dat」 → 「≒.dat」: 「\\x81\\xE0.dat」も同じ新しい名前になり、"
+                              "そちらの名前を変えるため、この名前は変えません。\n";
+
+    const testing::ToolRun listed = RunInProcess({"names", folder.path().string()});
+    EXPECT_EQ(listed.status, ExitRefused);
+    EXPECT_EQ(listed.out, "「\\x81\\xE0.dat」 → 「≒.dat」\n");
+    EXPECT_EQ(listed.err, clash);
+
+    const testing::ToolRun applied = RunInProcess({"names", "--apply", folder.path().string()});
+    EXPECT_EQ(applied.status, ExitRefused);
+    EXPECT_EQ(applied.out, "「\\x81\\xE0.dat」 → 「≒.dat」: 名前を変えました。\n");
+    EXPECT_EQ(applied.err, clash);
+    EXPECT_EQ(ReadFile(folder / "≒.dat"), first);
+    EXPECT_EQ(ReadFile(folder / second), second);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{second, "≒.dat"}));
+}
+
+// The code as the player reads it, each control character as its picture,
+// which no code holds; a backslash is a backslash.
+TEST(CodeCommand, PrintsTheGamesCodeWithControlCharactersAsPictures)
 {
     // Part one is the first character's code, then the characters of the
     // score less 32 and of the score.
     const struct {
         const char* name;
         const char* score;
-        std::string escaped;
+        std::string shown;
         std::string raw;
     } cases[] = {
-        {"Tanuki", "52", "84\\x144",
+        {"Tanuki", "52", "84␔4",
          "84\x14"
          "4"},
-        {"T", "42", "84\\x0A*", "84\n*"},
-        {"T", "92", "84<\\\\", "84<\\"},
-        {"T", "32", "84\\x00 ", std::string("84\0 ", 4)},
-        {"T", "159", "84\\x7F？", "84\x7F？"},
+        {"T", "42", "84␊*", "84\n*"},
+        {"Tester", "91.5", "84<\\", "84<\\"},
+        {"T", "124", "84\\|", "84\\|"},
+        {"T", "32", "84␀ ", std::string("84\0 ", 4)},
+        {"T", "159", "84␡？", "84\x7F？"},
         // Halves round to the even neighbour: 20.5 and 52.5 down, 21.5 and 53.5 up.
-        {"T", "52.5", "84\\x144",
+        {"T", "52.5", "84␔4",
          "84\x14"
          "4"},
-        {"T", "53.5", "84\\x166",
+        {"T", "53.5", "84␖6",
          "84\x16"
          "6"},
         // A byte of half-width katakana, and one with no character at all.
@@ -529,9 +629,9 @@ TEST(CodeCommand, PrintsTheGamesCodeWithControlCharactersEscaped)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.score);
-        const testing::ToolRun escaped = RunInProcess({"code", c.name, c.score});
-        EXPECT_EQ(escaped.status, ExitAccepted) << escaped.err;
-        EXPECT_EQ(escaped.out, c.escaped + "\n");
+        const testing::ToolRun shown = RunInProcess({"code", c.name, c.score});
+        EXPECT_EQ(shown.status, ExitAccepted) << shown.err;
+        EXPECT_EQ(shown.out, c.shown + "\n");
         const testing::ToolRun raw = RunInProcess({"code", "--raw", c.name, c.score});
         EXPECT_EQ(raw.status, ExitAccepted);
         EXPECT_EQ(raw.out, c.raw);

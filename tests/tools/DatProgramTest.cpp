@@ -136,7 +136,7 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
          nothing,
          [](const TempFolder& folder) { ::dup2(::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY), 0); },
          2,
-         "標準入力がフォルダーです",
+         "標準入力がフォルダです",
          {}},
         {"the source as the output, through standard input",
          {"-", "-o", "quiz.txt"},

@@ -9,6 +9,7 @@
 #include "Printable.h"
 #include "ProblemList.h"
 #include "ProgramTexts.h"
+#include "QtDialogs.h"
 #include "QtText.h"
 #include "QuestionFile.h"
 #include "QuizFiles.h"
@@ -438,16 +439,10 @@ bool EditorWindow::MayLeaveChanges()
         return true;
     const bool problems = model_->Checks().FirstProblem().has_value();
     QMessageBox box(this);
-    box.setWindowTitle(FromUtf8(EditorWindowTexts::ProgramName));
     QString question = FromUtf8(Quoted(name_.empty() ? EditorWindowTexts::Untitled : std::string_view(name_)) +
                                 std::string(EditorWindowTexts::KeepChanges));
     if (problems)
         question += QStringLiteral("\n\n") + FromUtf8(EditorWindowTexts::OnlyAsSource);
-    box.setTextFormat(Qt::PlainText); // the file's name may hold "<"
-    box.setText(question);
-    box.setAccessibleName(FromUtf8(EditorWindowTexts::ProgramName));
-    box.setAccessibleDescription(question);
-    box.setIcon(QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     // As the desktop's own editors ask, each with its access key.
     box.button(QMessageBox::Save)
@@ -455,6 +450,7 @@ bool EditorWindow::MayLeaveChanges()
     box.button(QMessageBox::Discard)->setText(FromUtf8(EditorWindowTexts::Discard));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
+    ui::SetUpMessageBox(box, FromUtf8(EditorWindowTexts::ProgramName), question, QMessageBox::Question);
     platform_.provider.Run(box);
     const QAbstractButton* clicked = box.clickedButton();
     if (clicked == box.button(QMessageBox::Save))
@@ -541,21 +537,16 @@ EditorWindow::Overwrite EditorWindow::MayOverwrite(const std::string& path)
         return Overwrite::Yes;
 
     QMessageBox box(this);
-    box.setWindowTitle(FromUtf8(EditorWindowTexts::ProgramName));
     const QString question = FromUtf8(
         Quoted(path) + std::string(EditorWindowTexts::Changed) +
         std::string(known->saved ? EditorWindowTexts::ChangedSinceSaved : EditorWindowTexts::ChangedSinceOpened) +
         std::string(EditorWindowTexts::ChangedElsewhere));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(question);
-    box.setAccessibleName(FromUtf8(EditorWindowTexts::ProgramName));
-    box.setAccessibleDescription(question);
-    box.setIcon(QMessageBox::Warning);
     QPushButton* overwrite = box.addButton(FromUtf8(EditorWindowTexts::OverwriteButton), QMessageBox::AcceptRole);
     QPushButton* elsewhere = box.addButton(FromUtf8(EditorWindowTexts::SaveElsewhereButton), QMessageBox::ActionRole);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(elsewhere);
     box.setEscapeButton(QMessageBox::Cancel);
+    ui::SetUpMessageBox(box, FromUtf8(EditorWindowTexts::ProgramName), question, QMessageBox::Warning);
     platform_.provider.Run(box);
     if (box.clickedButton() == overwrite)
         return Overwrite::Yes;
@@ -581,16 +572,11 @@ EditorWindow::Refusal EditorWindow::RefuseForProblems()
     table_->GoTo(first->row, first->column);
 
     QMessageBox box(this);
-    box.setWindowTitle(FromUtf8(EditorWindowTexts::ProgramName));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(FromUtf8(message));
-    box.setAccessibleName(FromUtf8(EditorWindowTexts::ProgramName));
-    box.setAccessibleDescription(FromUtf8(message));
-    box.setIcon(QMessageBox::Warning);
     QPushButton* keep = box.addButton(FromUtf8(EditorWindowTexts::SaveAsSourceButton), QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
+    ui::SetUpMessageBox(box, FromUtf8(EditorWindowTexts::ProgramName), FromUtf8(message), QMessageBox::Warning);
     platform_.provider.Run(box);
     if (box.clickedButton() != keep)
         return Refusal::NotSaved;

@@ -10,6 +10,8 @@
 #include "SystemErrors.h"
 #include "Utf8.h"
 
+#include <utility>
+
 namespace ordavia::editor {
 
 namespace {
@@ -118,7 +120,10 @@ std::string SaveFailureMessage(const std::string& path, const ReplaceResult& res
 WriteResult SaveQuestionFile(const std::string& path, const QuestionTable& table, const PosixInputFiles& files)
 {
     FileReplacer writer;
-    const dat::MakeResult made = dat::MakeQuestionFile(table, path, writer, files);
+    CheckResult checked = writer.Check(path, files);
+    if (!checked)
+        return {checked, SaveFailureMessage(path, checked), {}};
+    const dat::MakeResult made = dat::MakeQuestionFile(table, std::move(checked.target), writer, files);
     if (made.failure == dat::MakeFailure::NotReplaced)
         return {made.replaced, SaveFailureMessage(path, made.replaced), {}};
     if (!made)

@@ -3,7 +3,6 @@
 #include "Marks.h"
 #include "Printable.h"
 #include "QtText.h"
-#include "Utf8.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -46,18 +45,6 @@ QString RowName(int row)
     return FromUtf8(QuizModelTexts::RowHeading) + QString::number(RecordOf(row));
 }
 
-QString ShownInCell(const std::string& text)
-{
-    // Wider than any screen at the smallest font; a longer text would only
-    // be measured at every paint to be cut all the same.
-    constexpr std::size_t MostShown = 200;
-    const std::string_view shown = utf8::Left(text, MostShown);
-    QString cell = FromUtf8(dat::Printable(shown));
-    if (shown.size() < text.size())
-        cell += QStringLiteral("…");
-    return cell;
-}
-
 QuizModel::QuizModel(dat::BoardMeasureInterface* board, QUndoStack& undo, QObject* parent)
     : QAbstractTableModel(parent),
       undo_(undo),
@@ -67,6 +54,15 @@ QuizModel::QuizModel(dat::BoardMeasureInterface* board, QUndoStack& undo, QObjec
       warningMark_(MarkIcon(dat::Severity::Warning))
 {
     checks_.CheckAll(texts_);
+    for (int row = 0; row < QuestionRecords; ++row)
+        for (int column = 0; column < QuestionTable::Columns; ++column)
+            SetShown(row, column);
+}
+
+void QuizModel::SetShown(int row, int column)
+{
+    shown_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)) =
+        FromUtf8(dat::Printable(Text(row, column)));
 }
 
 int QuizModel::rowCount(const QModelIndex& parent) const
@@ -106,7 +102,7 @@ QVariant QuizModel::data(const QModelIndex& index, int role) const
     const int row = index.row();
     const int column = index.column();
     switch (role) {
-    case Qt::DisplayRole: return ShownInCell(Text(row, column));
+    case Qt::DisplayRole: return shown_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
     case Qt::EditRole: return FromUtf8(Text(row, column));
     case Qt::TextAlignmentRole:
         return column >= FirstPointsColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
@@ -153,6 +149,9 @@ void QuizModel::Load(const QuizTexts& texts)
     beginResetModel();
     texts_ = texts;
     checks_.CheckAll(texts_);
+    for (int row = 0; row < QuestionRecords; ++row)
+        for (int column = 0; column < QuestionTable::Columns; ++column)
+            SetShown(row, column);
     endResetModel();
     emit QuizChanged(true);
 }
@@ -255,6 +254,7 @@ void QuizModel::Apply(const std::vector<CellChange>& changes, bool forward)
     for (const CellChange& change : changes) {
         const std::string& text = forward ? change.after : change.before;
         texts_.at(static_cast<std::size_t>(change.row)).at(static_cast<std::size_t>(change.column)) = text;
+        SetShown(change.row, change.column);
         checks_.Check(change.row, change.column, text);
         include(change.row);
         points = points || change.column >= FirstPointsColumn;

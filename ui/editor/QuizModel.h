@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QString>
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -41,10 +42,6 @@ inline constexpr std::string_view SwapRightStep = "答えを右と入れ替え";
 QString ColumnName(int column);
 // "問3".
 QString RowName(int row);
-
-// A cell's text as the table shows it: control characters as \xNN, never
-// raw, and no longer than any cell can show (the view ends it in "…").
-QString ShownInCell(const std::string& text);
 
 // One cell's text before and after a change.
 struct CellChange {
@@ -108,6 +105,10 @@ private:
 
     QUndoStack& undo_;
     QuizTexts texts_;
+    // Each cell as the table shows it, kept for the paints: control
+    // characters as \xNN, never raw.
+    std::array<std::array<QString, QuestionTable::Columns>, QuestionRecords> shown_;
+    void SetShown(int row, int column);
     QuizChecks checks_;
     QIcon problemMark_;
     QIcon warningMark_;

@@ -64,7 +64,8 @@ public:
 
     QString ToolTip(const QAbstractItemView& view, const QModelIndex& index) const
     {
-        QString tip = index.data(Qt::ToolTipRole).toString();
+        const QString notes = index.data(Qt::ToolTipRole).toString();
+        QString tip = notes;
         QStyleOptionViewItem option;
         option.initFrom(&view);
         option.rect = view.visualRect(index);
@@ -72,11 +73,26 @@ public:
         const QStyle* style = view.style();
         const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, &view);
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
-        if (option.fontMetrics.horizontalAdvance(option.text) > room.width() - 2 * margin) {
-            const QString whole = Wrapped(index.data(Qt::EditRole).toString());
+        // A note that quotes the text whole says it already.
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (option.fontMetrics.horizontalAdvance(option.text) > room.width() - 2 * margin && !notes.contains(text)) {
+            const QString whole = Wrapped(text);
             tip = tip.isEmpty() ? whole : tip + QStringLiteral("\n\n") + whole;
         }
         return tip;
+    }
+
+protected:
+    // No longer than any cell can show: a longer text would only be
+    // measured at every paint to be cut all the same.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        constexpr qsizetype MostShown = 200;
+        if (option->text.size() > MostShown) {
+            const qsizetype cut = option->text[MostShown].isLowSurrogate() ? MostShown + 1 : MostShown;
+            option->text = option->text.left(cut) + QStringLiteral("…");
+        }
     }
 
     // The input method is asked for half-width digits in a point, which
@@ -89,7 +105,6 @@ public:
         return editor;
     }
 
-protected:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override
     {

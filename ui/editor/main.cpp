@@ -1,6 +1,7 @@
 // ordavia-editor [FILE]: the quiz editor, FILE a question file or a source.
 
 #include "BoardFonts.h"
+#include "CommandLine.h"
 #include "DialogProvider.h"
 #include "EditorProgram.h"
 #include "ProgramLook.h"
@@ -9,12 +10,20 @@
 
 #include <QApplication>
 
+#include <iostream>
+
 using namespace ordavia;
 
 int main(int argc, char** argv)
 {
+    if (const auto answered = ui::AnswerOnTerminal(argc, argv, ui::commandline::Editor, std::cout))
+        return *answered;
     ui::PreferJapaneseFallbackFonts();
     QApplication application(argc, argv);
+    // The toolkit has taken its own options out of argv by now.
+    const ui::Operands operands = ui::ReadOperands(argc, argv, ui::commandline::Editor, std::cerr);
+    if (operands.exitStatus)
+        return *operands.exitStatus;
     QApplication::setApplicationName(QStringLiteral("ordavia-editor"));
     QApplication::setApplicationDisplayName(ui::FromUtf8(editor::EditorWindowTexts::ProgramName));
     QApplication::setDesktopFileName(QStringLiteral("ordavia-editor"));
@@ -24,10 +33,7 @@ int main(int argc, char** argv)
     ui::ModalDialogProvider provider;
     editor::EditorProgram editor({provider, ui::SampleFolder()});
     editor.Start();
-
-    // The toolkit has taken its own options out of argv by now; the name
-    // stays as its bytes, which need not be UTF-8.
-    if (argc > 1)
-        editor.window.Open(argv[1]);
+    if (operands.file)
+        editor.window.Open(*operands.file);
     return application.exec();
 }

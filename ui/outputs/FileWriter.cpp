@@ -1,20 +1,22 @@
 #include "FileWriter.h"
 
+#include <utility>
+
 namespace ordavia::ui {
 
-ReplaceResult FileWriter::Check(const std::string&, const PosixInputFiles&)
+CheckResult FileWriter::Check(const std::string&, const PosixInputFiles&)
 {
     return {};
 }
 
-ReplaceResult SaveFileWriter::Check(const std::string& path, const PosixInputFiles& held)
+CheckResult SaveFileWriter::Check(const std::string& path, const PosixInputFiles& held)
 {
     return FileReplacer::Check(path, held);
 }
 
-ReplaceResult SaveFileWriter::Replace(const std::string& path, std::string_view bytes, const PosixInputFiles& held)
+ReplaceResult SaveFileWriter::Replace(ReplaceTarget target, std::string_view bytes, const PosixInputFiles& held)
 {
-    return FileReplacer::Replace(path, bytes, held);
+    return FileReplacer::Replace(std::move(target), bytes, held);
 }
 
 } // namespace ordavia::ui

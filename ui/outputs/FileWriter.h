@@ -20,10 +20,12 @@ public:
     virtual ~FileWriter() = default;
 
     // Whether the path may be replaced at all, asked before there is
-    // anything to write; Replace asks again. No objection by default.
-    virtual ReplaceResult Check(const std::string& path, const PosixInputFiles& held);
+    // anything to write, and what it leads to. No objection by default.
+    virtual CheckResult Check(const std::string& path, const PosixInputFiles& held);
 
-    virtual ReplaceResult Replace(const std::string& path, std::string_view bytes, const PosixInputFiles& held) = 0;
+    // Writes to what Check found, asking again; refused when the name has
+    // come to mean something else since.
+    virtual ReplaceResult Replace(ReplaceTarget target, std::string_view bytes, const PosixInputFiles& held) = 0;
 };
 
 // The platform's atomic replace: a temporary file beside the target,
@@ -31,8 +33,8 @@ public:
 // writes to the temporary file through FileReplacer::WriteTemporary.
 class SaveFileWriter : public FileWriter, protected FileReplacer {
 public:
-    ReplaceResult Check(const std::string& path, const PosixInputFiles& held) override;
-    ReplaceResult Replace(const std::string& path, std::string_view bytes, const PosixInputFiles& held) override;
+    CheckResult Check(const std::string& path, const PosixInputFiles& held) override;
+    ReplaceResult Replace(ReplaceTarget target, std::string_view bytes, const PosixInputFiles& held) override;
 };
 
 } // namespace ordavia::ui

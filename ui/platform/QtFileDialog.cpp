@@ -1,6 +1,7 @@
 #include "QtFileDialog.h"
 
 #include "QtText.h"
+#include "SettingsStore.h"
 #include "SystemErrors.h"
 
 #include <QDir>
@@ -136,6 +137,8 @@ void QtFileDialog::ShowSave()
 
 void QtFileDialog::Show(bool save)
 {
+    // The dialog keeps settings of its own.
+    SettingsStore::KeepNoToolkitSettingsWithoutHome();
     QFileDialog dialog(owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // First: it gives the view a new model and header.

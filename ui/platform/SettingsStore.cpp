@@ -1,6 +1,8 @@
 #include "SettingsStore.h"
 
 #include "ApplicationTitle.h"
+#include "FileReplacer.h"
+#include "PosixInputFiles.h"
 #include "QtText.h"
 #include "SystemErrors.h"
 
@@ -8,36 +10,98 @@
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
+#include <array>
 #include <cerrno>
-#include <optional>
 #include <sys/stat.h>
 
 namespace ordavia::ui {
 
 namespace {
 
+constexpr std::string_view NoHome = "ホームフォルダが分からないため（環境変数 HOME "
+                                    "がないか、絶対パスではありません）、設定は保存しません。";
+
 std::string Quoted(const QString& path)
 {
     return "設定ファイル「" + path.toStdString() + "」";
 }
 
-// Why the store must not touch `path`, if it must not: anything but a
-// regular file of sane size. A name that cannot be looked at is left to
-// the toolkit, which fails on it without waiting.
-std::optional<std::string> Unsafe(const QString& path)
+std::string NotRegular(const QString& path, FileKind kind)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    if (!S_ISREG(status.st_mode))
-        return Quoted(path) + "が通常のファイルではありません（" + FileKindPhrase(KindOf(status.st_mode)) +
-               "）。このファイルには読み書きしません。";
-    if (status.st_size > SettingsStore::MaxFileBytes)
-        return Quoted(path) + "が大きすぎます（" + std::to_string(status.st_size) + "バイト。" +
-               std::to_string(SettingsStore::MaxFileBytes) +
-               "バイトまでしか読みません）。このファイルには読み書きしません。";
-    return std::nullopt;
+    return Quoted(path) + "が通常のファイルではありません（" + FileKindPhrase(kind) +
+           "）。このファイルには読み書きしません。";
+}
+
+std::string Unreadable(const QString& path, const std::string& cause)
+{
+    return Quoted(path) + "を読めませんでした（" + cause + "）。このファイルはそのままにしてあります。";
+}
+
+std::string Unwritable(const QString& path, const std::string& cause)
+{
+    return Quoted(path) + "に書き込めませんでした（" + cause + "）。";
+}
+
+// The bytes of the settings file as they are (none when there is no file
+// yet), or why the store must leave it alone: anything but a regular file
+// of sane size, or one that cannot be read. Opened without waiting, and
+// only as a regular file, by the platform's opener.
+struct SettingsBytes {
+    std::string bytes;
+    std::string problem;
+};
+
+SettingsBytes ReadSettingsFile(const QString& path)
+{
+    const std::string name = QFile::encodeName(path).toStdString();
+    PosixInputFiles files;
+    const OpenResult opened = files.Open(name);
+    if (!opened) {
+        switch (opened.error.failure) {
+        case OpenFailure::NotFound: return {};
+        case OpenFailure::NotRegularFile: {
+            struct stat status {};
+            const FileKind kind = ::stat(name.c_str(), &status) == 0 ? KindOf(status.st_mode) : FileKind::Other;
+            return {{}, NotRegular(path, kind)};
+        }
+        case OpenFailure::AccessDenied:
+        case OpenFailure::Other: break;
+        }
+        return {{}, Unreadable(path, opened.error.detail)};
+    }
+    const std::uint64_t length = opened.file->Length();
+    if (length > SettingsStore::MaxFileBytes)
+        return {{},
+                Quoted(path) + "が大きすぎます（" + std::to_string(length) + "バイト。" +
+                    std::to_string(SettingsStore::MaxFileBytes) +
+                    "バイトまでしか読みません）。このファイルには読み書きしません。"};
+    SettingsBytes read;
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const std::ptrdiff_t got = opened.file->Read(buffer.data(), buffer.size());
+        if (got < 0)
+            return {{}, Unreadable(path, ErrorPhrase(errno))};
+        if (got == 0)
+            return read;
+        read.bytes.append(buffer.data(), static_cast<std::size_t>(got));
+        if (read.bytes.size() > static_cast<std::size_t>(SettingsStore::MaxFileBytes))
+            return {{}, Quoted(path) + "が読んでいる間に大きくなりました。このファイルには読み書きしません。"};
+    }
+}
+
+std::string ReplaceCause(const ReplaceResult& result)
+{
+    switch (result.failure) {
+    case ReplaceFailure::ProtectedLink:
+        return "ほかのユーザーが作ったシンボリックリンクで、システムの決まりでたどれません";
+    case ReplaceFailure::ProtectedFile: return "ほかのユーザーのファイルで、システムの決まりで書き込めません";
+    case ReplaceFailure::HeldElsewhere: return "ほかのプログラムが開いています";
+    case ReplaceFailure::Changed: return "書き込んでいる間に別のファイルに変わりました";
+    default: break;
+    }
+    return ErrorPhrase(result.errorNumber != 0 ? result.errorNumber : EIO);
 }
 
 std::string StatusPhrase(QSettings::Status status)
@@ -47,40 +111,94 @@ std::string StatusPhrase(QSettings::Status status)
 
 } // namespace
 
-QString SettingsStore::FileName(std::string_view application)
+std::optional<QString> SettingsStore::SettingsFolder()
 {
-    // Where QSettings keeps an organisation's application on this system;
-    // named here, so that no QSettings reads anything before the checks.
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-        .filePath(FromUtf8(ApplicationTitle) + "/" + FromUtf8(application) + ".conf");
+    // The toolkit takes XDG_CONFIG_HOME where it is given (but in its test
+    // mode), else HOME's ".config": with HOME unset, "/.config".
+    const bool folderGiven =
+        !QStandardPaths::isTestModeEnabled() && QDir::isAbsolutePath(qEnvironmentVariable("XDG_CONFIG_HOME"));
+    if (!folderGiven && !QDir::isAbsolutePath(qEnvironmentVariable("HOME")))
+        return std::nullopt;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!QDir::isAbsolutePath(folder))
+        return std::nullopt;
+    return folder;
+}
+
+std::optional<QString> SettingsStore::FileName(std::string_view application)
+{
+    // Where QSettings keeps an organisation's application on this system.
+    const std::optional<QString> folder = SettingsFolder();
+    if (!folder)
+        return std::nullopt;
+    return QDir(*folder).filePath(FromUtf8(ApplicationTitle) + "/" + FromUtf8(application) + ".conf");
+}
+
+void SettingsStore::KeepNoToolkitSettingsWithoutHome()
+{
+    if (SettingsFolder())
+        return;
+    // /dev/null is no folder, so nothing can be made under it, by root
+    // neither: the toolkit reads nothing there and writes nothing.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 std::string SettingsStore::SaveSettings(std::string_view application, std::string_view section,
                                         const std::vector<Setting>& settings)
 {
-    const QString file = FileName(application);
-    // The toolkit also reads and writes a lock file beside it.
-    for (const QString& path : {file, file + ".lock"})
-        if (const auto unsafe = Unsafe(path))
-            return *unsafe;
+    const std::optional<QString> file = FileName(application);
+    if (!file)
+        return std::string(NoHome);
+    const SettingsBytes current = ReadSettingsFile(*file);
+    if (!current.problem.empty())
+        return current.problem;
 
-    // This file alone: the organisation-wide and system files are not read.
-    QSettings store(file, QSettings::IniFormat);
-    // Every section read now, so that an unreadable file shows before
-    // anything is written over it.
-    store.allKeys();
-    if (store.status() != QSettings::NoError)
-        return Quoted(file) + "を読めませんでした（" + StatusPhrase(store.status()) +
-               "）。このファイルはそのままにしてあります。";
+    // The toolkit's INI format, over a copy in a folder of this program's
+    // own: the toolkit opens nothing that another program could swap.
+    QTemporaryDir work;
+    if (!work.isValid())
+        return Unwritable(*file, ErrorPhrase(EIO));
+    const QString copy = work.filePath(QStringLiteral("settings.conf"));
+    {
+        QFile out(copy);
+        if (!out.open(QIODevice::WriteOnly) ||
+            out.write(current.bytes.data(), static_cast<qint64>(current.bytes.size())) !=
+                static_cast<qint64>(current.bytes.size()))
+            return Unwritable(*file, ErrorPhrase(EIO));
+    }
+    {
+        // This file alone: the organisation-wide and system files are not
+        // read.
+        QSettings store(copy, QSettings::IniFormat);
+        // Every section read now, so that an unreadable file shows before
+        // anything is written over it.
+        store.allKeys();
+        if (store.status() != QSettings::NoError)
+            return Unreadable(*file, StatusPhrase(store.status()));
+        store.beginGroup(FromUtf8(section));
+        for (const auto& [key, value] : settings)
+            store.setValue(FromUtf8(key), FromUtf8(value));
+        store.endGroup();
+        store.sync();
+        if (store.status() != QSettings::NoError)
+            return Unwritable(*file, StatusPhrase(store.status()));
+    }
+    QFile written(copy);
+    if (!written.open(QIODevice::ReadOnly))
+        return Unwritable(*file, ErrorPhrase(EIO));
+    const QByteArray bytes = written.readAll();
 
-    store.beginGroup(FromUtf8(section));
-    for (const auto& [key, value] : settings)
-        store.setValue(FromUtf8(key), FromUtf8(value));
-    store.endGroup();
-    store.sync();
-    if (store.status() != QSettings::NoError)
-        return Quoted(file) + "に書き込めませんでした（" + StatusPhrase(store.status()) + "）。";
-    return {};
+    QDir().mkpath(QFileInfo(*file).absolutePath());
+    PosixInputFiles none;
+    FileReplacer writer;
+    const ReplaceResult replaced =
+        writer.Replace(QFile::encodeName(*file).toStdString(), std::string_view(bytes.constData(), bytes.size()), none);
+    if (replaced)
+        return {};
+    if (replaced.failure == ReplaceFailure::NotRegularFile || replaced.failure == ReplaceFailure::IsFolder)
+        return NotRegular(*file, replaced.fileKind);
+    return Unwritable(*file, ReplaceCause(replaced));
 }
 
 } // namespace ordavia::ui

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,10 +13,14 @@ namespace ordavia::ui {
 // The per-user settings store. Values are texts, kept by application,
 // section and key, in an INI file of the user's configuration folder.
 //
-// The file is looked at before it is read: one that is not a regular file
-// (a named pipe would stop the program waiting for a writer), or that is
-// larger than any settings file of this program, is left alone, and so is
-// one that cannot be read back. A write stores every value or none.
+// The file is opened by the store itself, without waiting and only as a
+// regular file (a named pipe would stop the program waiting for a writer),
+// and read only up to a size no settings file of this program reaches; the
+// toolkit reads and writes a private copy of those bytes, never a name
+// another program could change, and the result is put in place by the
+// platform's atomic writer. A file that is not a regular file, is too
+// large or cannot be read back is left alone. A write stores every value or
+// none; where no home folder can be found, nothing is stored at all.
 class SettingsStore {
 public:
     // Far more than the few lines this program writes.
@@ -28,8 +33,19 @@ public:
     std::string SaveSettings(std::string_view application, std::string_view section,
                              const std::vector<Setting>& settings);
 
-    // The file that holds the application's settings.
-    static QString FileName(std::string_view application);
+    // The file that holds the application's settings; none where no home
+    // folder can be found.
+    static std::optional<QString> FileName(std::string_view application);
+
+    // The folder of the user's settings, the toolkit's own included; none
+    // where no home folder can be found, as the toolkit would then keep its
+    // settings at the root of the file system.
+    static std::optional<QString> SettingsFolder();
+
+    // Where there is no home folder, the toolkit's own settings (those of
+    // its file dialog) go nowhere either. Before a toolkit part that keeps
+    // settings is made.
+    static void KeepNoToolkitSettingsWithoutHome();
 };
 
 } // namespace ordavia::ui

@@ -35,6 +35,11 @@ void GameProgram::Start()
     ShowFirstWindow(window);
 }
 
+void GameProgram::Open(const std::string& path)
+{
+    RunGuarded(boxes, [this, &path] { loader.LoadPath(path); });
+}
+
 MenuOperations GameProgram::Operations()
 {
     MenuOperations operations;

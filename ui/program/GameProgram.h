@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace ordavia::about {
 class ProgramStarterInterface;
@@ -61,6 +62,11 @@ public:
     // Loads the main window, which resets the game flow, and shows it on
     // its title screen.
     void Start();
+
+    // Loads the question file at `path` as the open dialog's choice would
+    // be loaded, with the same checks and messages: the file named on the
+    // command line.
+    void Open(const std::string& path);
 
     // What the menus and the toolbar run; the main window has them from
     // the start.

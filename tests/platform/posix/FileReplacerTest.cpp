@@ -6,20 +6,35 @@
 #include "PosixInputFiles.h"
 #include "SecondGame.h"
 #include "TempFolder.h"
+#include "UniqueFd.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <csignal>
+#include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -76,12 +91,22 @@ public:
         ASSERT_TRUE(secondGame->Holding());
     }
 
+    // A whole-file lock (flock) on the file, held by an open file
+    // description of its own, as another program holds one.
+    void FlockElsewhere(const std::string& path, int kind)
+    {
+        flocked = UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(flocked);
+        ASSERT_EQ(::flock(flocked.Get(), kind | LOCK_NB), 0);
+    }
+
 protected:
     testing::TempFolder temp;
     const fs::path folder = temp.path();
     PosixInputFiles files;
     std::unique_ptr<InputFile> held;
     std::unique_ptr<testing::SecondGame> secondGame;
+    UniqueFd flocked;
 };
 
 struct ReplaceCase {
@@ -241,6 +266,18 @@ INSTANTIATE_TEST_SUITE_P(
                                       return std::string("quiz.dat");
                                   },
                                   ReplaceFailure::HeldElsewhere, ""},
+                      ReplaceCase{"a file another program holds a shared flock on",
+                                  [](ReplacerFixture& f) {
+                                      f.FlockElsewhere(f.Write("quiz.dat"), LOCK_SH);
+                                      return std::string("quiz.dat");
+                                  },
+                                  ReplaceFailure::HeldElsewhere, ""},
+                      ReplaceCase{"a file another program holds an exclusive flock on",
+                                  [](ReplacerFixture& f) {
+                                      f.FlockElsewhere(f.Write("quiz.dat"), LOCK_EX);
+                                      return std::string("quiz.dat");
+                                  },
+                                  ReplaceFailure::HeldElsewhere, ""},
                       // The temporary name is short enough beside the longest name.
                       ReplaceCase{"a name of 255 bytes", [](ReplacerFixture&) { return LongestName; },
                                   ReplaceFailure::None, LongestName.c_str()},
@@ -300,6 +337,43 @@ TEST_F(ReplacerFixture, RefusesANameThatChangedWhileWriting)
     EXPECT_EQ(Snapshot(folder), expected);
 }
 
+// The kernel answers as a file system without unnamed files and without
+// swapping two names would, for this process alone: the writer's other way.
+void WithoutUnnamedFilesOrSwaps()
+{
+#if defined(__x86_64__)
+    constexpr unsigned TmpFileFlag = __O_TMPFILE & ~O_DIRECTORY;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, TmpFileFlag, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[4])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_EXCHANGE, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        ::_exit(99);
+#else
+    ::_exit(98);
+#endif
+}
+
+// Whether the folder takes unnamed files, as tmpfs, ext4, xfs and btrfs do.
+bool TakesUnnamedFiles(const fs::path& folder)
+{
+    const UniqueFd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    return static_cast<bool>(fd);
+}
+
 // A signal that ends the program mid-write takes the temporary file with
 // it; one that the program ignores stays ignored.
 TEST_F(ReplacerFixture, ASignalMidWriteLeavesNothingBehind)
@@ -331,27 +405,239 @@ TEST_F(ReplacerFixture, ASignalMidWriteLeavesNothingBehind)
     };
 
     const std::string path = Write("quiz.dat");
+    // Where the temporary file has a name too, as on a file system without
+    // unnamed files.
+    for (const bool named : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (named ? ", named" : ""));
+            const pid_t child = ::fork();
+            if (child == 0) {
+                if (named)
+                    WithoutUnnamedFilesOrSwaps();
+                if (c.ignored)
+                    std::signal(c.number, SIG_IGN);
+                Interrupted replacer(c.number);
+                const ReplaceResult result = replacer.Replace(path, Bytes, files);
+                ::_exit(result ? 0 : 10 + static_cast<int>(result.failure));
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            if (c.ignored) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+                EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"quiz.dat", Bytes}}));
+                Write("quiz.dat");
+            } else {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.number) << "status " << status;
+                EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"quiz.dat", Old}}));
+            }
+        }
+}
+
+// What Check found is what Replace writes to: a name that has come to mean
+// something else in between (as while the game asks for the handle name) is
+// refused, and nothing is written anywhere.
+TEST_F(ReplacerFixture, WritesOnlyToWhatTheCheckFound)
+{
+    const struct {
+        const char* name;
+        const char* path;
+        std::function<void(ReplacerFixture&)> before;  // makes the files
+        std::function<void(ReplacerFixture&)> between; // changes them after the check
+        ReplaceFailure failure;
+    } cases[] = {
+        {"a file left as it was", "result.txt", [](ReplacerFixture& f) { f.Write("result.txt"); },
+         [](ReplacerFixture&) {}, ReplaceFailure::None},
+        {"a new name left free", "result.txt", [](ReplacerFixture&) {}, [](ReplacerFixture&) {}, ReplaceFailure::None},
+        {"a link made at a free name", "result.txt", [](ReplacerFixture& f) { f.Write("notes.txt"); },
+         [](ReplacerFixture& f) { fs::create_symlink("notes.txt", f.Folder() / "result.txt"); },
+         ReplaceFailure::Changed},
+        {"a file made at a free name", "result.txt", [](ReplacerFixture&) {},
+         [](ReplacerFixture& f) { f.Write("result.txt", "theirs\r\n"); }, ReplaceFailure::Changed},
+        {"the file replaced by another", "result.txt", [](ReplacerFixture& f) { f.Write("result.txt"); },
+         [](ReplacerFixture& f) {
+             f.Write("other.txt", "theirs\r\n");
+             fs::rename(f.Folder() / "other.txt", f.Folder() / "result.txt");
+         },
+         ReplaceFailure::Changed},
+        {"the file removed", "result.txt", [](ReplacerFixture& f) { f.Write("result.txt"); },
+         [](ReplacerFixture& f) { fs::remove(f.Folder() / "result.txt"); }, ReplaceFailure::Changed},
+        {"the folder moved away and a link to another put in its place", "sub/result.txt",
+         [](ReplacerFixture& f) {
+             fs::create_directories(f.Folder() / "sub");
+             fs::create_directories(f.Folder() / "elsewhere");
+         },
+         [](ReplacerFixture& f) {
+             fs::rename(f.Folder() / "sub", f.Folder() / "moved");
+             fs::create_directory_symlink("elsewhere", f.Folder() / "sub");
+         },
+         ReplaceFailure::Changed},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        c.before(*this);
+        FileReplacer replacer;
+        CheckResult checked = replacer.Check((folder / c.path).string(), files);
+        ASSERT_TRUE(checked) << static_cast<int>(checked.failure);
+        c.between(*this);
+        auto expected = Snapshot(folder);
+        if (c.failure == ReplaceFailure::None)
+            expected[c.path] = Bytes;
+        EXPECT_EQ(replacer.Replace(std::move(checked.target), Bytes, files).failure, c.failure);
+        EXPECT_EQ(Snapshot(folder), expected);
+    }
+}
+
+// Root replacing another user's file leaves it that user's, with its mode.
+TEST_F(ReplacerFixture, KeepsTheOwnerAndGroupOfTheFileItReplaces)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const std::string path = Write("quiz.dat");
+    ASSERT_EQ(::chown(path.c_str(), 61001, 61002), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 02664), 0); // the set-group-ID bit survives the change of owner
+    FileReplacer replacer;
+    ASSERT_TRUE(replacer.Replace(path, Bytes, files));
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 61001u);
+    EXPECT_EQ(status.st_gid, 61002u);
+    EXPECT_EQ(status.st_mode & 07777, 02664u);
+    EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"quiz.dat", Bytes}}));
+}
+
+// While the bytes are written, the folder shows no temporary file where it
+// can hold one without a name, and a named one where it cannot; either way
+// the new file and nothing else is there afterwards.
+TEST_F(ReplacerFixture, WritesWithoutANameWhereTheFileSystemAllows)
+{
+    if (!TakesUnnamedFiles(folder))
+        GTEST_SKIP() << "the temporary folder's file system holds no unnamed files";
+    class Looking : public FileReplacer {
+    public:
+        explicit Looking(fs::path folder) : folder_(std::move(folder)) {}
+        std::size_t seen = 0; // names in the folder while writing
+
+    protected:
+        ssize_t WriteTemporary(int fd, const char* data, std::size_t size) override
+        {
+            seen = Snapshot(folder_).size();
+            return FileReplacer::WriteTemporary(fd, data, size);
+        }
+
+    private:
+        fs::path folder_;
+    };
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed" : "named");
         const pid_t child = ::fork();
         if (child == 0) {
-            if (c.ignored)
-                std::signal(c.number, SIG_IGN);
-            Interrupted replacer(c.number);
-            const ReplaceResult result = replacer.Replace(path, Bytes, files);
-            ::_exit(result ? 0 : 10 + static_cast<int>(result.failure));
+            if (!unnamed)
+                WithoutUnnamedFilesOrSwaps();
+            Write("old.dat");
+            Looking replacer(folder);
+            // A replaced file and a new one: while writing, the folder holds
+            // the old file, and a temporary only when it has a name.
+            int status = 0;
+            if (!replacer.Replace((folder / "old.dat").string(), Bytes, files))
+                status |= 1;
+            if (replacer.seen != (unnamed ? 1u : 2u))
+                status |= 2;
+            if (!replacer.Replace((folder / "new.dat").string(), Bytes, files))
+                status |= 4;
+            if (replacer.seen != (unnamed ? 1u : 2u))
+                status |= 8;
+            ::_exit(status);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (c.ignored) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-            EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"quiz.dat", Bytes}}));
-            Write("quiz.dat");
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 98) << "no filter for this machine's system calls";
+        ASSERT_NE(WEXITSTATUS(status), 99) << "the system-call filter was refused";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"new.dat", Bytes}, {"old.dat", Bytes}}));
+        fs::remove(folder / "new.dat");
+        fs::remove(folder / "old.dat");
+    }
+}
+
+// Not even a kill -9 mid-write leaves anything behind where the temporary
+// file has no name.
+TEST_F(ReplacerFixture, AKillMidWriteLeavesNothingBehind)
+{
+    if (!TakesUnnamedFiles(folder))
+        GTEST_SKIP() << "the temporary folder's file system holds no unnamed files";
+    class Killed : public FileReplacer {
+    protected:
+        ssize_t WriteTemporary(int fd, const char* data, std::size_t size) override
+        {
+            FileReplacer::WriteTemporary(fd, data, (size + 1) / 2);
+            ::raise(SIGKILL);
+            return -1;
+        }
+    };
+    const std::string path = Write("quiz.dat");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Killed replacer;
+        replacer.Replace(path, Bytes, files);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"quiz.dat", Old}}));
+}
+
+// Another program swaps the target for a named pipe and back, in a loop, as
+// fast as it can, while the writer replaces it again and again: the pipe is
+// never replaced, whatever the writer saw when it looked.
+TEST_F(ReplacerFixture, NeverReplacesWhatWasSwappedInAfterTheCheck)
+{
+    const std::string path = Write("result.txt");
+    const fs::path pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct stat pipeStatus {};
+    ASSERT_EQ(::stat(pipe.c_str(), &pipeStatus), 0);
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> swaps{0};
+    std::thread swapper([&] {
+        while (!stop)
+            if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, pipe.c_str(), RENAME_EXCHANGE) == 0)
+                ++swaps;
+    });
+    std::map<ReplaceFailure, int> outcomes;
+    FileReplacer replacer;
+    for (int round = 0; round < 400; ++round)
+        ++outcomes[replacer.Replace(path, Bytes, files).failure];
+    stop = true;
+    swapper.join();
+
+    EXPECT_GT(swaps.load(), 0);
+    for (const auto& [failure, count] : outcomes)
+        EXPECT_TRUE(failure == ReplaceFailure::None || failure == ReplaceFailure::Changed ||
+                    failure == ReplaceFailure::NotRegularFile)
+            << static_cast<int>(failure) << " " << count << " times";
+    // The pipe is still there under one of the two names, and a regular
+    // file under the other; nothing else.
+    std::vector<std::string> pipes;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        struct stat status {};
+        ASSERT_EQ(::lstat(entry.path().c_str(), &status), 0);
+        if (S_ISFIFO(status.st_mode)) {
+            EXPECT_EQ(status.st_ino, pipeStatus.st_ino);
+            pipes.push_back(entry.path().filename().string());
         } else {
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.number) << "status " << status;
-            EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"quiz.dat", Old}}));
+            EXPECT_TRUE(S_ISREG(status.st_mode)) << entry.path();
         }
     }
+    EXPECT_EQ(pipes.size(), 1u);
+    EXPECT_EQ(temp.Names(), (std::vector<std::string>{"pipe", "result.txt"}));
+    std::cout << "swaps " << swaps.load() << ", written " << outcomes[ReplaceFailure::None] << ", changed "
+              << outcomes[ReplaceFailure::Changed] << ", a pipe when looked at "
+              << outcomes[ReplaceFailure::NotRegularFile] << "\n";
 }
 
 } // namespace

@@ -339,6 +339,27 @@ private slots:
         QCOMPARE(game.scripted.shown.front().title, QStringLiteral("ordavia"));
     }
 
+    // Without a home folder nothing is stored, and the player is told so
+    // once, when the placement would have been stored.
+    void closingWithoutAHomeStoresNothingAndSaysSo()
+    {
+        const QByteArray home = qgetenv("HOME");
+        qunsetenv("HOME");
+        ProgramHarness game;
+        game.Start();
+        game.scripted.answers.push_back(Press(QMessageBox::Ok));
+        const bool closed = game.window.close();
+        qputenv("HOME", home);
+
+        QVERIFY(closed);
+        QCOMPARE(game.scripted.shown.size(), std::size_t{1});
+        QCOMPARE(game.scripted.shown.front().icon, QMessageBox::Warning);
+        QCOMPARE(game.scripted.shown.front().text,
+                 QStringLiteral("ウィンドウの位置を保存できませんでした。\nホームフォルダが分からないため（環境変数 "
+                                "HOME がないか、絶対パスではありません）、設定は保存しません。"));
+        QVERIFY(!QFile::exists(SettingsFile()));
+    }
+
     // The real boxes, answered from the keyboard while they wait.
 
     void realBoxStartWithoutData()

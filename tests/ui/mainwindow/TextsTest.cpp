@@ -288,7 +288,7 @@ private slots:
                 p.scripted.answers.push_back(Press(QMessageBox::Ok));
                 p.Menu("openAction");
             },
-            u"問題ファイル「<folder>/無い.dat」を開けません。\nファイルが見つかりません。", u"ordavia");
+            u"問題ファイル「<folder>/無い.dat」を開けませんでした。\nファイルが見つかりません。", u"ordavia");
 
         // The file dialogs.
         const auto open = [this](ProgramHarness& p) { Load(p, quizPath_); };
@@ -324,7 +324,7 @@ private slots:
         // Closing, with nowhere to keep the placement.
         row("placement not stored",
             u"ウィンドウの位置を保存できませんでした。\n"
-            u"設定ファイル「<folder>/ordavia.conf」に書き込めませんでした（権限がないか、場所がありません）。",
+            u"設定ファイル「<folder>/ordavia.conf」に書き込めませんでした（途中の名前がフォルダではありません）。",
             [](ProgramHarness& p) {
                 // A file where the settings folder belongs.
                 const QString settings = QFileInfo(SettingsFile()).absolutePath();

@@ -18,20 +18,27 @@
 #include <QDialogButtonBox>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <fcntl.h>
 #include <future>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -123,6 +130,65 @@ QList<int> IconsOnDialogButtons()
     return icons;
 }
 
+// What a message box showed once it was up: its text's lines, whether the
+// box kept them as they were given, and where the text stood in the box.
+struct BoxSeen {
+    QStringList lines;
+    bool rebroken = false; // the toolkit broke the lines again
+    int left = 0;          // the room left of the text
+    int right = 0;         // and right of it
+    int buttonsLeft = 0;   // where the row of buttons starts
+    QFontMetricsF metrics{QFont()};
+};
+
+BoxSeen ShowMessage(const std::string& text, MessageIcon icon, MessageButtons buttons = MessageButtons::OK)
+{
+    ScriptedProvider provider;
+    BoxSeen seen;
+    provider.answers.push_back([&seen](QDialog& dialog) {
+        dialog.show();
+        (void)dialog.grab();
+        const auto* label = dialog.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        seen.lines = label->text().split(QLatin1Char('\n'));
+        seen.rebroken = label->wordWrap();
+        seen.metrics = QFontMetricsF(label->font());
+        qreal widest = 0;
+        for (const QString& line : seen.lines)
+            widest = std::max(widest, seen.metrics.horizontalAdvance(line));
+        seen.left = label->geometry().left();
+        seen.buttonsLeft = dialog.findChild<QDialogButtonBox*>()->geometry().left();
+        seen.right = dialog.width() - label->geometry().left() - static_cast<int>(std::ceil(widest));
+        dialog.hide();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    ui::QtDialogs dialogs(provider);
+    dialogs.MsgBox(text, buttons, icon);
+    return seen;
+}
+
+bool IsKana(QChar c)
+{
+    return c.unicode() >= 0x3041 && c.unicode() <= 0x309F;
+}
+
+// A break between these two lines falls inside a word: before the kana
+// that end one, inside a run of katakana, inside a compound of the
+// messages, or before a mark that may not start a line.
+bool InsideAWord(const QString& before, const QString& after)
+{
+    const QChar last = before.back();
+    const QChar next = after.front();
+    const bool kanaEnding =
+        IsKana(next) && (IsKana(last) || last.script() == QChar::Script_Han || last.script() == QChar::Script_Katakana);
+    const bool katakanaWord = last.script() == QChar::Script_Katakana && next.script() == QChar::Script_Katakana;
+    bool compound = false;
+    for (const char* word : {"読み込", "書き込", "書き表", "し直", "受け付"})
+        for (qsizetype cut = 1; cut < QString::fromUtf8(word).size(); ++cut)
+            compound = compound || (before.endsWith(QString::fromUtf8(word).left(cut)) &&
+                                    after.startsWith(QString::fromUtf8(word).mid(cut)));
+    return kanaEnding || katakanaWord || compound || QStringLiteral("、。」）ー").contains(next);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Reply)
@@ -190,6 +256,87 @@ private slots:
         QCOMPARE(shown.buttons, shownButtons);
         QCOMPARE(shown.defaultButton, shownButtons.front());
         QCOMPARE(shown.escapeButton, shownButtons.back());
+    }
+
+    void boxLinesBreakWhereAReaderBreaksThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString path = QStringLiteral("/home/player/クイズ/公平な判断.dat");
+        QTest::newRow("the question file in play")
+            << QStringLiteral("結果を保存できませんでした。\nファイル：%1\n原因：出題中の問題ファイルです。問題ファイル"
+                              "は上書きできないので、別のファイル名を選んで下さい。")
+                   .arg(path);
+        QTest::newRow("a file another program holds")
+            << QStringLiteral(
+                   "結果を保存できませんでした。\nファイル：%1\n原因：ほかに起動しているオルダヴィアなど、"
+                   "別のプログラムが開いているファイルです。上書きできないので、別のファイル名を選んで下さい。")
+                   .arg(path);
+        QTest::newRow("nothing of the kind there")
+            << QStringLiteral("印刷プレビューを表示できませんでした。\n原因：既定のプリンターがありません。プリンターを"
+                              "設定してから、もう一度印刷して下さい。ほかに方法はありません。");
+        QTest::newRow("a source")
+            << QStringLiteral("問題ファイル「%1」を読み込めませんでした。\nこのファイルは、UTF-8で書いた"
+                              "クイズのソースのようです。ゲームが読むのは、ソースから作った問題ファイル（.dat）"
+                              "です。問題ファイルは「ordavia-dat make ソース -o 問題.dat」で作るか、問題エディタ"
+                              "（ordavia-editor）でソースを開いて保存すると作れます。")
+                   .arg(path);
+        QTest::newRow("a name without a place to break")
+            << QStringLiteral("「/tmp/%1.txt」は、結果を保存したファイルではありません。")
+                   .arg(QString(80, QLatin1Char('x')));
+        QTest::newRow("the tamper message")
+            << QStringLiteral("データが改造されている恐れがあります。正常なデータを使用して下さい。");
+    }
+
+    // A box breaks its lines between phrases, never inside a word or before
+    // a mark that may not start a line, the lines of a paragraph about as
+    // long as each other, and the toolkit keeps them so.
+    void boxLinesBreakWhereAReaderBreaksThem()
+    {
+        QFETCH(QString, text);
+        const BoxSeen seen = ShowMessage(text.toStdString(), MessageIcon::Warning);
+        QVERIFY(!seen.rebroken);
+        QCOMPARE(seen.lines.join(QString()).remove(QLatin1Char(' ')),
+                 QString(text).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')));
+        const QStringList paragraphs = text.split(QLatin1Char('\n'));
+        QVERIFY(seen.lines.size() > paragraphs.size() || text.size() < 40);
+        qreal widest = 0;
+        for (const QString& line : seen.lines)
+            widest = std::max(widest, seen.metrics.horizontalAdvance(line));
+        int at = 0;
+        for (const QString& paragraph : paragraphs) {
+            QString rest = QString(paragraph).remove(QLatin1Char(' '));
+            QStringList lines;
+            while (!rest.isEmpty()) {
+                const QString line = QString(seen.lines.at(at++)).remove(QLatin1Char(' '));
+                QVERIFY(rest.startsWith(line));
+                rest.remove(0, line.size());
+                lines.append(line);
+            }
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QString& before = lines[i - 1];
+                const QString& after = lines[i];
+                QVERIFY2(!InsideAWord(before, after), qPrintable(before + QStringLiteral(" / ") + after));
+            }
+            // No lone fragment: the last line holds a third of the widest.
+            if (lines.size() > 1)
+                QVERIFY2(seen.metrics.horizontalAdvance(lines.back()) * 3 >= widest, qPrintable(lines.back()));
+        }
+    }
+
+    // Without an icon, the text starts where the buttons do, and a text
+    // that makes the box's width stands as far from its left edge as its
+    // longest line from the right one.
+    void boxWithoutIconHasEvenMargins()
+    {
+        const std::string text =
+            "結果を出さなければ保存できません。もう少し長い文にして、箱の幅を文が決めるようにします。";
+        const BoxSeen plain = ShowMessage(text, MessageIcon::None);
+        QVERIFY(std::abs(plain.left - plain.right) <= 1);
+        QCOMPARE(plain.left, plain.buttonsLeft);
+        const BoxSeen question = ShowMessage("本当に終了しますか？", MessageIcon::None, MessageButtons::YesNo);
+        QCOMPARE(question.left, question.buttonsLeft);
+        const BoxSeen warned = ShowMessage(text, MessageIcon::Warning);
+        QVERIFY(warned.left > warned.buttonsLeft); // the icon stands left of the text
     }
 
     void inputBox_data()
@@ -328,7 +475,7 @@ private slots:
         QCOMPARE(fileRow, (QStringList{QStringLiteral("クイズ.dat"), QStringLiteral("1.4 KB"),
                                        QLocale().toString(modified, QLocale::ShortFormat)}));
         QCOMPARE(folderRow.value(1), QString());
-        QCOMPARE(folderRow.value(2), QStringLiteral("フォルダー"));
+        QCOMPARE(folderRow.value(2), QStringLiteral("フォルダ"));
         QCOMPARE(modes, (QList<QHeaderView::ResizeMode>{QHeaderView::Stretch, QHeaderView::ResizeToContents,
                                                         QHeaderView::ResizeToContents, QHeaderView::ResizeToContents}));
         QVERIFY(size.width() >= 720);
@@ -458,7 +605,16 @@ private slots:
         QCOMPARE(seen->filters, QStringList{QStringLiteral("データファイル (*.txt)")});
     }
 
-    void sampleFolderOfABuildTreeRun() { QCOMPARE(ui::SampleFolder(), QStringLiteral(ORDAVIA_DATA_DIR)); }
+    // A package's build leaves the source tree out of the program: run from
+    // its build tree, the game finds no samples.
+    void sampleFolderOfABuildTreeRun()
+    {
+#ifdef ORDAVIA_SAMPLES_FROM_SOURCE
+        QCOMPARE(ui::SampleFolder(), QStringLiteral(ORDAVIA_DATA_DIR));
+#else
+        QCOMPARE(ui::SampleFolder(), QString());
+#endif
+    }
 
     void loadedWindowsKeepLoadOrder()
     {
@@ -505,7 +661,7 @@ private slots:
         RemoveSettings();
         ui::SettingsStore store;
         QCOMPARE(store.SaveSettings("ordavia", "Settings", {{"MainLeft", "-150"}, {"MainTop", "１２"}}), std::string());
-        QCOMPARE(ui::SettingsStore::FileName("ordavia"), SettingsFile());
+        QCOMPARE(ui::SettingsStore::FileName("ordavia"), std::optional<QString>(SettingsFile()));
         QSettings settings(QStringLiteral("ordavia"), QStringLiteral("ordavia"));
         QCOMPARE(settings.fileName(), SettingsFile());
         QCOMPARE(settings.value(QStringLiteral("Settings/MainLeft")).toString(), QStringLiteral("-150"));
@@ -518,12 +674,12 @@ private slots:
     void settingsStoreLeavesAStrangeFileAlone_data()
     {
         QTest::addColumn<QString>("strange");
-        QTest::addColumn<QString>("problem"); // the whole message, %1 the file
+        QTest::addColumn<QString>("problem"); // the whole message, %1 the file; empty when stored
         const QString kept = QStringLiteral("このファイルには読み書きしません。");
         QTest::newRow("a named pipe") << QStringLiteral("pipe")
                                       << "設定ファイル「%1」が通常のファイルではありません（名前付きパイプ）。" + kept;
         QTest::newRow("a folder") << QStringLiteral("folder")
-                                  << "設定ファイル「%1」が通常のファイルではありません（フォルダー）。" + kept;
+                                  << "設定ファイル「%1」が通常のファイルではありません（フォルダ）。" + kept;
         QTest::newRow("a huge file")
             << QStringLiteral("huge")
             << "設定ファイル「%1」が大きすぎます（179000000バイト。1048576バイトまでしか読みません）。" + kept;
@@ -531,9 +687,9 @@ private slots:
                                       << QStringLiteral(
                                              "設定ファイル「%1」を読めませんでした（形式が正しくありません）。"
                                              "このファイルはそのままにしてあります。");
-        QTest::newRow("a named pipe for its lock")
-            << QStringLiteral("lock")
-            << "設定ファイル「%1.lock」が通常のファイルではありません（名前付きパイプ）。" + kept;
+        // The toolkit's lock beside it is never looked at: the toolkit works
+        // on a copy of its own.
+        QTest::newRow("a named pipe for its lock") << QStringLiteral("lock") << QString();
     }
 
     void settingsStoreLeavesAStrangeFileAlone()
@@ -583,11 +739,108 @@ private slots:
             RemoveSettings();
             QFAIL("the store waited on the settings file");
         }
-        QCOMPARE(Q(saved.get()), problem.arg(file));
-        QCOMPARE(seen(), before);
+        QCOMPARE(Q(saved.get()), problem.isEmpty() ? problem : problem.arg(file));
+        if (problem.isEmpty()) {
+            QVERIFY(QSettings(file, QSettings::IniFormat).value(QStringLiteral("Settings/MainTop")) ==
+                    QStringLiteral("2"));
+            struct stat lock {};
+            QVERIFY(::lstat((name + ".lock").constData(), &lock) == 0 && S_ISFIFO(lock.st_mode));
+        } else {
+            QCOMPARE(seen(), before);
+        }
         if (strange == "garbage")
             QCOMPARE(ReadFile(file), garbage);
         RemoveSettings();
+    }
+
+    // Another program swaps the settings file for a named pipe and back, as
+    // fast as it can, while the store writes again and again: the store
+    // never waits on the pipe, and never replaces it.
+    void settingsStoreNeverWaitsOnAPipeSwappedIn()
+    {
+        RemoveSettings();
+        const QString file = SettingsFile();
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QVERIFY(WriteFile(file, "[Settings]\nMainLeft=0\n"));
+        const QByteArray name = QFile::encodeName(file);
+        const QByteArray pipe = name + ".pipe";
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        struct stat pipeStatus {};
+        QCOMPARE(::stat(pipe.constData(), &pipeStatus), 0);
+
+        std::atomic<bool> stop{false};
+        std::thread swapper([&] {
+            while (!stop)
+                ::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, pipe.constData(), RENAME_EXCHANGE);
+        });
+        ui::SettingsStore store;
+        bool waited = false;
+        for (int round = 0; round < 100 && !waited; ++round) {
+            auto saved = std::async(std::launch::async, [&] {
+                return store.SaveSettings("ordavia", "Settings", {{"MainLeft", std::to_string(round)}});
+            });
+            if (saved.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+                continue;
+            waited = true;
+            stop = true;
+            // Let a blocked open of the pipe through, so the test ends.
+            for (const QByteArray& either : {name, pipe}) {
+                const int writer = ::open(either.constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0)
+                    ::close(writer);
+            }
+        }
+        stop = true;
+        swapper.join();
+        QVERIFY2(!waited, "the store waited on a named pipe");
+        // One of the two names is still the pipe, the other a regular file.
+        int pipes = 0;
+        for (const QByteArray& either : {name, pipe}) {
+            struct stat status {};
+            QCOMPARE(::lstat(either.constData(), &status), 0);
+            if (S_ISFIFO(status.st_mode)) {
+                QCOMPARE(status.st_ino, pipeStatus.st_ino);
+                ++pipes;
+            } else {
+                QVERIFY(S_ISREG(status.st_mode));
+            }
+        }
+        QCOMPARE(pipes, 1);
+        QCOMPARE(QDir(QFileInfo(file).absolutePath())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("ordavia.conf"), QStringLiteral("ordavia.conf.pipe")}));
+        RemoveSettings();
+    }
+
+    // Without a home folder the toolkit would keep settings at the root of
+    // the file system ("/.config"): nothing is stored, of the toolkit's
+    // own settings neither, and the player is told why.
+    void settingsStoreKeepsNothingWithoutAHome()
+    {
+        RemoveSettings();
+        const QByteArray home = qgetenv("HOME");
+        const bool rootConfigBefore = QFileInfo::exists(QStringLiteral("/.config"));
+        qunsetenv("HOME");
+        QCOMPARE(ui::SettingsStore::FileName("ordavia"), std::nullopt);
+        ui::SettingsStore store;
+        const std::string problem = store.SaveSettings("ordavia", "Settings", {{"MainLeft", "1"}});
+        ui::SettingsStore::KeepNoToolkitSettingsWithoutHome();
+        QSettings toolkit(QSettings::UserScope, QStringLiteral("QtProject"));
+        toolkit.setValue(QStringLiteral("FileDialog/history"), QStringLiteral("/somewhere"));
+        toolkit.sync();
+        const QString toolkitFile = toolkit.fileName();
+        qputenv("HOME", home);
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope,
+                               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+
+        QCOMPARE(Q(problem), QStringLiteral("ホームフォルダが分からないため（環境変数 HOME "
+                                            "がないか、絶対パスではありません）、設定は保存しません。"));
+        QVERIFY(toolkit.status() != QSettings::NoError);
+        QVERIFY2(!QFileInfo::exists(toolkitFile), qPrintable(toolkitFile));
+        if (!rootConfigBefore)
+            QVERIFY(!QFileInfo::exists(QStringLiteral("/.config")));
+        QVERIFY(!QFileInfo::exists(SettingsFile()));
     }
 
     void guardedWork_data()

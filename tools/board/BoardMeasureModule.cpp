@@ -1,0 +1,11 @@
+// The board measure as a module of its own, which ordavia-dat loads where
+// the game is installed: the tool itself then needs no toolkit.
+
+#include "QtBoardMeasure.h"
+
+#include "BoardMeasureModule.h"
+
+extern "C" __attribute__((visibility("default"))) ordavia::dat::BoardMeasureInterface* ordavia_make_board_measure()
+{
+    return new ordavia::dat::QtBoardMeasure;
+}
