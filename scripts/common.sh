@@ -15,6 +15,7 @@ ORDAVIA_PACKAGES=(
     desktop-file-utils appstream
     dpkg-dev file lintian
     weston qt6-wayland
+    openbox xdotool
 )
 
 # What .ci/run's gates need on top: clang-format, and clang with libFuzzer and
