@@ -90,7 +90,8 @@ private slots:
             }
             // "結果保存" opens the save dialog at the first press.
             player.Hold(QStringLiteral("1"), 2s);
-            player.Await(QStringLiteral("the save dialog"), [] { return Desktop::ActiveBox<QFileDialog>() != nullptr; });
+            player.Await(QStringLiteral("the save dialog"),
+                         [] { return Desktop::ActiveBox<QFileDialog>() != nullptr; });
             player.Settle();
             if (const QString typed = XTestPlayer::OnProgramThread<QString>(&FileNameText); !typed.isEmpty())
                 player.Fail(QStringLiteral("the held key typed \"%1\" into the save dialog").arg(typed));
@@ -98,7 +99,8 @@ private slots:
             player.AwaitKeyboard(desktop.game.window, QStringLiteral("the board after the save dialog"));
             // The board takes keys again.
             player.Keys({QStringLiteral("2")});
-            player.Await(QStringLiteral("the title screen"), [&] { return desktop.game.state.screen == Screen::Title; });
+            player.Await(QStringLiteral("the title screen"),
+                         [&] { return desktop.game.state.screen == Screen::Title; });
         });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
@@ -124,13 +126,14 @@ private slots:
 
             // The open dialog, cancelled.
             player.Keys({QStringLiteral("2")});
-            player.Await(QStringLiteral("the open dialog"), [] { return Desktop::ActiveBox<QFileDialog>() != nullptr; });
+            player.Await(QStringLiteral("the open dialog"),
+                         [] { return Desktop::ActiveBox<QFileDialog>() != nullptr; });
             player.Keys({QStringLiteral("Escape")});
             boardHasTheKeyboard(player, QStringLiteral("the cancelled open dialog"));
 
             // About, from the menu bar: ファイル(A), then right to ヘルプ.
-            player.Keys({QStringLiteral("alt+a"), QStringLiteral("Right"), QStringLiteral("Right"),
-                         QStringLiteral("Return")});
+            player.Keys(
+                {QStringLiteral("alt+a"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Return")});
             player.Await(QStringLiteral("the About dialog"),
                          [] { return Desktop::ActiveBox<about::AboutDialog>() != nullptr; });
             player.Keys({QStringLiteral("Escape")});
@@ -138,7 +141,8 @@ private slots:
 
             // "終了", answered No.
             player.Keys({QStringLiteral("3")});
-            player.Await(QStringLiteral("the quit question"), [] { return Desktop::ActiveBox<QMessageBox>() != nullptr; });
+            player.Await(QStringLiteral("the quit question"),
+                         [] { return Desktop::ActiveBox<QMessageBox>() != nullptr; });
             player.Keys({QStringLiteral("Escape")});
             boardHasTheKeyboard(player, QStringLiteral("the quit question"));
 
@@ -155,7 +159,8 @@ private slots:
             // The save dialog, cancelled; then the save, the handle name
             // cancelled; then the save with a name.
             player.Keys({QStringLiteral("1")});
-            player.Await(QStringLiteral("the save dialog"), [] { return Desktop::ActiveBox<QFileDialog>() != nullptr; });
+            player.Await(QStringLiteral("the save dialog"),
+                         [] { return Desktop::ActiveBox<QFileDialog>() != nullptr; });
             player.Keys({QStringLiteral("Escape")});
             boardHasTheKeyboard(player, QStringLiteral("the cancelled save dialog"));
             for (const bool named : {false, true}) {
@@ -173,7 +178,8 @@ private slots:
                 } else {
                     player.Keys({QStringLiteral("Escape")});
                 }
-                boardHasTheKeyboard(player, named ? QStringLiteral("the handle name") : QStringLiteral("the cancelled handle name"));
+                boardHasTheKeyboard(player, named ? QStringLiteral("the handle name")
+                                                  : QStringLiteral("the cancelled handle name"));
             }
             if (!QFile::exists(saved + QStringLiteral(".txt")))
                 player.Fail(QStringLiteral("nothing was saved"));

@@ -64,7 +64,10 @@ public:
 
     // Presses and releases each key in turn, as xdotool names them ("1",
     // "Return", "alt+a").
-    void Keys(const QStringList& keys) { Run(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("120")} + keys); }
+    void Keys(const QStringList& keys)
+    {
+        Run(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("120")} + keys);
+    }
 
     void Type(const QString& text)
     {
@@ -156,11 +159,10 @@ private:
         steps_.append(arguments.join(QLatin1Char(' ')));
         QProcess xdotool;
         xdotool.start(QStringLiteral("xdotool"), arguments);
-        if (!xdotool.waitForFinished(120000) || xdotool.exitStatus() != QProcess::NormalExit ||
-            xdotool.exitCode() != 0)
-            throw Failed{QStringLiteral("xdotool %1 failed: %2")
-                             .arg(arguments.join(QLatin1Char(' ')),
-                                  QString::fromLocal8Bit(xdotool.readAllStandardError()))};
+        if (!xdotool.waitForFinished(120000) || xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0)
+            throw Failed{
+                QStringLiteral("xdotool %1 failed: %2")
+                    .arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(xdotool.readAllStandardError()))};
         return xdotool.readAllStandardOutput().trimmed();
     }
 

@@ -39,7 +39,7 @@ inline void AddHeldKeyRows(bool keyboardMoves = false)
     const QEvent::Type press = QEvent::KeyPress;
     const QEvent::Type release = QEvent::KeyRelease;
     QTest::newRow("held, every repeat flagged")
-        << QList<KeyStroke>{{press, 1000}, {release, 1500, true}, {press, 1500, true}, {release, 1540, true},
+        << QList<KeyStroke>{{press, 1000},       {release, 1500, true}, {press, 1500, true}, {release, 1540, true},
                             {press, 1540, true}, {release, 1580, true}, {press, 1580, true}, {release, 1610}}
         << 1;
     QTest::newRow("held, no repeat flagged")
@@ -48,13 +48,13 @@ inline void AddHeldKeyRows(bool keyboardMoves = false)
         << 1;
     QTest::newRow("held, the first repeat flagged")
         << QList<KeyStroke>{{press, 1000}, {release, 1500, true}, {press, 1500, true}, {release, 1540},
-                            {press, 1540}, {release, 1580}, {press, 1580}, {release, 1610}}
+                            {press, 1540}, {release, 1580},       {press, 1580},       {release, 1610}}
         << 1;
     if (!keyboardMoves)
         QTest::newRow("held, repeated by presses alone")
             << QList<KeyStroke>{{press, 1000}, {press, 1500}, {press, 1540}, {press, 1580}, {release, 1610}} << 1;
-    QTest::newRow("pressed twice")
-        << QList<KeyStroke>{{press, 1000}, {release, 1080}, {press, 1300}, {release, 1380}} << 2;
+    QTest::newRow("pressed twice") << QList<KeyStroke>{{press, 1000}, {release, 1080}, {press, 1300}, {release, 1380}}
+                                   << 2;
 }
 
 // Sends the strokes of one key to a widget, as the toolkit hands them on.
