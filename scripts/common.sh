@@ -8,7 +8,8 @@ ORDAVIA_BUILD=${ORDAVIA_BUILD:-$ORDAVIA_ROOT/build}
 # need.
 ORDAVIA_PACKAGES=(
     g++ cmake make pkg-config
-    qt6-base-dev qt6-translations-l10n libgl-dev
+    qt6-base-dev qt6-base-private-dev qt6-translations-l10n libgl-dev
+    libwayland-dev wayland-protocols
     libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
     xvfb xauth poppler-utils

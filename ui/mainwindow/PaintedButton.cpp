@@ -77,7 +77,7 @@ void PaintedButton::paintEvent(QPaintEvent*)
         QPen dotted(Qt::black, 1, Qt::DotLine);
         painter.setPen(dotted);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(r.adjusted(4, 4, -5, -5));
+        painter.drawRect(ButtonFocusFrame(size()));
     }
 }
 

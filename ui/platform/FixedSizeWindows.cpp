@@ -44,10 +44,7 @@ void TakeBackMaximizing(QWindow& window)
 
 class FixedSizeWindows : public QObject {
 public:
-    explicit FixedSizeWindows(QObject* application) : QObject(application)
-    {
-        application->installEventFilter(this);
-    }
+    explicit FixedSizeWindows(QObject* application) : QObject(application) { application->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {

@@ -58,7 +58,8 @@ private slots:
         const QSize size = game.window.size();
         AskToMaximise(game.window);
         QVERIFY(WindowSystemAnswered(game.window));
-        QVERIFY(QTest::qWaitFor([&] { return !game.window.windowHandle()->windowStates().testFlag(Qt::WindowMaximized); }, 60000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !game.window.windowHandle()->windowStates().testFlag(Qt::WindowMaximized); }, 60000));
         QCOMPARE(game.window.size(), size);
         QVERIFY(!game.window.isMaximized());
     }
