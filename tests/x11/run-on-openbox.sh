@@ -9,41 +9,20 @@
 #
 # Usage: run-on-openbox.sh <command> [<argument>...]
 set -uo pipefail
-
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-fail() {
-    echo "run-on-openbox: $*" >&2
-    [ -s "${runtime:-}/openbox.log" ] && sed 's/^/openbox: /' "$runtime/openbox.log" >&2
-    exit 1
-}
+runner=run-on-openbox server=openbox
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 command -v Xvfb >/dev/null || skip "Xvfb is not installed (apt-get install xvfb)"
 command -v openbox >/dev/null || skip "openbox is not installed (apt-get install openbox)"
 command -v xdotool >/dev/null || skip "xdotool is not installed (apt-get install xdotool)"
 
-runtime=$(mktemp -d "${TMPDIR:-/tmp}/ordavia-openbox.XXXXXX") || fail "no runtime folder"
-xvfb= openbox=
-cleanup() {
+openbox=
+stop() {
     [ -n "$openbox" ] && kill "$openbox" 2>/dev/null && wait "$openbox" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    rm -rf "$runtime"
 }
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# A free display number, told by Xvfb once it listens.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$runtime/display" 2>"$runtime/xvfb.log" &
-xvfb=$!
-for _ in $(seq 600); do
-    [ -s "$runtime/display" ] && break
-    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb stopped: $(cat "$runtime/xvfb.log")"
-    sleep 0.05
-done
-[ -s "$runtime/display" ] || fail "Xvfb did not start within 30 s"
-export DISPLAY=:$(cat "$runtime/display")
+xvfb_prepare
+xvfb_start 1280x1024x24 -dpi 96
+export DISPLAY=$xvfb_display
 
 # openbox runs its start-up command once it manages the screen. Its own
 # settings, not the machine's: nothing but the test's windows.
