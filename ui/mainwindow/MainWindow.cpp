@@ -51,10 +51,12 @@ void RunIfSet(const std::function<void(Args...)>& operation, Args... args)
         operation(args...);
 }
 
-// The keys that press the board's buttons.
+// The keys that press the board's buttons: 1, 2 and 3 whichever has the
+// focus, Enter and Space the one that has it.
 bool IsBoardKey(int key)
 {
-    return key == Qt::Key_1 || key == Qt::Key_2 || key == Qt::Key_3;
+    return key == Qt::Key_1 || key == Qt::Key_2 || key == Qt::Key_3 || key == Qt::Key_Return || key == Qt::Key_Enter ||
+           key == Qt::Key_Space;
 }
 
 // Keeps the repeats of a held board key from the window, so that a key held

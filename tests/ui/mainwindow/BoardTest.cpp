@@ -395,7 +395,8 @@ private slots:
     void aHeldKeyPressesOnce_data() { AddHeldKeyRows(); }
 
     // Holding a key sends its repeats: the button is pressed once, or the
-    // held key would answer the rest of the quiz.
+    // held key would answer the rest of the quiz. So for 1 and for the
+    // focused button's Space and Enter.
     void aHeldKeyPressesOnce()
     {
         QFETCH(QList<KeyStroke>, strokes);
@@ -403,11 +404,15 @@ private slots:
         Board board;
         board.window.show();
         QVERIFY(WaitActive(board.window));
-        QSignalSpy clicks(&board.window, &ui::MainWindow::ButtonPressed);
-        SendStrokes(*QApplication::focusWidget(), Qt::Key_1, QStringLiteral("1"), strokes);
-        QCOMPARE(clicks.size(), presses);
-        for (const QList<QVariant>& click : clicks)
-            QCOMPARE(click.front().value<BoardButton>(), BoardButton::Left);
+        QWidget* focused = QApplication::focusWidget();
+        QCOMPARE(focused, board.window.Widget(BoardElement::LeftButton));
+        for (const auto& [key, text] : {std::pair{Qt::Key_1, "1"}, {Qt::Key_Space, " "}, {Qt::Key_Return, "\r"}}) {
+            QSignalSpy clicks(&board.window, &ui::MainWindow::ButtonPressed);
+            SendStrokes(*focused, key, QString::fromLatin1(text), strokes);
+            QCOMPARE(clicks.size(), presses);
+            for (const QList<QVariant>& click : clicks)
+                QCOMPARE(click.front().value<BoardButton>(), BoardButton::Left);
+        }
     }
 
     void otherKeysPressNothing()
