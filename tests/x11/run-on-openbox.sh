@@ -36,4 +36,6 @@ for _ in $(seq 600); do
 done
 [ -e "$runtime/ready" ] || fail "openbox did not start within 30 s"
 
-env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$@"
+# No session bus either: the machine's own is not the test's, and the
+# toolkit's D-Bus thread would keep what it read from one past the end.
+env -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb "$@"
