@@ -6,6 +6,7 @@
 
 #include "FakeDialogs.h"
 #include "Guarded.h"
+#include "HeldKeys.h"
 #include "LoadedWindows.h"
 #include "ProgramStyle.h"
 #include "QtDialogs.h"
@@ -481,32 +482,31 @@ private slots:
         QVERIFY(size.width() >= 720);
     }
 
+    void aHeldKeyStaysOutOfTheBoxItOpened_data() { AddHeldKeyRows(true); }
+
     // A key held down since before a box opened reaches the box neither by
-    // its repeats nor by its release; the player's own typing does.
+    // its repeats nor by its release; a press of it after the release does,
+    // and so does the player's own typing, repeats and all.
     void aHeldKeyStaysOutOfTheBoxItOpened()
     {
+        QFETCH(QList<KeyStroke>, strokes);
+        QFETCH(int, presses);
         ui::ModalDialogProvider provider;
         QInputDialog dialog;
         QString typed;
+        // The first press opens the box.
+        QWidget opener;
+        SendStrokes(opener, Qt::Key_3, QStringLiteral("3"), strokes.mid(0, 1));
         QTimer::singleShot(0, &dialog, [&] {
             QLineEdit* edit = dialog.findChild<QLineEdit*>();
-            const auto send = [edit](QEvent::Type type, Qt::Key key, const char* text, bool repeat) {
-                QKeyEvent event(type, key, Qt::NoModifier, QString::fromLatin1(text), repeat);
-                QApplication::sendEvent(edit, &event);
-            };
-            for (int i = 0; i < 3; ++i) {
-                send(QEvent::KeyRelease, Qt::Key_3, "3", true);
-                send(QEvent::KeyPress, Qt::Key_3, "3", true);
-            }
-            send(QEvent::KeyRelease, Qt::Key_3, "3", false);
-            send(QEvent::KeyPress, Qt::Key_A, "a", false);
-            send(QEvent::KeyPress, Qt::Key_A, "a", true);
-            send(QEvent::KeyRelease, Qt::Key_A, "a", false);
+            SendStrokes(*edit, Qt::Key_3, QStringLiteral("3"), strokes.mid(1));
+            SendStrokes(*edit, Qt::Key_A, QStringLiteral("a"),
+                        {{QEvent::KeyPress, 3000}, {QEvent::KeyPress, 3500, true}, {QEvent::KeyRelease, 3510}});
             typed = dialog.textValue();
             dialog.reject();
         });
         provider.Run(dialog);
-        QCOMPARE(typed, QStringLiteral("aa"));
+        QCOMPARE(typed, QStringLiteral("3").repeated(presses - 1) + QStringLiteral("aa"));
     }
 
     void nameFilters_data()
