@@ -147,6 +147,31 @@ TEST_F(DatCommands, CheckReportsTheTotalsAndWarnsAboutLevelsNoAnswerSheetReaches
     }
 }
 
+TEST_F(DatCommands, CheckCountsTheSheetsOfEachLevelAndWarnsOfScoresThatShowAThresholdTheyMiss)
+{
+    // 0.1 and nine times 1.1 end a hair below 10, which shows as 10; with
+    // the twentieth question's 0.5, a hair below 10.5.
+    auto questions = UniformQuiz({"0", "0", "0"});
+    questions[0].points = {"0.1", "0.1", "0.1"};
+    for (std::size_t q = 1; q < 10; ++q)
+        questions[q].points = {"1.1", "1.1", "1.1"};
+    questions[19].points = {"0", "0", "0.5"};
+    const std::string quiz = folder / "quiz.dat";
+    WriteFile(quiz, QuizBytes(questions));
+
+    const testing::ToolRun run = RunInProcess({"check", quiz});
+    EXPECT_EQ(run.status, ExitAccepted);
+    EXPECT_TRUE(Contains(run.out, "レベル0「小学生」: 到達できます（2324522934通り、合計点 10点（内部の値は"))
+        << run.out;
+    EXPECT_TRUE(Contains(
+        run.out, "レベル1「中学生」: 到達できます（1162261467通り、合計点 10.5点（内部の値は10.499999999999998））"))
+        << run.out;
+    EXPECT_TRUE(Contains(run.err, quiz + ": 警告: 2324522934通りの答え方で、合計点は10点と表示されますが、"
+                                         "小数の足し算の丸めの誤差で実際には10点をわずかに下回っているため、"
+                                         "「小学生」になります（表示どおりなら「中学生」）。"))
+        << run.err;
+}
+
 // Shrinks every text holding "長" to 8 points and cuts every one holding
 // "切"; the rest fit.
 class MarkedTextsBoard : public BoardMeasureInterface {
