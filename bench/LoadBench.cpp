@@ -2,7 +2,7 @@
 // its check record counts. Only the first blocks of either are read, so the
 // two should cost about the same.
 
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 #include "QuestionFile.h"
 #include "QuizBytes.h"
 
@@ -46,7 +46,7 @@ bool WriteHugeQuiz(const fs::path& path)
 
 void Load(benchmark::State& state, const std::string& path)
 {
-    ordavia::PosixInputFiles files;
+    ordavia::HeldFiles files;
     std::uint64_t length = 0;
     for (auto _ : state) {
         const ordavia::OpenResult opened = files.Open(path);

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "BoardMeasureInterface.h"
+#include "ProgramModules.h"
 
 #include <memory>
 
 // The one function the board measure module exports: a new measure, owned
 // by the caller.
-extern "C" ordavia::dat::BoardMeasureInterface* ordavia_make_board_measure();
+ORDAVIA_MODULE_EXPORT ordavia::dat::BoardMeasureInterface* ordavia_make_board_measure();
 
 namespace ordavia::dat {
 

@@ -3,7 +3,7 @@
 
 #include "BoardMeasureInterface.h"
 #include "CellChecks.h"
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 #include "Printable.h"
 #include "QuestionFile.h"
 #include "QuestionFileReports.h"
@@ -81,7 +81,7 @@ void ReportCells(std::string_view path, const QuestionTable& table, BoardMeasure
 }
 
 // One file of check; the exit status it earns.
-int CheckOne(const std::string& path, PosixInputFiles& files, Console& console, BoardMeasureInterface* board)
+int CheckOne(const std::string& path, HeldFiles& files, Console& console, BoardMeasureInterface* board)
 {
     const OpenResult opened = files.Open(path);
     if (!opened) {
@@ -126,7 +126,7 @@ const Command CheckCommand{"check", {}, false, RunCheck};
 
 int Check(const std::vector<std::string>& paths, Console& console, BoardMeasureInterface* board)
 {
-    PosixInputFiles files;
+    HeldFiles files;
     int status = ExitAccepted;
     for (const std::string& path : paths)
         status = std::max(status, CheckOne(path, files, console, board));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -15,11 +16,11 @@ inline constexpr int ExitAccepted = 0;
 inline constexpr int ExitRefused = 1;
 inline constexpr int ExitFailed = 2; // usage, or a file that cannot be read or written
 
-// Where a command reads standard input (a descriptor, so that the source
-// read through it is held like any other) and writes its output (stdout)
-// and its messages (stderr).
+// Where a command reads standard input (a stream that nothing has read
+// from yet, so that the source read through it is held like any other) and
+// writes its output (stdout) and its messages (stderr).
 struct Console {
-    int in;
+    std::FILE* in;
     std::ostream& out;
     std::ostream& err;
 };

@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 #include "DatCommands.h"
 
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 #include "Printable.h"
 #include "QuestionFile.h"
 #include "QuestionFileReports.h"
@@ -26,7 +26,7 @@ const Command DumpCommand{"dump", {}, false, RunDump};
 
 int Dump(const std::string& path, Console& console)
 {
-    PosixInputFiles files;
+    HeldFiles files;
     const OpenResult opened = files.Open(path);
     const std::string shown = Printable(path);
     if (!opened) {

@@ -2,7 +2,7 @@
 #include "DatCommands.h"
 
 #include "FileReplacer.h"
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 #include "Printable.h"
 #include "QuestionFileMaker.h"
 #include "QuizSource.h"
@@ -56,7 +56,7 @@ const Command MakeCommand{"make", MakeOptions, false, RunMake};
 
 int Make(const std::string& source, const std::string& output, Console& console, BoardMeasureInterface* board)
 {
-    PosixInputFiles files;
+    HeldFiles files;
     FileReplacer writer(FileReplacer::Signals::CleanUp);
     const bool fromInput = source == StandardInput;
     const std::string sourceName = fromInput ? std::string(StandardInputName) : Quoted(source);

@@ -2,22 +2,15 @@
 #include "DatCommands.h"
 
 #include "CodePage932.h"
+#include "OpenFolder.h"
 #include "Printable.h"
-#include "Renames.h"
 #include "SystemErrors.h"
-#include "UniqueFd.h"
 #include "Utf8.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <ostream>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
 namespace ordavia::dat {
 
@@ -25,37 +18,9 @@ namespace {
 
 constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // what a broken byte decodes to
 
-// The names in a folder, in byte order, so that every run lists them alike.
-struct ReadNamesResult {
-    std::vector<std::string> names;
-    int errorNumber = 0; // of a listing that failed
-
-    explicit operator bool() const { return errorNumber == 0; }
-};
-
-ReadNamesResult ReadNames(int folder)
-{
-    ReadNamesResult list;
-    UniqueFd listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    DIR* dir = listing ? ::fdopendir(listing.Get()) : nullptr;
-    if (dir == nullptr) {
-        list.errorNumber = errno;
-        return list;
-    }
-    // The listing belongs to the stream from here on.
-    listing.Release();
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            list.names.push_back(name);
-        errno = 0;
-    }
-    list.errorNumber = errno;
-    ::closedir(dir);
-    std::sort(list.names.begin(), list.names.end());
-    return list;
-}
+constexpr std::string_view AlreadyUnicode =
+    "Windows のファイル名はもともと Unicode なので、コードページ932のまま残った名前はありません。"
+    "名前は何も変えません。";
 
 // The UTF-8 form of a name that is not UTF-8 but is code page 932 through
 // and through; nothing for any other name.
@@ -87,16 +52,18 @@ const Command NamesCommand{"names", NamesOptions, false, RunNames};
 int Names(const std::string& folderName, bool apply, Console& console)
 {
     const std::string program = std::string(ProgramName) + ": ";
-    const UniqueFd opened(::open(folderName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    const int openError = errno;
-    const ReadNamesResult listed = opened ? ReadNames(opened.Get()) : ReadNamesResult{{}, openError};
+    if (NamesAreUnicode()) {
+        console.out << program << AlreadyUnicode << "\n";
+        return ExitAccepted;
+    }
+    OpenFolder folder(folderName);
+    const ListResult listed = folder.Names();
     if (!listed) {
         console.err << program << "フォルダ" << Quoted(folderName) << "を読めません（"
                     << ErrorPhrase(listed.errorNumber) << "）。\n";
         return ExitFailed;
     }
 
-    const int folder = opened.Get();
     int status = ExitAccepted;
     // The new names given so far, each with the name that takes it: of two
     // names that decode alike, the first in byte order takes it, in the
@@ -119,8 +86,7 @@ int Names(const std::string& folderName, bool apply, Console& console)
             status = std::max(status, ExitRefused);
             continue;
         }
-        struct stat taken {};
-        if (::fstatat(folder, utf8Name->c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (folder.Has(*utf8Name)) {
             console.err << program << change << ": 新しい名前がすでにあるため、名前を変えません。\n";
             status = std::max(status, ExitRefused);
             continue;
@@ -130,9 +96,10 @@ int Names(const std::string& folderName, bool apply, Console& console)
             console.out << change << "\n";
             continue;
         }
-        if (const int failed = RenameWithoutReplacing(folder, name, *utf8Name)) {
-            console.err << program << change << ": 名前を変えられません（" << ErrorPhrase(failed) << "）。\n";
-            status = std::max(status, failed == EEXIST ? ExitRefused : ExitFailed);
+        if (const RenameResult renamed = folder.RenameWithoutReplacing(name, *utf8Name); !renamed) {
+            console.err << program << change << ": 名前を変えられません（" << ErrorPhrase(renamed.errorNumber)
+                        << "）。\n";
+            status = std::max(status, renamed.failure == RenameFailure::NameTaken ? ExitRefused : ExitFailed);
             given.erase(*utf8Name);
             continue;
         }

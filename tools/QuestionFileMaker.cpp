@@ -109,7 +109,7 @@ QuestionFileReport ReadQuestionBytes(std::string_view bytes)
 }
 
 MakeResult MakeQuestionFile(const QuestionTable& table, ReplaceTarget output, FileReplacer& writer,
-                            const PosixInputFiles& held)
+                            const HeldFiles& held)
 {
     const auto bytes = QuestionFileBytes(table);
     if (!bytes)

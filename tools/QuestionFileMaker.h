@@ -9,7 +9,7 @@
 #include <string_view>
 
 namespace ordavia {
-class PosixInputFiles;
+class HeldFiles;
 } // namespace ordavia
 
 namespace ordavia::dat {
@@ -51,7 +51,7 @@ struct MakeResult {
 // replaces a file `held` holds, one another program holds, or anything that
 // is not a regular file.
 MakeResult MakeQuestionFile(const QuestionTable& table, ReplaceTarget output, FileReplacer& writer,
-                            const PosixInputFiles& held);
+                            const HeldFiles& held);
 
 // Why `output` was not made, in Japanese, for any failure of MakeQuestionFile.
 std::string MakeFailureMessage(const std::string& output, const MakeResult& result);

@@ -5,11 +5,11 @@
 #include "CodePage932.h"
 #include "FieldReader.h"
 #include "Printable.h"
+#include "SystemErrors.h"
 #include "Utf8.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 
 namespace ordavia::dat {
 
@@ -286,7 +286,7 @@ SourceReadResult ReadSource(InputFile& file)
         const std::ptrdiff_t got = file.Read(block, sizeof block);
         if (got < 0) {
             result.failure = SourceReadFailure::ReadFailed;
-            result.errorNumber = errno;
+            result.errorNumber = LastErrorNumber();
             return result;
         }
         if (got == 0)

@@ -1,5 +1,6 @@
 #include "FileLocks.h"
 
+#include "FileStatus.h"
 #include "UniqueFd.h"
 
 #include <cerrno>

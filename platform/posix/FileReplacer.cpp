@@ -1,11 +1,13 @@
 #include "FileReplacer.h"
 
 #include "FileLocks.h"
+#include "FileStatus.h"
+#include "HeldFiles.h"
 #include "NameResolution.h"
-#include "PosixInputFiles.h"
 #include "Renames.h"
 #include "SignalCleanup.h"
 #include "StickyFolderRules.h"
+#include "TemporaryFile.h"
 #include "UniqueFd.h"
 
 #include <array>
@@ -73,7 +75,7 @@ ReplaceResult Unresolved(const ResolveResult& resolved)
     return FolderFailure(resolved.errorNumber);
 }
 
-ReplaceResult MayReplace(const ResolvedName& target, const PosixInputFiles& held)
+ReplaceResult MayReplace(const ResolvedName& target, const HeldFiles& held)
 {
     if (!target.exists)
         return {};
@@ -341,12 +343,15 @@ FileReplacer::FileReplacer(Signals onSignals) : signals_(onSignals) {}
 
 FileReplacer::~FileReplacer() = default;
 
-ssize_t FileReplacer::WriteTemporary(int fd, const char* data, std::size_t size)
+FileReplacer::WriteStep FileReplacer::WriteTemporary(TemporaryFile& file, std::string_view bytes)
 {
-    return ::write(fd, data, size);
+    const ssize_t written = ::write(file.Descriptor(), bytes.data(), bytes.size());
+    if (written < 0)
+        return {0, errno};
+    return {static_cast<std::size_t>(written), 0};
 }
 
-CheckResult FileReplacer::Check(const std::string& path, const PosixInputFiles& held) const
+CheckResult FileReplacer::Check(const std::string& path, const HeldFiles& held) const
 {
     ResolveResult resolved = ResolveName(path);
     if (!resolved)
@@ -357,7 +362,7 @@ CheckResult FileReplacer::Check(const std::string& path, const PosixInputFiles& 
     return {ReplaceResult(), ReplaceTarget(std::move(place))};
 }
 
-ReplaceResult FileReplacer::Replace(ReplaceTarget target, std::string_view bytes, const PosixInputFiles& held)
+ReplaceResult FileReplacer::Replace(ReplaceTarget target, std::string_view bytes, const HeldFiles& held)
 {
     if (!target.place_)
         return Failed(ReplaceFailure::Other, EINVAL);
@@ -371,7 +376,7 @@ ReplaceResult FileReplacer::Replace(ReplaceTarget target, std::string_view bytes
     return Write(again.target, bytes, held);
 }
 
-ReplaceResult FileReplacer::Replace(const std::string& path, std::string_view bytes, const PosixInputFiles& held)
+ReplaceResult FileReplacer::Replace(const std::string& path, std::string_view bytes, const HeldFiles& held)
 {
     const ResolveResult resolved = ResolveName(path);
     if (!resolved)
@@ -379,7 +384,7 @@ ReplaceResult FileReplacer::Replace(const std::string& path, std::string_view by
     return Write(resolved.target, bytes, held);
 }
 
-ReplaceResult FileReplacer::Write(const ResolvedName& target, std::string_view bytes, const PosixInputFiles& held)
+ReplaceResult FileReplacer::Write(const ResolvedName& target, std::string_view bytes, const HeldFiles& held)
 {
     if (ReplaceResult allowed = MayReplace(target, held); !allowed)
         return allowed;
@@ -397,13 +402,16 @@ ReplaceResult FileReplacer::Write(const ResolvedName& target, std::string_view b
         return FolderFailure(error);
 
     // A full disk first shows as a short write; only the next one fails.
+    TemporaryFile file(temporary.Fd());
     while (!bytes.empty()) {
-        const ssize_t written = WriteTemporary(temporary.Fd(), bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
+        const WriteStep step = WriteTemporary(file, bytes);
+        if (step.errorNumber == EINTR)
             continue;
-        if (written <= 0)
-            return WriteError(written < 0 ? errno : EIO);
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        if (step.errorNumber != 0)
+            return WriteError(step.errorNumber);
+        if (step.written == 0 || step.written > bytes.size())
+            return WriteError(EIO);
+        bytes.remove_prefix(step.written);
     }
     if (target.exists)
         if (const int error = TakeOverOwnerAndPermissions(temporary.Fd(), target.status))

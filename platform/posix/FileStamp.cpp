@@ -1,4 +1,5 @@
 #include "FileStamp.h"
+#include "FileStatus.h"
 
 #include <sys/stat.h>
 

@@ -7,10 +7,11 @@
 #include "FakeFileDialog.h"
 #include "FakeProgram.h"
 #include "FieldReader.h"
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 #include "QuestionFile.h"
 #include "QuestionLoader.h"
 #include "QuizBytes.h"
+#include "SparseFile.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,17 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <memory>
 #include <string>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace ordavia {
 namespace {
@@ -48,16 +52,16 @@ constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 class CountingFiles : public InputFilesInterface {
 public:
     std::uint64_t bytesRead = 0;
-    PosixInputFiles posix;
+    HeldFiles real;
 
     OpenResult Open(const std::string& path) override
     {
-        OpenResult opened = posix.Open(path);
+        OpenResult opened = real.Open(path);
         if (opened)
             opened.file = std::make_unique<Counted>(*this, std::move(opened.file));
         return opened;
     }
-    std::string BareName(const std::string& path) const override { return posix.BareName(path); }
+    std::string BareName(const std::string& path) const override { return real.BareName(path); }
 
 private:
     class Counted : public InputFile {
@@ -100,7 +104,7 @@ protected:
     std::string WriteSparse(const std::string& name, const std::string& prefix, std::uint64_t size = OneGiB)
     {
         const std::string path = Write(name, prefix);
-        if (::truncate(path.c_str(), static_cast<off_t>(size)) != 0)
+        if (!testing::GrowSparse(path, size))
             return {};
         return path;
     }
@@ -119,7 +123,7 @@ protected:
         EXPECT_TRUE(state.quizLoaded);
         EXPECT_EQ(state.questionNumber, before.questionNumber);
         EXPECT_EQ(state.score, before.score);
-        EXPECT_TRUE(files.posix.IsHeld(inPlay));
+        EXPECT_TRUE(files.real.IsHeld(inPlay));
     }
 
     // The one message shown, a warning, with the program going on.
@@ -209,7 +213,7 @@ TEST_F(BadFileFixture, AGigabyteFileIsJudgedByItsFirstFieldsAlone)
         case Outcome::Loaded:
             EXPECT_EQ(table(21, 1), Cell(static_cast<double>(OneGiB)));
             EXPECT_EQ(state.dataName, Cell("大きい"));
-            EXPECT_TRUE(files.posix.IsHeld(path));
+            EXPECT_TRUE(files.real.IsHeld(path));
             EXPECT_TRUE(dialogs.messages.empty());
             // Back to the quiz in play for the next case.
             ASSERT_EQ(loader.LoadPath(inPlay), Outcome::Loaded);
@@ -224,7 +228,7 @@ TEST_F(BadFileFixture, AGigabyteFileIsJudgedByItsFirstFieldsAlone)
             EXPECT_EQ(Refusal(), "問題ファイル「" + path + "」を読み込めませんでした。\n" + c.detail);
             ExpectNothingChanged();
         }
-        fs::remove(path);
+        fs::remove(testing::PathOf(path));
     }
 }
 
@@ -282,7 +286,7 @@ TEST_F(BadFileFixture, NoFileIsReadBeyondTheLimit)
             EXPECT_EQ(Refusal(), "問題ファイル「" + path + "」を読み込めませんでした。\n" + c.detail);
             ExpectNothingChanged();
         }
-        fs::remove(path);
+        fs::remove(testing::PathOf(path));
     }
 }
 
@@ -311,7 +315,7 @@ TEST_F(BadFileFixture, BrokenFilesAreRefusedWithTheirFirstProblem)
         EXPECT_EQ(Load(path), Outcome::Refused);
         EXPECT_EQ(Refusal(), "問題ファイル「" + path + "」を読み込めませんでした。\n" + c.detail);
         EXPECT_LE(files.bytesRead, c.bytes.size());
-        EXPECT_FALSE(files.posix.IsHeld(path));
+        EXPECT_FALSE(files.real.IsHeld(path));
         ExpectNothingChanged();
     }
 }
@@ -334,6 +338,10 @@ TEST_F(BadFileFixture, ALoneLeadByteAtTheEndIsShownAsTheReplacementCharacter)
 
 TEST_F(BadFileFixture, ANamedPipeWithoutAWriterIsRefusedAtOnce)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: a Windows pipe is never a name in a folder; HeldFilesWindows.LeavesAPipeUnopened "
+                    "holds the opener to the same";
+#else
     const std::string path = (folder / "パイプ.dat").string();
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
 
@@ -349,6 +357,7 @@ TEST_F(BadFileFixture, ANamedPipeWithoutAWriterIsRefusedAtOnce)
     EXPECT_EQ(Refusal(), OpenErrorMessage({OpenFailure::NotRegularFile, {}}, path));
     EXPECT_EQ(files.bytesRead, 0u);
     ExpectNothingChanged();
+#endif
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ResultSheet.h"
 #include "SecondGame.h"
 #include "StickyFolderSettings.h"
+#include "TemporaryFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -84,16 +85,16 @@ public:
     int writes = 0;
 
 protected:
-    ssize_t WriteTemporary(int fd, const char* data, std::size_t size) override
+    WriteStep WriteTemporary(TemporaryFile& file, std::string_view bytes) override
     {
         if (!swapped) {
             const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-            swapped = full >= 0 && ::dup2(full, fd) >= 0;
+            swapped = full >= 0 && ::dup2(full, file.Descriptor()) >= 0;
             if (full >= 0)
                 ::close(full);
         }
         ++writes;
-        return SaveFileWriter::WriteTemporary(fd, data, size);
+        return SaveFileWriter::WriteTemporary(file, bytes);
     }
 };
 

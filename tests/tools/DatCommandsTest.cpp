@@ -13,7 +13,7 @@
 #include "QuestionLoader.h"
 #include "Rating.h"
 #include "SecondGame.h"
-#include "StickyFolderSettings.h"
+#include "SparseFile.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,19 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include "StickyFolderSettings.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace ordavia::dat {
 namespace {
@@ -201,7 +208,7 @@ TEST_F(DatCommands, CheckWarnsOfEveryTextTheBoardShrinksOrCuts)
 
     std::ostringstream out;
     std::ostringstream err;
-    Console console{-1, out, err}; // check reads no standard input
+    Console console{nullptr, out, err}; // check reads no standard input
     MarkedTextsBoard board;
     EXPECT_EQ(Check({quiz}, console, &board), ExitAccepted);
 
@@ -305,18 +312,27 @@ TEST_F(DatCommands, MakeNeverWritesOverItsSource)
     const std::string source = folder / "quiz.txt";
     const std::string text = SourceText(UniformQuiz());
     WriteFile(source, text);
-    std::filesystem::create_hard_link(source, folder / "hard.dat");
+    std::filesystem::create_hard_link(testing::PathOf(source), folder.path() / "hard.dat");
+    std::vector<std::string> outputs = {source, (folder.path() / "." / "quiz.txt").string(), folder / "hard.dat"};
+#ifndef _WIN32
+    // Windows gives few accounts the right to make a symbolic link, and wine
+    // makes none: POSIX only.
     std::filesystem::create_symlink(source, folder / "soft.dat");
+    outputs.push_back(folder / "soft.dat");
+#endif
 
-    for (const std::string& output :
-         {source, (folder.path() / "." / "quiz.txt").string(), folder / "hard.dat", folder / "soft.dat"}) {
+    for (const std::string& output : outputs) {
         SCOPED_TRACE(output);
         const testing::ToolRun run = RunInProcess({"make", source, "-o", output});
         EXPECT_EQ(run.status, ExitFailed);
         EXPECT_TRUE(Contains(run.err, "ソース")) << run.err;
         EXPECT_EQ(ReadFile(source), text);
     }
+#ifdef _WIN32
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"hard.dat", "quiz.txt"}));
+#else
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"hard.dat", "quiz.txt", "soft.dat"}));
+#endif
 }
 
 TEST_F(DatCommands, MakeFailsCleanlyWhenItCannotReadOrWrite)
@@ -345,6 +361,9 @@ TEST_F(DatCommands, MakeFailsCleanlyWhenItCannotReadOrWrite)
 
 TEST_F(DatCommands, MakeKeepsThePermissionsOfTheFileItReplaces)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: a Windows file has no mode (FileReplacerTest holds the writer to what Windows keeps)";
+#else
     const std::string source = folder / "quiz.txt";
     const std::string output = folder / "quiz.dat";
     WriteFile(source, SourceText(UniformQuiz()));
@@ -355,6 +374,7 @@ TEST_F(DatCommands, MakeKeepsThePermissionsOfTheFileItReplaces)
     ASSERT_EQ(::stat(output.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_NE(ReadFile(output), "old");
+#endif
 }
 
 TEST_F(DatCommands, DumpWritesTheSourceOfAnyReadableQuiz)
@@ -391,7 +411,13 @@ TEST_F(DatCommands, CheckAndDumpShowNoRawControlCharacters)
 {
     const std::string title = "\x1B]0;TITLE\x07";
     const std::string shownTitle = "\\x1B]0;TITLE\\x07";
+#ifdef _WIN32
+    // A Windows name cannot hold a control character: the cases of hostile
+    // names are POSIX only, the hostile bytes are tested on both.
+    const std::string named = folder / "name.dat";
+#else
     const std::string named = folder / ("name" + title + ".dat");
+#endif
     const auto withText = [&](int record, int column, const std::string& field) {
         std::string records = FieldsFile({{record, column, field}}, 140);
         return records + CheckRecordLine(records.size(), "160");
@@ -408,17 +434,21 @@ TEST_F(DatCommands, CheckAndDumpShowNoRawControlCharacters)
          withText(3, 4, title),
          ExitRefused,
          "が数値ではありません：「" + shownTitle + "」"},
+#ifndef _WIN32
         {"check, a hostile name", {"check"}, QuizBytes(), ExitAccepted, "name" + shownTitle + ".dat: 受け付けます"},
+#endif
         {"dump, a text with an escape sequence",
          {"dump"},
          withText(5, 1, "\"" + title + "\""),
          ExitRefused,
          "5問目の答え1に制御文字（\\x1B）があり、ソースに書けません"},
+#ifndef _WIN32
         {"dump, a hostile name of a tampered file",
          {"dump"},
          QuizBytes() + " ",
          ExitRefused,
          "name" + shownTitle + ".dat: ゲームはこのファイルを受け付けず"},
+#endif
         // make quotes a source's bad point back, escaped the same way.
         {"make, a point that is an escape sequence",
          {"make"},
@@ -449,7 +479,7 @@ TEST_F(DatCommands, MakeRefusesASourceLargerThanAnyQuiz)
 {
     const std::string sparse = folder / "huge.txt";
     WriteFile(sparse, SourceText(UniformQuiz()));
-    ASSERT_EQ(::truncate(sparse.c_str(), off_t{1} << 40), 0); // a terabyte, of no real bytes
+    ASSERT_TRUE(testing::GrowSparse(sparse, std::uint64_t{1} << 40)); // a terabyte, of no real bytes
     const testing::ToolRun byLength = RunInProcess({"make", sparse, "-o", folder / "quiz.dat"});
     EXPECT_EQ(byLength.status, ExitRefused);
     EXPECT_TRUE(Contains(byLength.err, "が大きすぎます（16777216バイトまでです）")) << byLength.err;
@@ -457,16 +487,29 @@ TEST_F(DatCommands, MakeRefusesASourceLargerThanAnyQuiz)
     // Through a stream without a length: the reader stops at the limit
     // while the writer would go on.
     int stream[2];
+#ifdef _WIN32
+    ASSERT_EQ(::_pipe(stream, 1 << 16, _O_BINARY), 0);
+    std::FILE* input = ::_fdopen(stream[0], "rb");
+    const auto send = [](int fd, const std::string& block) { return ::_write(fd, block.data(), block.size()); };
+    const auto close = ::_close;
+#else
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, stream), 0);
-    std::thread writer([fd = stream[1]] {
+    std::FILE* input = ::fdopen(stream[0], "r");
+    const auto send = [](int fd, const std::string& block) {
+        return ::send(fd, block.data(), block.size(), MSG_NOSIGNAL);
+    };
+    const auto close = ::close;
+#endif
+    ASSERT_NE(input, nullptr);
+    std::thread writer([fd = stream[1], send, close] {
         const std::string block(1 << 16, '#');
         for (std::size_t sent = 0; sent <= 2 * MaxSourceBytes; sent += block.size())
-            if (::send(fd, block.data(), block.size(), MSG_NOSIGNAL) <= 0)
+            if (send(fd, block) <= 0)
                 break; // the reader gave up
-        ::close(fd);
+        close(fd);
     });
-    const testing::ToolRun piped = testing::RunInProcessFrom({"make", "-", "-o", folder / "quiz.dat"}, stream[0]);
-    ::close(stream[0]);
+    const testing::ToolRun piped = testing::RunInProcessFrom({"make", "-", "-o", folder / "quiz.dat"}, input);
+    std::fclose(input);
     writer.join();
     EXPECT_EQ(piped.status, ExitRefused);
     EXPECT_TRUE(Contains(piped.err, "ソース（標準入力）が大きすぎます")) << piped.err;
@@ -495,6 +538,9 @@ TEST_F(DatCommands, MakeLeavesAQuestionFileInPlayAlone)
 // so does another user's file there under fs.protected_regular.
 TEST_F(DatCommands, MakeGoesNowhereTheKernelWouldNotOpen)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: the kernel's rules for sticky folders, which Windows has no counterpart of";
+#else
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can make another user's names and set the kernel's protections";
     testing::StickyFolderSettings settings;
@@ -530,12 +576,17 @@ TEST_F(DatCommands, MakeGoesNowhereTheKernelWouldNotOpen)
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"quiz.dat", "theirs.dat"}));
+#endif
 }
 
 // Names unzipped from an archive made on Windows: listed in their UTF-8
 // form, renamed with --apply, a taken name never overwritten.
 TEST_F(DatCommands, NamesGivesCodePage932NamesTheirUtf8Form)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: a Windows name is UTF-16 and can hold no code page 932 bytes; there names says so "
+                    "(NamesSaysNamesAreUnicodeOnWindows)";
+#else
     const std::string quiz = Sjis("問題") + ".dat"; // 96E2 91E8
     const std::string kana = Sjis("ｸｲｽﾞ") + ".dat"; // half-width kana
     const std::string taken = Sjis("公平") + ".dat";
@@ -567,6 +618,7 @@ TEST_F(DatCommands, NamesGivesCodePage932NamesTheirUtf8Form)
     EXPECT_EQ(names(), after);
 
     EXPECT_EQ(RunInProcess({"names", folder / "none"}).status, ExitFailed);
+#endif
 }
 
 // Two names that decode to one new name: the listing tells beforehand that
@@ -574,6 +626,9 @@ TEST_F(DatCommands, NamesGivesCodePage932NamesTheirUtf8Form)
 // the same words.
 TEST_F(DatCommands, NamesTellsBeforehandOfTwoNamesThatDecodeAlike)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: a Windows name is UTF-16 and can hold no code page 932 bytes";
+#else
     const std::string first = "\x81\xE0.dat";  // ≒ in the code page's own row
     const std::string second = "\x87\x90.dat"; // ≒ again, among the special characters of row 13
     WriteFile(folder / first, first);
@@ -593,7 +648,29 @@ TEST_F(DatCommands, NamesTellsBeforehandOfTwoNamesThatDecodeAlike)
     EXPECT_EQ(ReadFile(folder / "≒.dat"), first);
     EXPECT_EQ(ReadFile(folder / second), second);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{second, "≒.dat"}));
+#endif
 }
+
+#ifdef _WIN32
+// Windows keeps every name as UTF-16: there is nothing for names to do,
+// and it says so, whatever the folder holds.
+TEST_F(DatCommands, NamesSaysNamesAreUnicodeOnWindows)
+{
+    WriteFile(folder / "問題.dat", "q");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"names", folder.path().string()},
+          std::vector<std::string>{"names", "--apply", folder.path().string()},
+          std::vector<std::string>{"names", folder / "none"}}) {
+        const testing::ToolRun run = RunInProcess(arguments);
+        EXPECT_EQ(run.status, ExitAccepted);
+        EXPECT_EQ(run.out,
+                  "ordavia-dat: Windows のファイル名はもともと Unicode なので、コードページ932のまま残った名前は"
+                  "ありません。名前は何も変えません。\n");
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"問題.dat"});
+}
+#endif
 
 // The code as the player reads it, each control character as its picture,
 // which no code holds; a backslash is a backslash.

@@ -10,9 +10,16 @@
 #include <iostream>
 #include <map>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
 
 namespace ordavia::testing {
 namespace {
@@ -24,6 +31,29 @@ std::vector<QuizQuestion> AuthorsQuiz()
     quiz[0] = {"ケーキを分けるには、どうする？", {"切る人, 選ぶ人", " 先に空白", "100"}, {"5", "0", "2"}};
     quiz[9] = {"ｺｳﾍｲ", {"-1", "1e3", "〜"}, {"0.5", "-1", "4"}};
     return quiz;
+}
+
+// The system's own wordings of its errors, in English, which no message of
+// the tool's may hold: the C library's, and on Windows FormatMessage's.
+std::vector<std::string> SystemWordings()
+{
+    std::vector<std::string> wordings;
+    for (int error = 1; error < 134; ++error)
+        wordings.push_back(std::strerror(error));
+#ifdef _WIN32
+    for (DWORD error = 1; error < 1400; ++error) {
+        char text[512];
+        const DWORD length =
+            ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                             MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, sizeof text, nullptr);
+        std::string wording(text, length);
+        while (!wording.empty() && (wording.back() == '\n' || wording.back() == '\r' || wording.back() == '.'))
+            wording.pop_back();
+        if (wording.size() > 8)
+            wordings.push_back(wording);
+    }
+#endif
+    return wordings;
 }
 
 TEST(DatProgram, MakeCheckDumpMakeGivesTheSameBytes)
@@ -97,12 +127,40 @@ TEST(DatProgram, EndsWithZeroOneOrTwo)
     EXPECT_EQ(raw.out, "84\n*");
 }
 
+// Names that the ANSI code page cannot hold, and one that UTF-16 holds as a
+// surrogate pair (U+20BB7), reach the tool whole: on Windows through its
+// UTF-16 command line. They come back in its messages as given.
+TEST(DatProgram, TakesJapaneseNamesFromItsCommandLine)
+{
+    TempFolder folder;
+    for (const std::string& name : {std::string("公平な判断"), std::string("\xF0\xA0\xAE\xB7野家のｸｲｽﾞ")}) {
+        SCOPED_TRACE(name);
+        const std::string source = folder / (name + ".txt");
+        const std::string made = folder / (name + "（作成）.dat");
+        WriteFile(source, SourceText(AuthorsQuiz()));
+        const ToolRun make = RunProgram(folder, {"make", source, "-o", made});
+        ASSERT_EQ(make.status, 0) << make.err;
+        EXPECT_EQ(ReadFile(made), ReadFile(folder / "公平な判断（作成）.dat"));
+        const ToolRun checked = RunProgram(folder, {"check", made});
+        EXPECT_EQ(checked.status, 0) << checked.err;
+        EXPECT_EQ(checked.out.rfind(made + ": 受け付けます", 0), 0u) << checked.out;
+        // Its standard output as the command wrote it: no CR before a line end.
+        const ToolRun dumped = RunProgram(folder, {"dump", made});
+        EXPECT_EQ(dumped.status, 0) << dumped.err;
+        EXPECT_EQ(dumped.out, RunInProcess({"dump", made}).out);
+
+        const ToolRun missing = RunProgram(folder, {"check", folder / (name + "（なし）.dat")});
+        EXPECT_EQ(missing.status, 2);
+        EXPECT_NE(missing.err.find("「" + folder / (name + "（なし）.dat") + "」"), std::string::npos) << missing.err;
+    }
+}
+
 // What each name in a folder is: a link, a regular file, a pipe, a device.
 std::map<std::string, std::filesystem::file_type> Kinds(const TempFolder& folder)
 {
     std::map<std::string, std::filesystem::file_type> kinds;
     for (const std::string& name : folder.Names())
-        kinds[name] = std::filesystem::symlink_status(folder / name).type();
+        kinds[name] = std::filesystem::symlink_status(PathOf(folder / name)).type();
     return kinds;
 }
 
@@ -119,11 +177,17 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
         const char* name;
         std::vector<std::string> arguments; // beyond "make"; names in the folder
         Arrange arrange;                    // what the folder holds beside the source
-        InTool inTool;                      // run in the tool's process before it starts
+        InTool inTool;                      // run in the tool's process before it starts (POSIX only)
         int status;
-        std::string said;     // part of the message; empty when written
-        std::string receives; // the file that the bytes go to, when written
+        std::string said;       // part of the message; empty when written
+        std::string receives;   // the file that the bytes go to, when written
+        std::string input = {}; // the file in the folder that its standard input reads
     } cases[] = {
+#ifndef _WIN32
+        // POSIX only: no Windows program starts with its standard input
+        // closed or a folder, and none can be run under a file-size limit;
+        // Windows has no device nodes or named pipes in a folder, and gives
+        // few accounts the right to make a symbolic link (wine makes none).
         {"standard input closed",
          {"-", "-o", "out.dat"},
          nothing,
@@ -137,13 +201,6 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
          [](const TempFolder& folder) { ::dup2(::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY), 0); },
          2,
          "標準入力がフォルダです",
-         {}},
-        {"the source as the output, through standard input",
-         {"-", "-o", "quiz.txt"},
-         nothing,
-         [](const TempFolder& folder) { ::dup2(::open((folder / "quiz.txt").c_str(), O_RDONLY), 0); },
-         2,
-         "はソースと同じファイルです",
          {}},
         {"a device node as the output",
          {"quiz.txt", "-o", "null.dat"},
@@ -178,7 +235,6 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
          0,
          {},
          "target.dat"},
-        {"an output name of 255 bytes", {"quiz.txt", "-o", longest}, nothing, {}, 0, {}, longest},
         {"a file-size limit",
          {"quiz.txt", "-o", "out.dat"},
          nothing,
@@ -189,6 +245,16 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
          2,
          "を書き込めません（ファイルの大きさの上限を超えました）",
          {}},
+#endif
+        {"the source as the output, through standard input",
+         {"-", "-o", "quiz.txt"},
+         nothing,
+         {},
+         2,
+         "はソースと同じファイルです",
+         {},
+         "quiz.txt"},
+        {"an output name of 255 bytes", {"quiz.txt", "-o", longest}, nothing, {}, 0, {}, longest},
         {"standard output as the output", {"quiz.txt", "-o", "-"}, nothing, {}, 2, "-o - は使えません", {}},
     };
     for (const auto& c : cases) {
@@ -206,10 +272,11 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
         auto kinds = Kinds(folder);
 
         const ToolRun run =
-            RunProgram(folder, arguments, c.inTool ? [&] { c.inTool(folder); } : std::function<void()>());
+            RunProgram(folder, arguments, c.inTool ? [&] { c.inTool(folder); } : std::function<void()>(),
+                       c.input.empty() ? std::string() : folder / c.input);
         EXPECT_EQ(run.status, c.status) << run.err;
-        for (int error = 1; error < 134; ++error)
-            EXPECT_EQ(run.err.find(std::strerror(error)), std::string::npos) << "English: " << run.err;
+        for (const std::string& wording : SystemWordings())
+            EXPECT_EQ(run.err.find(wording), std::string::npos) << "English: " << run.err;
         EXPECT_EQ(ReadFile(folder / "quiz.txt"), source);
         if (c.said.empty()) {
             EXPECT_EQ(run.err, "");

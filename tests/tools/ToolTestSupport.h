@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChildProgram.h"
 #include "DatCommands.h"
 #include "QuizBytes.h"
 #include "TempFolder.h"
@@ -18,15 +19,15 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#ifdef _WIN32
+#include <process.h>
+#endif
 
 namespace ordavia::testing {
 
 inline void WriteFile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
     out << bytes;
     if (!out)
         throw std::runtime_error("cannot write " + path);
@@ -34,7 +35,7 @@ inline void WriteFile(const std::string& path, const std::string& bytes)
 
 inline std::string ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathOf(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -67,15 +68,11 @@ inline std::string SourceText(const std::vector<QuizQuestion>& quiz)
 }
 
 // What one command wrote and the status it ended with.
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using ToolRun = ProgramRun;
 
 // The library's command line with its console captured, reading standard
 // input from `in`.
-inline ToolRun RunInProcessFrom(const std::vector<std::string>& arguments, int in)
+inline ToolRun RunInProcessFrom(const std::vector<std::string>& arguments, std::FILE* in)
 {
     std::ostringstream out;
     std::ostringstream err;
@@ -87,60 +84,43 @@ inline ToolRun RunInProcessFrom(const std::vector<std::string>& arguments, int i
     return run;
 }
 
+// A stream of a file of its own that goes when it is closed.
+inline std::FILE* TemporaryStream()
+{
+#ifdef _WIN32
+    // The C runtime's tmpfile makes its file in the drive's root, where a
+    // user may not write.
+    static int made = 0;
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("ordavia-input-" + std::to_string(::_getpid()) + "-" + std::to_string(++made));
+    return ::_wfopen(path.c_str(), L"w+bTD");
+#else
+    return std::tmpfile();
+#endif
+}
+
 // The same, standard input holding `input`.
 inline ToolRun RunInProcess(const std::vector<std::string>& arguments, const std::string& input = {})
 {
-    std::FILE* file = std::tmpfile();
+    std::FILE* file = TemporaryStream();
     if (file == nullptr)
-        throw std::runtime_error("tmpfile failed");
+        throw std::runtime_error("no temporary file for standard input");
     std::fwrite(input.data(), 1, input.size(), file);
     std::fflush(file);
     std::rewind(file);
-    ToolRun run = RunInProcessFrom(arguments, ::fileno(file));
+    ToolRun run = RunInProcessFrom(arguments, file);
     std::fclose(file);
     return run;
 }
 
-// The built program itself, its output caught in files of `folder`;
+// The built program itself, its output caught in files of `folder`; its
+// standard input reads the file `input` (none: the null device), and
 // `prepare` runs in the child before the program starts (to change its
-// standard input, its limits).
+// standard input, its limits: POSIX only).
 inline ToolRun RunProgram(const TempFolder& folder, const std::vector<std::string>& arguments,
-                          const std::function<void()>& prepare = {})
+                          const std::function<void()>& prepare = {}, const std::string& input = {})
 {
-    const std::string outPath = folder / ".run-out";
-    const std::string errPath = folder / ".run-err";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int in = ::open("/dev/null", O_RDONLY);
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0)
-            ::_exit(127);
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        if (prepare)
-            prepare();
-        std::vector<char*> argv;
-        std::string program = ORDAVIA_DAT_PROGRAM;
-        argv.push_back(program.data());
-        std::vector<std::string> copies = arguments;
-        for (std::string& argument : copies)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ToolRun run;
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return run;
-    run.status = WEXITSTATUS(status);
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
-    return run;
+    return RunChild(ORDAVIA_DAT_PROGRAM, arguments, Utf8Of(folder.path()), {input, prepare});
 }
 
 } // namespace ordavia::testing

@@ -4,8 +4,9 @@
 #include "QtBoardMeasure.h"
 
 #include "BoardMeasureModule.h"
+#include "ProgramModules.h"
 
-extern "C" __attribute__((visibility("default"))) ordavia::dat::BoardMeasureInterface* ordavia_make_board_measure()
+ORDAVIA_MODULE_EXPORT ordavia::dat::BoardMeasureInterface* ordavia_make_board_measure()
 {
     return new ordavia::dat::QtBoardMeasure;
 }

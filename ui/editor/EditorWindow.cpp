@@ -2,10 +2,10 @@
 
 #include "BoardPreview.h"
 #include "DialogProvider.h"
+#include "HeldFiles.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
 #include "PlainText.h"
-#include "PosixInputFiles.h"
 #include "Printable.h"
 #include "ProblemList.h"
 #include "ProgramTexts.h"

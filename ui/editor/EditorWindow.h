@@ -18,7 +18,7 @@ class QDockWidget;
 class QLabel;
 
 namespace ordavia {
-class PosixInputFiles;
+class HeldFiles;
 }
 namespace ordavia::dat {
 class BoardMeasureInterface;
@@ -105,7 +105,7 @@ struct EditorPlatform {
     DialogsInterface& dialogs;
     FileDialogInterface& fileDialog;
     ui::DialogProvider& provider; // runs the questions with buttons of their own
-    PosixInputFiles& files;
+    HeldFiles& files;
     dat::BoardMeasureInterface& board;
 };
 

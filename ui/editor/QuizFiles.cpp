@@ -2,7 +2,7 @@
 
 #include "CellChecks.h"
 #include "FileReplacer.h"
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 #include "Printable.h"
 #include "QuestionFile.h"
 #include "QuestionFileMaker.h"
@@ -83,7 +83,7 @@ bool IsSourcePath(std::string_view path)
            path.compare(path.size() - SourceSuffix.size(), SourceSuffix.size(), SourceSuffix) == 0;
 }
 
-OpenedQuiz OpenQuiz(const std::string& path, PosixInputFiles& files)
+OpenedQuiz OpenQuiz(const std::string& path, HeldFiles& files)
 {
     OpenedQuiz opened;
     OpenResult result = files.Open(path);
@@ -117,7 +117,7 @@ std::string SaveFailureMessage(const std::string& path, const ReplaceResult& res
     }
 }
 
-WriteResult SaveQuestionFile(const std::string& path, const QuestionTable& table, const PosixInputFiles& files)
+WriteResult SaveQuestionFile(const std::string& path, const QuestionTable& table, const HeldFiles& files)
 {
     FileReplacer writer;
     CheckResult checked = writer.Check(path, files);
@@ -131,7 +131,7 @@ WriteResult SaveQuestionFile(const std::string& path, const QuestionTable& table
     return {made.replaced, {}, StampOf(path)};
 }
 
-WriteResult WriteSource(const std::string& path, const QuizTexts& texts, const PosixInputFiles& files)
+WriteResult WriteSource(const std::string& path, const QuizTexts& texts, const HeldFiles& files)
 {
     std::vector<std::vector<std::string>> rows;
     for (const QuizRow& row : texts)

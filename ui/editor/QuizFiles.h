@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace ordavia {
-class PosixInputFiles;
+class HeldFiles;
 }
 
 namespace ordavia::editor {
@@ -41,7 +41,7 @@ struct OpenedQuiz {
 // A question file through the game's own reader, a source through the
 // tool's parser: each cell as the source writes it, whatever make would say
 // of it.
-OpenedQuiz OpenQuiz(const std::string& path, PosixInputFiles& files);
+OpenedQuiz OpenQuiz(const std::string& path, HeldFiles& files);
 
 // A write of the editor's: what the writer answered, and why nothing was
 // written in the editor's own words (never the tool's). The file's stamp
@@ -59,13 +59,13 @@ struct WriteResult {
 // quiz, and put in place by the shared writer under the tool's output rules
 // (never over a file that `files` or another program holds, nor over a
 // device).
-WriteResult SaveQuestionFile(const std::string& path, const QuestionTable& table, const PosixInputFiles& files);
+WriteResult SaveQuestionFile(const std::string& path, const QuestionTable& table, const HeldFiles& files);
 
 // The quiz's cells as the author wrote them, errors and all, as a source
 // that opens again cell for cell (dat::WrittenSource), put in place by the
 // same writer. A quiz without errors makes, from it, the question file that
 // SaveQuestionFile writes.
-WriteResult WriteSource(const std::string& path, const QuizTexts& texts, const PosixInputFiles& files);
+WriteResult WriteSource(const std::string& path, const QuizTexts& texts, const HeldFiles& files);
 
 // Why the editor could not save to `path`, for any failure of the writer.
 std::string SaveFailureMessage(const std::string& path, const ReplaceResult& result);

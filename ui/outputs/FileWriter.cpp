@@ -4,17 +4,17 @@
 
 namespace ordavia::ui {
 
-CheckResult FileWriter::Check(const std::string&, const PosixInputFiles&)
+CheckResult FileWriter::Check(const std::string&, const HeldFiles&)
 {
     return {};
 }
 
-CheckResult SaveFileWriter::Check(const std::string& path, const PosixInputFiles& held)
+CheckResult SaveFileWriter::Check(const std::string& path, const HeldFiles& held)
 {
     return FileReplacer::Check(path, held);
 }
 
-ReplaceResult SaveFileWriter::Replace(ReplaceTarget target, std::string_view bytes, const PosixInputFiles& held)
+ReplaceResult SaveFileWriter::Replace(ReplaceTarget target, std::string_view bytes, const HeldFiles& held)
 {
     return FileReplacer::Replace(std::move(target), bytes, held);
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 namespace ordavia {
-class PosixInputFiles;
+class HeldFiles;
 }
 
 namespace ordavia::ui {
@@ -21,11 +21,11 @@ public:
 
     // Whether the path may be replaced at all, asked before there is
     // anything to write, and what it leads to. No objection by default.
-    virtual CheckResult Check(const std::string& path, const PosixInputFiles& held);
+    virtual CheckResult Check(const std::string& path, const HeldFiles& held);
 
     // Writes to what Check found, asking again; refused when the name has
     // come to mean something else since.
-    virtual ReplaceResult Replace(ReplaceTarget target, std::string_view bytes, const PosixInputFiles& held) = 0;
+    virtual ReplaceResult Replace(ReplaceTarget target, std::string_view bytes, const HeldFiles& held) = 0;
 };
 
 // The platform's atomic replace: a temporary file beside the target,
@@ -33,8 +33,8 @@ public:
 // writes to the temporary file through FileReplacer::WriteTemporary.
 class SaveFileWriter : public FileWriter, protected FileReplacer {
 public:
-    CheckResult Check(const std::string& path, const PosixInputFiles& held) override;
-    ReplaceResult Replace(ReplaceTarget target, std::string_view bytes, const PosixInputFiles& held) override;
+    CheckResult Check(const std::string& path, const HeldFiles& held) override;
+    ReplaceResult Replace(ReplaceTarget target, std::string_view bytes, const HeldFiles& held) override;
 };
 
 } // namespace ordavia::ui

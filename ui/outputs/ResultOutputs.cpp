@@ -6,7 +6,7 @@
 #include "CodePage932.h"
 #include "FileWriter.h"
 #include "GameFlow.h"
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 #include "PreviewWindow.h"
 #include "Printers.h"
 #include "QtText.h"
@@ -78,7 +78,7 @@ std::string CauseOf(const ReplaceResult& result)
 bool MayReplace(const std::string& path, DialogsInterface& dialogs)
 {
     {
-        PosixInputFiles looker; // of its own, so that the game holds nothing more
+        HeldFiles looker; // of its own, so that the game holds nothing more
         const OpenResult opened = looker.Open(path);
         if (!opened && opened.error.failure == OpenFailure::NotFound)
             return true;

@@ -8,7 +8,7 @@
 #include <QPointer>
 
 namespace ordavia {
-class PosixInputFiles;
+class HeldFiles;
 }
 
 namespace ordavia::ui {
@@ -22,7 +22,7 @@ class PrinterSource;
 struct OutputsPlatform {
     DialogsInterface& dialogs;
     FileDialogInterface& fileDialog;
-    const PosixInputFiles& files; // tells the question file in play
+    const HeldFiles& files; // tells the question file in play
     LoadedWindows& windows;
     FileWriter& writer;
     PrinterSource& printers;

@@ -2,7 +2,7 @@
 
 #include "ApplicationTitle.h"
 #include "FileReplacer.h"
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 #include "QtText.h"
 #include "SystemErrors.h"
 
@@ -13,8 +13,6 @@
 #include <QTemporaryDir>
 
 #include <array>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace ordavia::ui {
 
@@ -56,16 +54,12 @@ struct SettingsBytes {
 SettingsBytes ReadSettingsFile(const QString& path)
 {
     const std::string name = QFile::encodeName(path).toStdString();
-    PosixInputFiles files;
+    HeldFiles files;
     const OpenResult opened = files.Open(name);
     if (!opened) {
         switch (opened.error.failure) {
         case OpenFailure::NotFound: return {};
-        case OpenFailure::NotRegularFile: {
-            struct stat status {};
-            const FileKind kind = ::stat(name.c_str(), &status) == 0 ? KindOf(status.st_mode) : FileKind::Other;
-            return {{}, NotRegular(path, kind)};
-        }
+        case OpenFailure::NotRegularFile: return {{}, NotRegular(path, FileKindAt(name))};
         case OpenFailure::AccessDenied:
         case OpenFailure::Other: break;
         }
@@ -82,7 +76,7 @@ SettingsBytes ReadSettingsFile(const QString& path)
     for (;;) {
         const std::ptrdiff_t got = opened.file->Read(buffer.data(), buffer.size());
         if (got < 0)
-            return {{}, Unreadable(path, ErrorPhrase(errno))};
+            return {{}, Unreadable(path, ErrorPhrase(LastErrorNumber()))};
         if (got == 0)
             return read;
         read.bytes.append(buffer.data(), static_cast<std::size_t>(got));
@@ -101,7 +95,7 @@ std::string ReplaceCause(const ReplaceResult& result)
     case ReplaceFailure::Changed: return "書き込んでいる間に別のファイルに変わりました";
     default: break;
     }
-    return ErrorPhrase(result.errorNumber != 0 ? result.errorNumber : EIO);
+    return ErrorPhrase(result.errorNumber != 0 ? result.errorNumber : InputOutputError());
 }
 
 std::string StatusPhrase(QSettings::Status status)
@@ -158,14 +152,14 @@ std::string SettingsStore::SaveSettings(std::string_view application, std::strin
     // own: the toolkit opens nothing that another program could swap.
     QTemporaryDir work;
     if (!work.isValid())
-        return Unwritable(*file, ErrorPhrase(EIO));
+        return Unwritable(*file, ErrorPhrase(InputOutputError()));
     const QString copy = work.filePath(QStringLiteral("settings.conf"));
     {
         QFile out(copy);
         if (!out.open(QIODevice::WriteOnly) ||
             out.write(current.bytes.data(), static_cast<qint64>(current.bytes.size())) !=
                 static_cast<qint64>(current.bytes.size()))
-            return Unwritable(*file, ErrorPhrase(EIO));
+            return Unwritable(*file, ErrorPhrase(InputOutputError()));
     }
     {
         // This file alone: the organisation-wide and system files are not
@@ -186,11 +180,11 @@ std::string SettingsStore::SaveSettings(std::string_view application, std::strin
     }
     QFile written(copy);
     if (!written.open(QIODevice::ReadOnly))
-        return Unwritable(*file, ErrorPhrase(EIO));
+        return Unwritable(*file, ErrorPhrase(InputOutputError()));
     const QByteArray bytes = written.readAll();
 
     QDir().mkpath(QFileInfo(*file).absolutePath());
-    PosixInputFiles none;
+    HeldFiles none;
     FileReplacer writer;
     const ReplaceResult replaced =
         writer.Replace(QFile::encodeName(*file).toStdString(), std::string_view(bytes.constData(), bytes.size()), none);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EditorWindow.h"
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 #include "QtBoardMeasure.h"
 #include "QtDialogs.h"
 #include "QtFileDialog.h"
@@ -37,7 +37,7 @@ public:
     // The parts, in the order they are made.
     ui::QtDialogs dialogs;
     ui::QtFileDialog fileDialog;
-    PosixInputFiles files;
+    HeldFiles files;
     dat::QtBoardMeasure board; // measures in this program's own toolkit
     EditorWindow window;
 };

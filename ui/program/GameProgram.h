@@ -3,9 +3,9 @@
 #include "DialogsInterface.h"
 #include "GameFlow.h"
 #include "GameState.h"
+#include "HeldFiles.h"
 #include "LoadedWindows.h"
 #include "MainWindow.h"
-#include "PosixInputFiles.h"
 #include "ProgramInterface.h"
 #include "QtDialogs.h"
 #include "QtFileDialog.h"
@@ -77,7 +77,7 @@ public:
     QtDialogs dialogs;       // centred on the main window
     DialogsInterface& boxes; // what the parts ask: `dialogs`, or the one handed in
     QtFileDialog fileDialog;
-    PosixInputFiles files;
+    HeldFiles files;
     SettingsStore settings;
     LoadedWindows windows;
     GameState state;

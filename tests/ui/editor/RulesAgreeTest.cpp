@@ -108,7 +108,7 @@ TEST(Rules, TheEditorMakeAndCheckJudgeEveryCellAlike)
         testing::WriteFile(source, dat::WrittenSource(rows));
         std::ostringstream out;
         std::ostringstream err;
-        dat::Console console{-1, out, err};
+        dat::Console console{nullptr, out, err};
         const int status = dat::Make(source, made, console, &board);
         EXPECT_EQ(status == dat::ExitRefused, c.severity == Severity::Problem) << err.str();
         EXPECT_EQ(SaidOf(err.str(), c.column), c.severity) << "make: " << err.str();
@@ -140,7 +140,7 @@ TEST(Rules, TheEditorMakeAndCheckJudgeEveryCellAlike)
         }
         std::ostringstream checkOut;
         std::ostringstream checkErr;
-        dat::Console checking{-1, checkOut, checkErr};
+        dat::Console checking{nullptr, checkOut, checkErr};
         const int checked = dat::Check({made}, checking, &board);
         const std::optional<Severity> said =
             checked == dat::ExitRefused ? Severity::Problem : SaidOf(checkErr.str(), c.column);

@@ -8,9 +8,9 @@
 #include "FakeFileDialog.h"
 #include "FileWriter.h"
 #include "GameState.h"
+#include "HeldFiles.h"
 #include "LoadedWindows.h"
 #include "PdfPrinters.h"
-#include "PosixInputFiles.h"
 #include "Printers.h"
 #include "ResultOutputs.h"
 
@@ -48,7 +48,7 @@ struct OutputsRig {
     GameState state;
     testing::FakeDialogs dialogs;
     testing::FakeFileDialog dialog;
-    PosixInputFiles files;
+    HeldFiles files;
     ui::LoadedWindows windows;
     ui::SaveFileWriter saveFile;
     PdfPrinters printers;

@@ -9,6 +9,7 @@
 #include "QtDialogs.h"
 #include "QtFileDialog.h"
 #include "ResultSheet.h"
+#include "SystemErrors.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -52,17 +53,13 @@ public:
     std::size_t written = 0;
 
 protected:
-    ssize_t WriteTemporary(int fd, const char* data, std::size_t size) override
+    WriteStep WriteTemporary(TemporaryFile& file, std::string_view bytes) override
     {
-        if (budget_ == 0) {
-            errno = EIO;
-            return -1;
-        }
-        const ssize_t now = SaveFileWriter::WriteTemporary(fd, data, std::min(size, budget_));
-        if (now > 0) {
-            budget_ -= static_cast<std::size_t>(now);
-            written += static_cast<std::size_t>(now);
-        }
+        if (budget_ == 0)
+            return {0, InputOutputError()};
+        const WriteStep now = SaveFileWriter::WriteTemporary(file, bytes.substr(0, budget_));
+        budget_ -= now.written;
+        written += now.written;
         return now;
     }
 
@@ -77,7 +74,7 @@ public:
     FailingWriter(ReplaceFailure failure, int error) : failure_(failure), error_(error) {}
     int calls = 0;
 
-    ReplaceResult Replace(ReplaceTarget, std::string_view, const PosixInputFiles&) override
+    ReplaceResult Replace(ReplaceTarget, std::string_view, const HeldFiles&) override
     {
         ++calls;
         return {failure_, error_, FileKind::NamedPipe};
@@ -629,7 +626,7 @@ void ResultSaveTest::throughTheRealDialogs()
     ScriptedProvider provider;
     QtDialogs dialogs(provider);
     QtFileDialog fileDialog(provider, folder_->path());
-    PosixInputFiles files;
+    HeldFiles files;
     LoadedWindows windows;
     SaveFileWriter writer;
     PdfPrinters printers;

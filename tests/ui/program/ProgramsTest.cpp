@@ -25,8 +25,8 @@ namespace {
 // A save that fails as nothing in the program expects.
 class BrokenWriter : public ui::FileWriter {
 public:
-    CheckResult Check(const std::string&, const PosixInputFiles&) override { throw std::runtime_error("disk on fire"); }
-    ReplaceResult Replace(ReplaceTarget, std::string_view, const PosixInputFiles&) override
+    CheckResult Check(const std::string&, const HeldFiles&) override { throw std::runtime_error("disk on fire"); }
+    ReplaceResult Replace(ReplaceTarget, std::string_view, const HeldFiles&) override
     {
         throw std::runtime_error("disk on fire");
     }

@@ -63,7 +63,7 @@ struct ProgramHarness {
 
     // The game's parts.
     ui::QtFileDialog& fileDialog = game.fileDialog;
-    PosixInputFiles& files = game.files;
+    HeldFiles& files = game.files;
     ui::LoadedWindows& windows = game.windows;
     GameState& state = game.state;
     ui::MainWindow& window = game.window;

@@ -1,6 +1,7 @@
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 
 #include "FileLocks.h"
+#include "FileStatus.h"
 #include "SystemErrors.h"
 #include "UniqueFd.h"
 
@@ -14,19 +15,18 @@
 
 namespace ordavia {
 
-struct PosixInputFiles::Registry {
+struct HeldFiles::Registry {
     std::vector<FileIdentity> held; // one entry per open file
 };
 
 namespace {
 
-class PosixInputFile : public InputFile {
+class HeldFile : public InputFile {
 public:
-    // The registry is shared so that a file outliving its PosixInputFiles
+    // The registry is shared so that a file outliving its HeldFiles
     // still unregisters safely. `owned` closes with the file; an adopted
     // descriptor (`owned` empty) stays open.
-    PosixInputFile(int fd, UniqueFd owned, const struct stat& status,
-                   std::shared_ptr<PosixInputFiles::Registry> registry)
+    HeldFile(int fd, UniqueFd owned, const struct stat& status, std::shared_ptr<HeldFiles::Registry> registry)
         : fd_(fd),
           owned_(std::move(owned)),
           identity_(IdentityOf(status)),
@@ -36,14 +36,14 @@ public:
         registry_->held.push_back(identity_);
     }
 
-    ~PosixInputFile() override
+    ~HeldFile() override
     {
         auto& held = registry_->held;
         held.erase(std::find(held.begin(), held.end(), identity_));
     }
 
-    PosixInputFile(const PosixInputFile&) = delete;
-    PosixInputFile& operator=(const PosixInputFile&) = delete;
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
 
     std::ptrdiff_t Read(char* buffer, std::size_t size) override
     {
@@ -69,7 +69,7 @@ private:
     UniqueFd owned_;
     FileIdentity identity_;
     std::uint64_t openLength_;
-    std::shared_ptr<PosixInputFiles::Registry> registry_;
+    std::shared_ptr<HeldFiles::Registry> registry_;
 };
 
 OpenResult Refused(OpenFailure failure, std::string detail = {})
@@ -92,11 +92,11 @@ OpenResult RefusedByErrno(int number)
 
 } // namespace
 
-PosixInputFiles::PosixInputFiles() : registry_(std::make_shared<Registry>()) {}
+HeldFiles::HeldFiles() : registry_(std::make_shared<Registry>()) {}
 
-PosixInputFiles::~PosixInputFiles() = default;
+HeldFiles::~HeldFiles() = default;
 
-OpenResult PosixInputFiles::Open(const std::string& path)
+OpenResult HeldFiles::Open(const std::string& path)
 {
     // Looked at first: opening a device or a pipe can do something of its
     // own (rewind a tape, wake a writer), so only a regular file is opened.
@@ -122,26 +122,27 @@ OpenResult PosixInputFiles::Open(const std::string& path)
     // process (a second game, ordavia-dat) can tell that the file is in play.
     HoldReadLock(fd.Get());
     const int descriptor = fd.Get();
-    return {std::make_unique<PosixInputFile>(descriptor, std::move(fd), status, registry_), {}};
+    return {std::make_unique<HeldFile>(descriptor, std::move(fd), status, registry_), {}};
 }
 
-OpenResult PosixInputFiles::Adopt(int fd)
+OpenResult HeldFiles::Adopt(std::FILE* stream)
 {
+    const int fd = stream != nullptr ? ::fileno(stream) : -1;
     struct stat status {};
     if (::fstat(fd, &status) != 0)
         return RefusedByErrno(errno);
     if (S_ISDIR(status.st_mode))
         return Refused(OpenFailure::NotRegularFile);
-    return {std::make_unique<PosixInputFile>(fd, UniqueFd(), status, registry_), {}};
+    return {std::make_unique<HeldFile>(fd, UniqueFd(), status, registry_), {}};
 }
 
-std::string PosixInputFiles::BareName(const std::string& path) const
+std::string HeldFiles::BareName(const std::string& path) const
 {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool PosixInputFiles::IsHeld(const std::string& path) const
+bool HeldFiles::IsHeld(const std::string& path) const
 {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
@@ -149,7 +150,7 @@ bool PosixInputFiles::IsHeld(const std::string& path) const
     return IsHeld(IdentityOf(status));
 }
 
-bool PosixInputFiles::IsHeld(FileIdentity identity) const
+bool HeldFiles::IsHeld(FileIdentity identity) const
 {
     const auto& held = registry_->held;
     return std::find(held.begin(), held.end(), identity) != held.end();

@@ -1,27 +1,40 @@
-#include "PosixInputFiles.h"
+// The opener of question files on the system it is built for. What only
+// POSIX has (named pipes in the file system, device nodes, record locks,
+// inotify) is tested on POSIX alone and skipped on Windows with the reason;
+// Windows' own ways of holding a file are in windows/HeldFilesWindowsTest.cpp.
+
+#include "HeldFiles.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include "FileStatus.h"
+
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace ordavia {
 namespace {
 
 namespace fs = std::filesystem;
 
-class PosixFilesFixture : public ::testing::Test {
+class HeldFilesFixture : public ::testing::Test {
 protected:
     // A file made unreadable is readable again, so that it can be removed.
     void TearDown() override
@@ -43,10 +56,10 @@ protected:
 
     testing::TempFolder temp;
     const fs::path folder = temp.path();
-    PosixInputFiles files;
+    HeldFiles files;
 };
 
-TEST_F(PosixFilesFixture, OpensARegularFileAndReadsIt)
+TEST_F(HeldFilesFixture, OpensARegularFileAndReadsIt)
 {
     const std::string path = Write("quiz.dat", "\"問題\",1\r\n");
     OpenResult opened = files.Open(path);
@@ -69,21 +82,26 @@ void PrintTo(const OpenCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class RefusedOpen : public PosixFilesFixture, public ::testing::WithParamInterface<OpenCase> {};
+class RefusedOpen : public HeldFilesFixture, public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(RefusedOpen, SaysWhy)
 {
+#ifndef _WIN32
     if (GetParam().needsPermissions && ::geteuid() == 0)
         GTEST_SKIP() << "running as root, which no file permission keeps out";
+#endif
     const std::string path = GetParam().makePath(folder);
     ASSERT_FALSE(HasFailure());
     auto opened = std::async(std::launch::async, [&] { return files.Open(path); });
     if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+#ifndef _WIN32
         // A blocked open of a named pipe: give it a writer so it returns.
         const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
         opened.wait();
         if (writer >= 0)
             ::close(writer);
+#endif
+        opened.wait();
         FAIL() << "Open blocked";
     }
     const OpenResult result = opened.get();
@@ -91,41 +109,66 @@ TEST_P(RefusedOpen, SaysWhy)
     EXPECT_EQ(result.error.failure, GetParam().failure);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedOpen,
-    ::testing::Values(
-        OpenCase{"missing", [](const fs::path& dir) { return (dir / "none.dat").string(); }, OpenFailure::NotFound},
-        OpenCase{"missing_folder", [](const fs::path& dir) { return (dir / "none" / "q.dat").string(); },
-                 OpenFailure::NotFound},
-        OpenCase{"file_as_folder",
-                 [](const fs::path& dir) {
-                     std::ofstream(dir / "plain.dat") << "x";
-                     return (dir / "plain.dat" / "q.dat").string();
-                 },
-                 OpenFailure::NotFound},
-        OpenCase{"permission_denied",
-                 [](const fs::path& dir) {
-                     const fs::path path = dir / "locked.dat";
-                     std::ofstream(path) << "x";
-                     fs::permissions(path, fs::perms::none);
-                     return path.string();
-                 },
-                 OpenFailure::AccessDenied, true},
-        OpenCase{"folder", [](const fs::path& dir) { return dir.string(); }, OpenFailure::NotRegularFile},
-        OpenCase{"named_pipe_without_writer",
-                 [](const fs::path& dir) {
-                     const fs::path path = dir / "pipe.dat";
-                     EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
-                     return path.string();
-                 },
-                 OpenFailure::NotRegularFile},
-        OpenCase{"device", [](const fs::path&) { return std::string("/dev/null"); }, OpenFailure::NotRegularFile}),
-    [](const auto& info) { return std::string(info.param.name); });
+// The same refusals on both systems; where a kind of thing has another
+// form there (a device, a named pipe), each system has its own case.
+std::vector<OpenCase> RefusedOpenCases()
+{
+    std::vector<OpenCase> cases = {
+        {"missing", [](const fs::path& dir) { return (dir / "none.dat").string(); }, OpenFailure::NotFound},
+        {"missing_folder", [](const fs::path& dir) { return (dir / "none" / "q.dat").string(); },
+         OpenFailure::NotFound},
+        {"file_as_folder",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "plain.dat") << "x";
+             return (dir / "plain.dat" / "q.dat").string();
+         },
+         OpenFailure::NotFound},
+        {"folder", [](const fs::path& dir) { return dir.string(); }, OpenFailure::NotRegularFile},
+    };
+#ifdef _WIN32
+    // Names of the device namespace, which no Windows file can have: the
+    // null device, a serial port, a pipe.
+    for (const char* device : {"NUL", "COM1", "\\\\.\\pipe\\ordavia-test-none"})
+        cases.push_back(
+            {device, [device](const fs::path&) { return std::string(device); }, OpenFailure::NotRegularFile});
+#else
+    // A Windows file that cannot be read is refused by its security, which
+    // a test cannot set without an account of its own: POSIX only.
+    cases.push_back({"permission_denied",
+                     [](const fs::path& dir) {
+                         const fs::path path = dir / "locked.dat";
+                         std::ofstream(path) << "x";
+                         fs::permissions(path, fs::perms::none);
+                         return path.string();
+                     },
+                     OpenFailure::AccessDenied, true});
+    cases.push_back({"named_pipe_without_writer",
+                     [](const fs::path& dir) {
+                         const fs::path path = dir / "pipe.dat";
+                         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                         return path.string();
+                     },
+                     OpenFailure::NotRegularFile});
+    cases.push_back({"device", [](const fs::path&) { return std::string("/dev/null"); }, OpenFailure::NotRegularFile});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedOpen, ::testing::ValuesIn(RefusedOpenCases()), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+});
 
 // Opening a pipe or a device can have effects of its own (a writer waiting
 // on a pipe goes on), so what is not a regular file is never opened at all.
-TEST_F(PosixFilesFixture, LooksAtAPathBeforeOpeningIt)
+TEST_F(HeldFilesFixture, LooksAtAPathBeforeOpeningIt)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: inotify sees the opens; on Windows a pipe is never a name in a folder, and "
+                    "HeldFilesWindows.LeavesAPipeUnopened holds the open to the same";
+#else
     const std::string pipe = (folder / "pipe.dat").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string plain = Write("plain.dat", "q");
@@ -143,12 +186,16 @@ TEST_F(PosixFilesFixture, LooksAtAPathBeforeOpeningIt)
         EXPECT_EQ(::read(watch, events, sizeof events) > 0, c.opened);
         ::close(watch);
     }
+#endif
 }
 
 // A held file carries a read lock that another open of it can see: how a
 // second game, or ordavia-dat, tells a question file in play.
-TEST_F(PosixFilesFixture, LocksAHeldFileForReading)
+TEST_F(HeldFilesFixture, LocksAHeldFileForReading)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: Windows holds a file by its share mode instead (HeldFilesWindows.HoldsByShareMode)";
+#else
     const std::string path = Write("quiz.dat", "q");
     const auto lockSeen = [&] {
         const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -165,37 +212,51 @@ TEST_F(PosixFilesFixture, LocksAHeldFileForReading)
     EXPECT_EQ(lockSeen(), F_RDLCK);
     file.reset();
     EXPECT_EQ(lockSeen(), F_UNLCK);
+#endif
 }
 
 // Standard input taken as the source: read through, held by its identity,
 // and left open.
-TEST_F(PosixFilesFixture, AdoptsAnOpenDescriptor)
+TEST_F(HeldFilesFixture, AdoptsAnOpenStream)
 {
     const std::string path = Write("source.txt", "abc");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    auto file = files.Adopt(fd).file;
+    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    auto file = files.Adopt(stream).file;
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(files.IsHeld(path));
     EXPECT_EQ(ReadAll(*file), "abc");
     file.reset();
     EXPECT_FALSE(files.IsHeld(path));
-    EXPECT_EQ(::fcntl(fd, F_GETFD), FD_CLOEXEC); // still open
-    ::close(fd);
-
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const OpenResult folderAdopted = files.Adopt(dir);
-    EXPECT_EQ(folderAdopted.file, nullptr);
-    EXPECT_EQ(folderAdopted.error.failure, OpenFailure::NotRegularFile);
-    ::close(dir);
-    const OpenResult closedAdopted = files.Adopt(fd); // closed now
+    // Still open.
+    EXPECT_EQ(std::fseek(stream, 0, SEEK_SET), 0);
+    EXPECT_EQ(std::fgetc(stream), 'a');
+    EXPECT_EQ(files.Adopt(nullptr).error.detail, "閉じています");
+#ifdef _WIN32
+    std::fclose(stream);
+#else
+    // A stream whose descriptor is closed beneath it; a folder.
+    ::close(::fileno(stream));
+    const OpenResult closedAdopted = files.Adopt(stream);
+    std::fclose(stream); // fails, on a closed descriptor, and frees the stream
     EXPECT_EQ(closedAdopted.file, nullptr);
     EXPECT_EQ(closedAdopted.error.failure, OpenFailure::Other);
     EXPECT_EQ(closedAdopted.error.detail, "閉じています");
+
+    std::FILE* dir = ::fdopen(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), "r");
+    ASSERT_NE(dir, nullptr);
+    const OpenResult folderAdopted = files.Adopt(dir);
+    EXPECT_EQ(folderAdopted.file, nullptr);
+    EXPECT_EQ(folderAdopted.error.failure, OpenFailure::NotRegularFile);
+    std::fclose(dir);
+#endif
 }
 
-TEST_F(PosixFilesFixture, TakesTheLengthFromTheFileSystem)
+TEST_F(HeldFilesFixture, TakesTheLengthFromTheFileSystem)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: on Windows nobody writes to a held file, whose share mode refuses writers";
+#endif
     const std::string path = Write("grow.dat", "abc");
     auto file = files.Open(path).file;
     ASSERT_NE(file, nullptr);
@@ -204,45 +265,54 @@ TEST_F(PosixFilesFixture, TakesTheLengthFromTheFileSystem)
     EXPECT_EQ(file->Length(), 10u); // nothing was read, the length is still current
 }
 
-TEST_F(PosixFilesFixture, KnowsAHeldFileByAnyPathToIt)
+TEST_F(HeldFilesFixture, KnowsAHeldFileByAnyPathToIt)
 {
     const std::string path = Write("held.dat", "q");
     const std::string other = Write("other.dat", "q");
-    fs::create_symlink(path, folder / "symlink.dat");
     fs::create_hard_link(path, folder / "hardlink.dat");
+#ifndef _WIN32
+    // Windows gives the right to make a symbolic link to few accounts, and
+    // wine makes none: POSIX only.
+    fs::create_symlink(path, folder / "symlink.dat");
+#endif
     const std::string dotted = (folder / "." / "held.dat").string();
 
     EXPECT_FALSE(files.IsHeld(path));
     auto file = files.Open(path).file;
     ASSERT_NE(file, nullptr);
 
-    const struct {
+    struct Case {
         std::string path;
         bool held;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {path, true},
         {dotted, true},
-        {(folder / "symlink.dat").string(), true},
         {(folder / "hardlink.dat").string(), true},
         {other, false},
         {(folder / "none.dat").string(), false},
         {folder.string(), false},
     };
+#ifndef _WIN32
+    cases.push_back({(folder / "symlink.dat").string(), true});
+#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(files.IsHeld(c.path), c.held);
     }
 
+#ifndef _WIN32
     struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_TRUE(files.IsHeld(IdentityOf(status)));
+#endif
 
     file.reset();
-    EXPECT_FALSE(files.IsHeld(path));
-    EXPECT_FALSE(files.IsHeld((folder / "symlink.dat").string()));
+    for (const Case& c : cases)
+        EXPECT_FALSE(files.IsHeld(c.path)) << c.path;
 }
 
-TEST_F(PosixFilesFixture, KeepsAFileHeldWhileAnyHandleToItIsOpen)
+TEST_F(HeldFilesFixture, KeepsAFileHeldWhileAnyHandleToItIsOpen)
 {
     const std::string path = Write("twice.dat", "q");
     auto first = files.Open(path).file;
@@ -255,10 +325,10 @@ TEST_F(PosixFilesFixture, KeepsAFileHeldWhileAnyHandleToItIsOpen)
     EXPECT_FALSE(files.IsHeld(path));
 }
 
-TEST_F(PosixFilesFixture, AFileOutlivingItsOpenerStillWorks)
+TEST_F(HeldFilesFixture, AFileOutlivingItsOpenerStillWorks)
 {
     const std::string path = Write("late.dat", "abc");
-    auto opener = std::make_unique<PosixInputFiles>();
+    auto opener = std::make_unique<HeldFiles>();
     auto file = opener->Open(path).file;
     ASSERT_NE(file, nullptr);
     opener.reset();
@@ -266,9 +336,9 @@ TEST_F(PosixFilesFixture, AFileOutlivingItsOpenerStillWorks)
     file.reset(); // unregisters from what is left of the opener
 }
 
-TEST(PosixInputFiles, GivesTheBareName)
+TEST(HeldFiles, GivesTheBareName)
 {
-    const PosixInputFiles files;
+    const HeldFiles files;
     const struct {
         const char* path;
         const char* bareName;

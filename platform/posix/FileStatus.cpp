@@ -1,4 +1,4 @@
-#include "FileIdentity.h"
+#include "FileStatus.h"
 
 #include <sys/stat.h>
 
@@ -6,7 +6,7 @@ namespace ordavia {
 
 FileIdentity IdentityOf(const struct stat& status)
 {
-    return {status.st_dev, status.st_ino};
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
 FileKind KindOf(mode_t mode)
@@ -24,6 +24,12 @@ FileKind KindOf(mode_t mode)
     if (S_ISCHR(mode) || S_ISBLK(mode))
         return FileKind::Device;
     return FileKind::Other;
+}
+
+FileKind FileKindAt(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? KindOf(status.st_mode) : FileKind::Other;
 }
 
 } // namespace ordavia

@@ -1,12 +1,14 @@
 // The atomic writer that the save and ordavia-dat share: where a name leads,
 // what it refuses to replace, and what it leaves behind (nothing but the
-// new file).
+// new file). What only POSIX has (links that a test can make, named pipes,
+// sockets and device nodes in the file system, flock, modes and owners,
+// signals, fork) is tested on POSIX alone and skipped on Windows with the
+// reason; Windows' own ways are in windows/FileReplacerWindowsTest.cpp.
 
 #include "FileReplacer.h"
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 #include "SecondGame.h"
 #include "TempFolder.h"
-#include "UniqueFd.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,10 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include "TemporaryFile.h"
+#include "UniqueFd.h"
+
 #include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -39,6 +45,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace ordavia {
 namespace {
@@ -56,7 +63,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder)
     std::map<std::string, std::string> entries;
     for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
         const fs::path& path = it->path();
-        const std::string name = path.lexically_relative(folder).string();
+        const std::u8string relative = path.lexically_relative(folder).generic_u8string();
+        const std::string name(relative.begin(), relative.end());
         const auto status = fs::symlink_status(path);
         if (fs::is_symlink(status)) {
             entries[name] = "-> " + fs::read_symlink(path).string();
@@ -91,22 +99,75 @@ public:
         ASSERT_TRUE(secondGame->Holding());
     }
 
+    // What only a POSIX system makes, in the folder; on Windows the case is
+    // skipped with the reason.
+    enum class Shared { No, Yes };
+#ifdef _WIN32
+    void FlockElsewhere(const std::string&, Shared)
+    {
+        skip = "POSIX only: flock";
+    }
+    void Link(const std::string&, const std::string&)
+    {
+        skip = "POSIX only: Windows gives few accounts the right to make a symbolic link, and wine makes none";
+    }
+    void MakeNamedPipe(const std::string&)
+    {
+        skip = "POSIX only: a Windows pipe is never a name in a folder";
+    }
+    void MakeSocket(const std::string&)
+    {
+        skip = "POSIX only: a socket in the file system";
+    }
+    void MakeDeviceNode(const std::string&)
+    {
+        skip = "POSIX only: a device node in the file system";
+    }
+#else
     // A whole-file lock (flock) on the file, held by an open file
     // description of its own, as another program holds one.
-    void FlockElsewhere(const std::string& path, int kind)
+    void FlockElsewhere(const std::string& path, Shared shared)
     {
         flocked = UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
         ASSERT_TRUE(flocked);
-        ASSERT_EQ(::flock(flocked.Get(), kind | LOCK_NB), 0);
+        ASSERT_EQ(::flock(flocked.Get(), (shared == Shared::Yes ? LOCK_SH : LOCK_EX) | LOCK_NB), 0);
     }
+    void Link(const std::string& target, const std::string& name)
+    {
+        fs::create_symlink(target, folder / name);
+    }
+    void MakeNamedPipe(const std::string& name)
+    {
+        EXPECT_EQ(::mkfifo((folder / name).c_str(), 0600), 0);
+    }
+    void MakeSocket(const std::string& name)
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = (folder / name).string();
+        EXPECT_LT(path.size(), sizeof address.sun_path);
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    }
+    // A device node of its own, never one of /dev: only root makes one.
+    void MakeDeviceNode(const std::string& name)
+    {
+        if (::mknod((folder / name).c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            skip = "no device node can be made here (root only)";
+    }
+#endif
 
 protected:
     testing::TempFolder temp;
     const fs::path folder = temp.path();
-    PosixInputFiles files;
+    HeldFiles files;
     std::unique_ptr<InputFile> held;
     std::unique_ptr<testing::SecondGame> secondGame;
+#ifndef _WIN32
     UniqueFd flocked;
+#endif
 };
 
 struct ReplaceCase {
@@ -127,9 +188,9 @@ std::string Chain(ReplacerFixture& f, int links)
 {
     f.Write("quiz.dat");
     std::string next = "quiz.dat";
-    for (int n = 1; n <= links; ++n) {
+    for (int n = 1; n <= links && f.skip.empty(); ++n) {
         const std::string name = "link" + std::to_string(n);
-        fs::create_symlink(next, f.Folder() / name);
+        f.Link(next, name);
         next = name;
     }
     return next;
@@ -170,14 +231,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceCase{"through a link to its target",
                                   [](ReplacerFixture& f) {
                                       f.Write("target.dat");
-                                      fs::create_symlink("target.dat", f.Folder() / "link.dat");
+                                      f.Link("target.dat", "link.dat");
                                       return std::string("link.dat");
                                   },
                                   ReplaceFailure::None, "target.dat"},
                       ReplaceCase{"through a dangling link, making its target",
                                   [](ReplacerFixture& f) {
                                       fs::create_directory(f.Folder() / "sub");
-                                      fs::create_symlink("sub/made.dat", f.Folder() / "link.dat");
+                                      f.Link("sub/made.dat", "link.dat");
                                       return std::string("link.dat");
                                   },
                                   ReplaceFailure::None, "sub/made.dat"},
@@ -187,8 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   ReplaceFailure::Unresolvable, ""},
                       ReplaceCase{"through a loop of links",
                                   [](ReplacerFixture& f) {
-                                      fs::create_symlink("b", f.Folder() / "a");
-                                      fs::create_symlink("a", f.Folder() / "b");
+                                      f.Link("b", "a");
+                                      f.Link("a", "b");
                                       return std::string("a");
                                   },
                                   ReplaceFailure::Unresolvable, ""},
@@ -197,43 +258,33 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](ReplacerFixture& f) {
                                       fs::create_directories(f.Folder() / "far/deep");
                                       f.Write("good.dat");
-                                      fs::create_symlink("far/deep", f.Folder() / "sub");
-                                      fs::create_symlink("sub/../good.dat", f.Folder() / "trick.txt");
+                                      f.Link("far/deep", "sub");
+                                      f.Link("sub/../good.dat", "trick.txt");
                                       return std::string("trick.txt");
                                   },
                                   ReplaceFailure::None, "far/good.dat"},
                       ReplaceCase{"a named pipe",
                                   [](ReplacerFixture& f) {
-                                      EXPECT_EQ(::mkfifo((f.Folder() / "pipe.dat").c_str(), 0600), 0);
+                                      f.MakeNamedPipe("pipe.dat");
                                       return std::string("pipe.dat");
                                   },
                                   ReplaceFailure::NotRegularFile, ""},
                       ReplaceCase{"a link to a named pipe",
                                   [](ReplacerFixture& f) {
-                                      EXPECT_EQ(::mkfifo((f.Folder() / "pipe").c_str(), 0600), 0);
-                                      fs::create_symlink("pipe", f.Folder() / "link.dat");
+                                      f.MakeNamedPipe("pipe");
+                                      f.Link("pipe", "link.dat");
                                       return std::string("link.dat");
                                   },
                                   ReplaceFailure::NotRegularFile, ""},
                       ReplaceCase{"a socket",
                                   [](ReplacerFixture& f) {
-                                      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-                                      sockaddr_un address{};
-                                      address.sun_family = AF_UNIX;
-                                      const std::string path = (f.Folder() / "socket.dat").string();
-                                      EXPECT_LT(path.size(), sizeof address.sun_path);
-                                      path.copy(address.sun_path, sizeof address.sun_path - 1);
-                                      EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-                                      ::close(fd);
+                                      f.MakeSocket("socket.dat");
                                       return std::string("socket.dat");
                                   },
                                   ReplaceFailure::NotRegularFile, ""},
-                      // A device node of its own, never one of /dev: only root makes one.
                       ReplaceCase{"a device node",
                                   [](ReplacerFixture& f) {
-                                      if (::mknod((f.Folder() / "null.dat").c_str(), S_IFCHR | 0600, makedev(1, 3)) !=
-                                          0)
-                                          f.skip = "no device node can be made here (root only)";
+                                      f.MakeDeviceNode("null.dat");
                                       return std::string("null.dat");
                                   },
                                   ReplaceFailure::NotRegularFile, ""},
@@ -268,13 +319,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   ReplaceFailure::HeldElsewhere, ""},
                       ReplaceCase{"a file another program holds a shared flock on",
                                   [](ReplacerFixture& f) {
-                                      f.FlockElsewhere(f.Write("quiz.dat"), LOCK_SH);
+                                      f.FlockElsewhere(f.Write("quiz.dat"), ReplacerFixture::Shared::Yes);
                                       return std::string("quiz.dat");
                                   },
                                   ReplaceFailure::HeldElsewhere, ""},
                       ReplaceCase{"a file another program holds an exclusive flock on",
                                   [](ReplacerFixture& f) {
-                                      f.FlockElsewhere(f.Write("quiz.dat"), LOCK_EX);
+                                      f.FlockElsewhere(f.Write("quiz.dat"), ReplacerFixture::Shared::No);
                                       return std::string("quiz.dat");
                                   },
                                   ReplaceFailure::HeldElsewhere, ""},
@@ -293,6 +344,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ReplacerFixture, KeepsTheModeOfTheFileItReplaces)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: a Windows file has no mode; ReplaceFileW gives the new file the old one's attributes "
+                    "and security";
+#else
     const std::string path = Write("quiz.dat");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     FileReplacer replacer;
@@ -307,22 +362,27 @@ TEST_F(ReplacerFixture, KeepsTheModeOfTheFileItReplaces)
     ::umask(mask);
     ASSERT_EQ(::stat((folder / "new.dat").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0660u);
+#endif
 }
 
 // Between the write and the rename the name is looked at once more: a link
 // to the held file that appears there is not renamed over either.
 TEST_F(ReplacerFixture, RefusesANameThatChangedWhileWriting)
 {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "POSIX only: it makes a symbolic link, which Windows lets few accounts make and wine does not make at all";
+#else
     class Swapping : public FileReplacer {
     public:
         explicit Swapping(fs::path folder) : folder_(std::move(folder)) {}
 
     protected:
-        ssize_t WriteTemporary(int fd, const char* data, std::size_t size) override
+        WriteStep WriteTemporary(TemporaryFile& file, std::string_view bytes) override
         {
             std::error_code ignored;
             fs::create_symlink("quiz.dat", folder_ / "result.txt", ignored);
-            return FileReplacer::WriteTemporary(fd, data, size);
+            return FileReplacer::WriteTemporary(file, bytes);
         }
 
     private:
@@ -335,6 +395,60 @@ TEST_F(ReplacerFixture, RefusesANameThatChangedWhileWriting)
     auto expected = before;
     expected["result.txt"] = "-> quiz.dat";
     EXPECT_EQ(Snapshot(folder), expected);
+#endif
+}
+
+#ifndef _WIN32
+// A second game that takes up the file after the check (while the game
+// asks for the handle name) keeps it: nothing is written.
+TEST_F(ReplacerFixture, RefusesAFileHeldAfterTheCheck)
+{
+    const std::string path = Write("quiz.dat");
+    FileReplacer replacer;
+    CheckResult checked = replacer.Check(path, files);
+    ASSERT_TRUE(checked);
+    HoldElsewhere(path);
+    EXPECT_EQ(replacer.Replace(std::move(checked.target), Bytes, files).failure, ReplaceFailure::HeldElsewhere);
+    EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"quiz.dat", Old}}));
+}
+
+// Japanese names in the folder and the file alike, which Windows takes as
+// UTF-16: written, held, and refused once held.
+TEST_F(ReplacerFixture, WritesAndHoldsJapaneseNames)
+{
+    fs::create_directory(folder / testing::PathOf("問題集"));
+    const std::string path = temp / "問題集/公平な判断（その二）.dat";
+    FileReplacer replacer;
+    ASSERT_TRUE(replacer.Replace(path, Bytes, files));
+    Hold(path);
+    EXPECT_TRUE(files.IsHeld(path));
+    EXPECT_EQ(replacer.Replace(path, Old, files).failure, ReplaceFailure::Held);
+    EXPECT_EQ(Snapshot(folder),
+              (std::map<std::string, std::string>{{"問題集", "type 2"}, {"問題集/公平な判断（その二）.dat", Bytes}}));
+}
+
+// Another program takes up the free name while the bytes are written: its
+// file stays, and the write is refused.
+TEST_F(ReplacerFixture, RefusesANameTakenWhileWriting)
+{
+    class Taking : public FileReplacer {
+    public:
+        explicit Taking(std::string path) : path_(std::move(path)) {}
+
+    protected:
+        WriteStep WriteTemporary(TemporaryFile& file, std::string_view bytes) override
+        {
+            std::ofstream(testing::PathOf(path_), std::ios::binary) << "theirs\r\n";
+            return FileReplacer::WriteTemporary(file, bytes);
+        }
+
+    private:
+        std::string path_;
+    };
+    const std::string path = temp / "result.txt";
+    Taking replacer(path);
+    EXPECT_EQ(replacer.Replace(path, Bytes, files).failure, ReplaceFailure::Changed);
+    EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"result.txt", "theirs\r\n"}}));
 }
 
 // The kernel answers as a file system without unnamed files and without
@@ -373,11 +487,16 @@ bool TakesUnnamedFiles(const fs::path& folder)
     const UniqueFd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     return static_cast<bool>(fd);
 }
+#endif
 
 // A signal that ends the program mid-write takes the temporary file with
 // it; one that the program ignores stays ignored.
 TEST_F(ReplacerFixture, ASignalMidWriteLeavesNothingBehind)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: signals and fork; FileReplacerWindows.CtrlCMidWriteLeavesNothingBehind holds Windows "
+                    "to the same";
+#else
     const struct {
         const char* name;
         int number;
@@ -393,9 +512,9 @@ TEST_F(ReplacerFixture, ASignalMidWriteLeavesNothingBehind)
         explicit Interrupted(int number) : FileReplacer(Signals::CleanUp), number_(number) {}
 
     protected:
-        ssize_t WriteTemporary(int fd, const char* data, std::size_t size) override
+        WriteStep WriteTemporary(TemporaryFile& file, std::string_view bytes) override
         {
-            const ssize_t written = FileReplacer::WriteTemporary(fd, data, (size + 1) / 2);
+            const WriteStep written = FileReplacer::WriteTemporary(file, bytes.substr(0, (bytes.size() + 1) / 2));
             ::raise(number_);
             return written;
         }
@@ -431,6 +550,7 @@ TEST_F(ReplacerFixture, ASignalMidWriteLeavesNothingBehind)
                 EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"quiz.dat", Old}}));
             }
         }
+#endif
 }
 
 // What Check found is what Replace writes to: a name that has come to mean
@@ -448,9 +568,12 @@ TEST_F(ReplacerFixture, WritesOnlyToWhatTheCheckFound)
         {"a file left as it was", "result.txt", [](ReplacerFixture& f) { f.Write("result.txt"); },
          [](ReplacerFixture&) {}, ReplaceFailure::None},
         {"a new name left free", "result.txt", [](ReplacerFixture&) {}, [](ReplacerFixture&) {}, ReplaceFailure::None},
+#ifndef _WIN32
+        // POSIX only: on Windows no test can make a link (wine makes none).
         {"a link made at a free name", "result.txt", [](ReplacerFixture& f) { f.Write("notes.txt"); },
          [](ReplacerFixture& f) { fs::create_symlink("notes.txt", f.Folder() / "result.txt"); },
          ReplaceFailure::Changed},
+#endif
         {"a file made at a free name", "result.txt", [](ReplacerFixture&) {},
          [](ReplacerFixture& f) { f.Write("result.txt", "theirs\r\n"); }, ReplaceFailure::Changed},
         {"the file replaced by another", "result.txt", [](ReplacerFixture& f) { f.Write("result.txt"); },
@@ -461,6 +584,10 @@ TEST_F(ReplacerFixture, WritesOnlyToWhatTheCheckFound)
          ReplaceFailure::Changed},
         {"the file removed", "result.txt", [](ReplacerFixture& f) { f.Write("result.txt"); },
          [](ReplacerFixture& f) { fs::remove(f.Folder() / "result.txt"); }, ReplaceFailure::Changed},
+#ifndef _WIN32
+        // POSIX only: on Windows the checked folder stays where it is
+        // (FileReplacerWindows.HoldsTheCheckedFolderInPlace), and no test
+        // can make a link.
         {"the folder moved away and a link to another put in its place", "sub/result.txt",
          [](ReplacerFixture& f) {
              fs::create_directories(f.Folder() / "sub");
@@ -471,6 +598,7 @@ TEST_F(ReplacerFixture, WritesOnlyToWhatTheCheckFound)
              fs::create_directory_symlink("elsewhere", f.Folder() / "sub");
          },
          ReplaceFailure::Changed},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -492,6 +620,9 @@ TEST_F(ReplacerFixture, WritesOnlyToWhatTheCheckFound)
 // Root replacing another user's file leaves it that user's, with its mode.
 TEST_F(ReplacerFixture, KeepsTheOwnerAndGroupOfTheFileItReplaces)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: owners and groups; ReplaceFileW keeps a Windows file's security";
+#else
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can give a file to another user";
     const std::string path = Write("quiz.dat");
@@ -505,6 +636,7 @@ TEST_F(ReplacerFixture, KeepsTheOwnerAndGroupOfTheFileItReplaces)
     EXPECT_EQ(status.st_gid, 61002u);
     EXPECT_EQ(status.st_mode & 07777, 02664u);
     EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"quiz.dat", Bytes}}));
+#endif
 }
 
 // While the bytes are written, the folder shows no temporary file where it
@@ -512,6 +644,10 @@ TEST_F(ReplacerFixture, KeepsTheOwnerAndGroupOfTheFileItReplaces)
 // the new file and nothing else is there afterwards.
 TEST_F(ReplacerFixture, WritesWithoutANameWhereTheFileSystemAllows)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: unnamed files (O_TMPFILE); on Windows the temporary has a name, and goes with the "
+                    "program until it is in place";
+#else
     if (!TakesUnnamedFiles(folder))
         GTEST_SKIP() << "the temporary folder's file system holds no unnamed files";
     class Looking : public FileReplacer {
@@ -520,10 +656,10 @@ TEST_F(ReplacerFixture, WritesWithoutANameWhereTheFileSystemAllows)
         std::size_t seen = 0; // names in the folder while writing
 
     protected:
-        ssize_t WriteTemporary(int fd, const char* data, std::size_t size) override
+        WriteStep WriteTemporary(TemporaryFile& file, std::string_view bytes) override
         {
             seen = Snapshot(folder_).size();
-            return FileReplacer::WriteTemporary(fd, data, size);
+            return FileReplacer::WriteTemporary(file, bytes);
         }
 
     private:
@@ -560,21 +696,26 @@ TEST_F(ReplacerFixture, WritesWithoutANameWhereTheFileSystemAllows)
         fs::remove(folder / "new.dat");
         fs::remove(folder / "old.dat");
     }
+#endif
 }
 
 // Not even a kill -9 mid-write leaves anything behind where the temporary
 // file has no name.
 TEST_F(ReplacerFixture, AKillMidWriteLeavesNothingBehind)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: kill -9 and fork; FileReplacerWindows.TheTemporaryGoesWithAKilledProgram holds "
+                    "Windows to the same";
+#else
     if (!TakesUnnamedFiles(folder))
         GTEST_SKIP() << "the temporary folder's file system holds no unnamed files";
     class Killed : public FileReplacer {
     protected:
-        ssize_t WriteTemporary(int fd, const char* data, std::size_t size) override
+        WriteStep WriteTemporary(TemporaryFile& file, std::string_view bytes) override
         {
-            FileReplacer::WriteTemporary(fd, data, (size + 1) / 2);
+            FileReplacer::WriteTemporary(file, bytes.substr(0, (bytes.size() + 1) / 2));
             ::raise(SIGKILL);
-            return -1;
+            return {0, EIO};
         }
     };
     const std::string path = Write("quiz.dat");
@@ -588,6 +729,7 @@ TEST_F(ReplacerFixture, AKillMidWriteLeavesNothingBehind)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
     EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"quiz.dat", Old}}));
+#endif
 }
 
 // Another program swaps the target for a named pipe and back, in a loop, as
@@ -595,6 +737,9 @@ TEST_F(ReplacerFixture, AKillMidWriteLeavesNothingBehind)
 // never replaced, whatever the writer saw when it looked.
 TEST_F(ReplacerFixture, NeverReplacesWhatWasSwappedInAfterTheCheck)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: named pipes in a folder and renameat2's exchange";
+#else
     const std::string path = Write("result.txt");
     const fs::path pipe = folder / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
@@ -638,6 +783,7 @@ TEST_F(ReplacerFixture, NeverReplacesWhatWasSwappedInAfterTheCheck)
     std::cout << "swaps " << swaps.load() << ", written " << outcomes[ReplaceFailure::None] << ", changed "
               << outcomes[ReplaceFailure::Changed] << ", a pipe when looked at "
               << outcomes[ReplaceFailure::NotRegularFile] << "\n";
+#endif
 }
 
 } // namespace

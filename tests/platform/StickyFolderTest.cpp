@@ -4,7 +4,7 @@
 // fs.protected_regular that can be set here.
 
 #include "FileReplacer.h"
-#include "PosixInputFiles.h"
+#include "HeldFiles.h"
 #include "StickyFolderSettings.h"
 #include "TempFolder.h"
 
@@ -171,7 +171,7 @@ TEST(StickyFolders, TheWriterGoesWhereTheKernelsOwnOpenGoes)
 
                 // The writer first: the kernel's open may make the file a
                 // dangling link leads to.
-                PosixInputFiles files;
+                HeldFiles files;
                 FileReplacer writer;
                 const CheckResult checked = writer.Check(path.string(), files);
                 const ReplaceResult written = writer.Replace(path.string(), Bytes, files);
