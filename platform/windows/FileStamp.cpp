@@ -26,8 +26,7 @@ std::optional<FileStamp> StampOf(const std::string& path)
     const std::optional<FileFacts> facts = FactsOf(file.Get());
     FILE_BASIC_INFO times{};
     LARGE_INTEGER length{};
-    if (!facts || !facts->onDisk ||
-        !::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &times, sizeof times) ||
+    if (!facts || !facts->onDisk || !::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &times, sizeof times) ||
         !::GetFileSizeEx(file.Get(), &length))
         return std::nullopt;
     return FileStamp{facts->identity, static_cast<std::uint64_t>(length.QuadPart), Nanoseconds(times.LastWriteTime),

@@ -4,6 +4,7 @@
 #include "MemoryFiles.h"
 #include "QuestionFileCorpus.h"
 #include "QuizBytes.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -251,7 +252,7 @@ TEST_F(QuestionFileFixture, ExplainsEveryRefusedFile)
 // sample's, which stops in its comments, and one read a byte at a time.
 TEST_F(QuestionFileFixture, SaysASourceIsOneAndHowToMakeAQuestionFile)
 {
-    std::ifstream sample(ORDAVIA_DATA_DIR "/公平な判断.txt", std::ios::binary);
+    std::ifstream sample(testing::PathOf(ORDAVIA_DATA_DIR "/公平な判断.txt"), std::ios::binary);
     const std::string source((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(source.empty());
     std::string lines = "# 問題集\n";
