@@ -92,6 +92,25 @@ std::uint16_t PairCharacter(unsigned char lead, unsigned char trail)
     return table::DoubleBytes[row * table::TrailCount + (trail - table::FirstTrail)];
 }
 
+// The character that starts at `at`, and how many bytes it takes; a length
+// of 0 when the byte there starts none.
+struct Character {
+    char32_t character = 0;
+    std::size_t length = 0;
+};
+Character CharacterAt(std::string_view bytes, std::size_t at)
+{
+    const unsigned char byte = Byte(bytes, at);
+    if (byte < 0x80)
+        return {byte, 1};
+    if (const std::uint16_t alone = table::HighBytes[byte - 0x80]; alone != table::NoCharacter)
+        return {alone, 1};
+    if (at + 1 < bytes.size())
+        if (const std::uint16_t pair = PairCharacter(byte, Byte(bytes, at + 1)); pair != table::NoCharacter)
+            return {pair, 2};
+    return {};
+}
+
 } // namespace
 
 EncodeResult Encode(std::string_view utf8)
@@ -137,29 +156,22 @@ std::string Decode(std::string_view bytes)
     std::string text(bytes.size() * 3, '\0');
     char* out = text.data();
     for (std::size_t at = 0; at < bytes.size();) {
-        const unsigned char byte = Byte(bytes, at);
-        if (byte < 0x80) {
-            *out++ = static_cast<char>(byte);
+        const Character read = CharacterAt(bytes, at);
+        if (read.length == 0) {
+            out = std::copy(Replacement.begin(), Replacement.end(), out);
             ++at;
             continue;
         }
-        if (const std::uint16_t alone = table::HighBytes[byte - 0x80]; alone != table::NoCharacter) {
-            out = PutUtf8(out, alone);
-            ++at;
-            continue;
-        }
-        if (at + 1 < bytes.size()) {
-            if (const std::uint16_t pair = PairCharacter(byte, Byte(bytes, at + 1)); pair != table::NoCharacter) {
-                out = PutUtf8(out, pair);
-                at += 2;
-                continue;
-            }
-        }
-        out = std::copy(Replacement.begin(), Replacement.end(), out);
-        ++at;
+        out = PutUtf8(out, read.character);
+        at += read.length;
     }
     text.resize(static_cast<std::size_t>(out - text.data()));
     return text;
+}
+
+std::size_t CharacterLength(std::string_view bytes)
+{
+    return CharacterAt(bytes, 0).length;
 }
 
 } // namespace ordavia::cp932

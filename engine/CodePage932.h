@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,5 +33,10 @@ EncodeResult Encode(std::string_view utf8);
 // Code page 932 to UTF-8; a byte that starts no character becomes U+FFFD and
 // the next byte is read afresh (0x81 0x20 is a stray byte and a space).
 std::string Decode(std::string_view bytes);
+
+// How many bytes the character at the start of `bytes` (not empty) takes:
+// one or two; none when its first byte starts no character, as Decode
+// would read it.
+std::size_t CharacterLength(std::string_view bytes);
 
 } // namespace ordavia::cp932

@@ -6,7 +6,9 @@
 
 namespace ordavia {
 
-enum class MessageButtons { OK, YesNo };
+// YesNo has Yes as its default button; YesNoDefaultNo, for a question
+// whose Yes cannot be undone, has No.
+enum class MessageButtons { OK, YesNo, YesNoDefaultNo };
 enum class MessageIcon { None, Information, Warning };
 enum class MessageAnswer { OK, Yes, No };
 
@@ -15,8 +17,7 @@ class DialogsInterface {
 public:
     virtual ~DialogsInterface() = default;
 
-    // With YesNo, Yes is the default button. An empty caption shows the
-    // application title.
+    // An empty caption shows the application title.
     virtual MessageAnswer MsgBox(std::string_view text, MessageButtons buttons, MessageIcon icon,
                                  std::string_view caption = {}) = 0;
 

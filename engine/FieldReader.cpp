@@ -61,6 +61,7 @@ int FieldReader::Peek()
                 atEnd_ = true;
                 return End;
             }
+            Keep(&probe, 1);
             overLimit_ = true;
             return AtLimit;
         }
@@ -79,6 +80,7 @@ int FieldReader::Peek()
         position_ = 0;
         filled_ = static_cast<std::size_t>(got);
         read_ += filled_;
+        Keep(buffer_.data(), filled_);
     }
     return static_cast<unsigned char>(buffer_[position_]);
 }
@@ -86,6 +88,26 @@ int FieldReader::Peek()
 void FieldReader::Skip()
 {
     ++position_;
+}
+
+void FieldReader::Keep(const char* bytes, std::size_t size)
+{
+    opening_.append(bytes, std::min(size, BlockBytes - std::min(BlockBytes, opening_.size())));
+}
+
+std::string_view FieldReader::Opening()
+{
+    std::vector<char> more(BlockBytes);
+    while (opening_.size() < BlockBytes && !failed_ && !atEnd_ && !overLimit_ && read_ < limit_) {
+        const auto want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(BlockBytes - opening_.size(), limit_ - read_));
+        const std::ptrdiff_t got = file_.Read(more.data(), want);
+        if (got <= 0)
+            break;
+        read_ += static_cast<std::size_t>(got);
+        Keep(more.data(), static_cast<std::size_t>(got));
+    }
+    return opening_;
 }
 
 FieldReader::Status FieldReader::Next(Field& field)

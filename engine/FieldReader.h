@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ordavia {
@@ -49,14 +50,22 @@ public:
 
     Status Next(Field& field);
 
+    // The file's first BlockBytes bytes (all of a shorter one, as far as the
+    // limit and the reads allow), whatever its fields: reads on past the
+    // fields asked for when they took fewer, so no field may be asked for
+    // after this.
+    std::string_view Opening();
+
 private:
     int Peek(); // next byte, -1 at the end, -2 on a read error, -3 at the limit
     void Skip();
+    void Keep(const char* bytes, std::size_t size); // into opening_
 
     InputFile& file_;
     std::uint64_t limit_;
     std::uint64_t read_ = 0;
     std::vector<char> buffer_;
+    std::string opening_; // the first bytes read, up to BlockBytes
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool failed_ = false;

@@ -20,6 +20,9 @@ public:
     bool throwOnCancel = false;
     std::string filter;   // "label|pattern" pairs, separated by "|"
     std::string fileName; // the full path chosen; "" after a cancel
+    // Where the save dialog starts, folder and name, when not empty: the
+    // name it suggests.
+    std::string suggestion;
 
     virtual void ShowOpen() = 0;
     virtual void ShowSave() = 0;

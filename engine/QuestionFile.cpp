@@ -4,6 +4,7 @@
 #include "FieldReader.h"
 #include "Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -69,12 +70,29 @@ std::string Position(int record, int column)
            FieldDescription(record, column) + "）";
 }
 
+constexpr std::string_view EscapeStart = "\\x";
+
+// A byte as ReadableField writes one that it cannot show.
+std::string EscapedByte(unsigned char byte)
+{
+    constexpr std::string_view Digits = "0123456789ABCDEF";
+    return std::string(EscapeStart) + Digits[byte >> 4] + Digits[byte & 0x0F];
+}
+
+// A readable field in 「」, its first QuotedCharacters characters only
+// when it is longer (an escape counts as one and is never cut), and what
+// an escape in it means when it shows one.
 std::string Quoted(std::string_view text)
 {
-    std::string shown(utf8::Left(text, QuotedCharacters));
-    if (shown.size() < text.size())
-        shown += "…";
-    return "「" + shown + "」";
+    std::size_t end = 0;
+    for (std::size_t count = 0; end < text.size() && count < QuotedCharacters; ++count)
+        end += text.substr(end, EscapeStart.size()) == EscapeStart ? EscapeStart.size() + 2
+                                                                   : utf8::First(text.substr(end)).size();
+    const std::string_view shown = text.substr(0, end);
+    std::string quoted = "「" + std::string(shown) + (end < text.size() ? "…" : "") + "」";
+    if (shown.find(EscapeStart) != std::string_view::npos)
+        quoted += "（\\xに続く2桁は、文字として表せないバイトを16進数で示したものです）";
+    return quoted;
 }
 
 std::string NotANumberDetail(const QuestionFileReport& report)
@@ -87,6 +105,11 @@ std::string NotANumberDetail(const QuestionFileReport& report)
         return where + "が空です。数値を書いて下さい。";
     return where + "が数値ではありません：" + Quoted(report.fieldText);
 }
+
+constexpr std::string_view SourceDetail =
+    "このファイルは、UTF-8で書いたクイズのソースのようです。ゲームが読むのは、ソースから作った問題ファイル"
+    "（.dat）です。問題ファイルは「ordavia-dat make ソース -o 問題.dat」で作るか、問題エディタ"
+    "（ordavia-editor）でソースを開いて保存すると作れます。";
 
 std::string ProblemDetail(const QuestionFileReport& report)
 {
@@ -123,17 +146,46 @@ std::string FilePhrase(std::string_view path)
 
 } // namespace
 
+std::string ReadableField(std::string_view bytes)
+{
+    std::string shown;
+    while (!bytes.empty()) {
+        const std::size_t length = cp932::CharacterLength(bytes);
+        const auto first = static_cast<unsigned char>(bytes.front());
+        if (length == 0 || (length == 1 && (first < 0x20 || first == 0x7F || first == '\\'))) {
+            shown += EscapedByte(first);
+            bytes.remove_prefix(1);
+            continue;
+        }
+        shown += cp932::Decode(bytes.substr(0, length));
+        bytes.remove_prefix(length);
+    }
+    return shown;
+}
+
+bool LooksLikeQuizSource(std::string_view opening)
+{
+    // The opening may end inside a character.
+    std::string_view whole = opening;
+    for (int cut = 0; cut < 3 && !whole.empty() && !utf8::IsValid(whole); ++cut)
+        whole.remove_suffix(1);
+    const bool beyondAscii =
+        std::any_of(whole.begin(), whole.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return utf8::IsValid(whole) && beyondAscii && whole.find('\t') != std::string_view::npos;
+}
+
 QuestionFileReport ReadQuestionFile(InputFile& file)
 {
     QuestionFileReport report;
-    const auto refuse = [&report](ReadProblem problem, int record, int column) {
+    FieldReader reader(file, MaxQuestionFileBytesRead);
+    const auto refuse = [&report, &reader](ReadProblem problem, int record, int column) {
         report.problem = problem;
         report.record = record;
         report.column = column;
+        report.looksLikeSource = LooksLikeQuizSource(reader.Opening());
         return report;
     };
 
-    FieldReader reader(file, MaxQuestionFileBytesRead);
     Field field;
     for (int index = 0; index < FieldCount; ++index) {
         const int record = index / QuestionTable::Columns + 1;
@@ -147,7 +199,7 @@ QuestionFileReport ReadQuestionFile(InputFile& file)
         }
         Cell cell = FieldToCell(field);
         if (MustBeNumber(record, column) && !cell.isNumber()) {
-            report.fieldText = cp932::Decode(field.bytes);
+            report.fieldText = ReadableField(field.bytes);
             report.fieldQuoted = field.quoted;
             return refuse(ReadProblem::NotANumber, record, column);
         }
@@ -194,7 +246,8 @@ std::string FieldDescription(int record, int column)
 
 std::string ProblemMessage(const QuestionFileReport& report, std::string_view path)
 {
-    return FilePhrase(path) + "を読み込めません。\n" + ProblemDetail(report);
+    return FilePhrase(path) + "を読み込めませんでした。\n" +
+           (report.looksLikeSource ? std::string(SourceDetail) : ProblemDetail(report));
 }
 
 std::string OpenErrorMessage(const OpenError& error, std::string_view path)
@@ -204,13 +257,13 @@ std::string OpenErrorMessage(const OpenError& error, std::string_view path)
     case OpenFailure::NotFound: reason = "ファイルが見つかりません。"; break;
     case OpenFailure::AccessDenied: reason = "ファイルを読む権限がありません。"; break;
     case OpenFailure::NotRegularFile:
-        reason = "通常のファイルではありません（フォルダー、名前付きパイプ、デバイスなどは開けません）。";
+        reason = "通常のファイルではありません（フォルダ、名前付きパイプ、デバイスなどは開けません）。";
         break;
     case OpenFailure::Other:
         reason = error.detail.empty() ? "原因は分かりません。" : "システムからの報告：" + error.detail;
         break;
     }
-    return FilePhrase(path) + "を開けません。\n" + reason;
+    return FilePhrase(path) + "を開けませんでした。\n" + reason;
 }
 
 } // namespace ordavia

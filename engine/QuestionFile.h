@@ -31,10 +31,18 @@ enum class ReadProblem {
 // touches the game state; the loader decides what to do with this.
 struct QuestionFileReport {
     ReadProblem problem = ReadProblem::None;
-    int record = 0;           // 1-21, where the problem is
-    int column = 0;           // 0-6
-    std::string fieldText;    // the offending field, decoded (NotANumber)
+    int record = 0; // 1-21, where the problem is
+    int column = 0; // 0-6
+    // The offending field (NotANumber) as a person can read it: decoded
+    // from code page 932, each byte that starts no character and each
+    // control character written \xNN (a backslash too, so that none is
+    // taken for another).
+    std::string fieldText;
     bool fieldQuoted = false; // it stood in quotes
+    // A refused file that seems to be a UTF-8 quiz source rather than a
+    // question file: its first bytes are UTF-8 with a character beyond
+    // ASCII, and hold a tab.
+    bool looksLikeSource = false;
 
     QuestionTable table;          // rows 1-21, complete when problem is None
     std::int32_t pointSum = 0;    // the computed sum of the 60 point cells
@@ -67,7 +75,14 @@ std::string DataNameFromBareName(std::string_view bareName);
 // What a field of the file is, in the player's words ("答え2の点数").
 std::string FieldDescription(int record, int column);
 
-// The Japanese message for a refused file (problem is not None).
+// A field's bytes as QuestionFileReport::fieldText holds them.
+std::string ReadableField(std::string_view bytes);
+
+// Whether a file's first bytes make it look like a UTF-8 quiz source.
+bool LooksLikeQuizSource(std::string_view opening);
+
+// The Japanese message for a refused file (problem is not None); for one
+// that looks like a quiz source, how a question file is made from it.
 std::string ProblemMessage(const QuestionFileReport& report, std::string_view path);
 
 // The Japanese message for a file that cannot be opened.

@@ -139,4 +139,35 @@ cp932::EncodeResult EncodeSheet(const SheetLines& lines)
     return result;
 }
 
+bool IsResultSheet(std::string_view bytes)
+{
+    if (bytes.size() > LongestResultSheet)
+        return false;
+    for (std::string_view rest = bytes; !rest.empty();) {
+        const std::size_t length = cp932::CharacterLength(rest);
+        if (length == 0)
+            return false;
+        rest.remove_prefix(length);
+    }
+    const std::string text = cp932::Decode(bytes);
+    constexpr std::string_view LineEnd = "\r\n";
+    if (!text.starts_with(DataNameLabel) || !text.ends_with(LineEnd))
+        return false;
+    // Each label at the start of a line after the one before.
+    const std::string joints[] = {
+        std::string(LineEnd) + std::string(HandleNameLabel),
+        std::string(LineEnd) + std::string(LineEnd) + std::string(ScoreLabel),
+        std::string(ScoreUnit) + std::string(LineEnd) + std::string(LevelLabel),
+        std::string(LevelUnit) + std::string(LineEnd) + std::string(CodeLabel),
+    };
+    std::size_t at = DataNameLabel.size();
+    for (const std::string& joint : joints) {
+        at = text.find(joint, at);
+        if (at == std::string::npos)
+            return false;
+        at += joint.size();
+    }
+    return true;
+}
+
 } // namespace ordavia

@@ -55,4 +55,17 @@ PreviewLines MakePreviewLines(const GameState& state, std::string_view handleNam
 // character of a line that has no code page 932 form.
 cp932::EncodeResult EncodeSheet(const SheetLines& lines);
 
+// More than any sheet holds: a handle name of 32,767 double-byte
+// characters, the most an input box takes, fills 64 KiB.
+inline constexpr std::size_t LongestResultSheet = 128 * 1024;
+
+// Whether a file's bytes are a result sheet, one that a save may replace
+// without asking: at most LongestResultSheet bytes of code page 932 that
+// end in CR LF, the first line beginning "データ名：　", and later lines,
+// in this order, beginning "ハンドル名：　", empty, "あなたの点数は：　"
+// (ending "点"), "あなたのレベルは：　" (ending "レベル") and "パスワード：　".
+// Whatever follows a label is not looked at: a result code may hold a line
+// break of its own.
+bool IsResultSheet(std::string_view bytes);
+
 } // namespace ordavia

@@ -40,8 +40,9 @@ bool MustBeNumber(int record, int column)
 bool SameReport(const QuestionFileReport& a, const QuestionFileReport& b)
 {
     return a.problem == b.problem && a.record == b.record && a.column == b.column && a.fieldText == b.fieldText &&
-           a.fieldQuoted == b.fieldQuoted && a.table == b.table && a.pointSum == b.pointSum &&
-           a.fileLength == b.fileLength && a.sumMatches == b.sumMatches && a.lengthMatches == b.lengthMatches;
+           a.fieldQuoted == b.fieldQuoted && a.looksLikeSource == b.looksLikeSource && a.table == b.table &&
+           a.pointSum == b.pointSum && a.fileLength == b.fileLength && a.sumMatches == b.sumMatches &&
+           a.lengthMatches == b.lengthMatches;
 }
 
 // The file's name comes from its first bytes, as a player's file could be

@@ -12,7 +12,7 @@ std::string FileKindPhrase(FileKind kind)
 {
     switch (kind) {
     case FileKind::Regular: return "通常のファイル";
-    case FileKind::Folder: return "フォルダー";
+    case FileKind::Folder: return "フォルダ";
     case FileKind::SymbolicLink: return "シンボリックリンク";
     case FileKind::NamedPipe: return "名前付きパイプ";
     case FileKind::Socket: return "ソケット";

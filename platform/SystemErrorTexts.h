@@ -8,11 +8,11 @@
 // wording for one cause, on every system.
 namespace ordavia::SystemErrorTexts {
 
-inline constexpr std::string_view NotFound = "ファイルまたはフォルダーがありません";
-inline constexpr std::string_view PathNotFound = "途中のフォルダーがありません";
-inline constexpr std::string_view NotAFolderOnTheWay = "途中の名前がフォルダーではありません";
+inline constexpr std::string_view NotFound = "ファイルまたはフォルダがありません";
+inline constexpr std::string_view PathNotFound = "途中のフォルダがありません";
+inline constexpr std::string_view NotAFolderOnTheWay = "途中の名前がフォルダではありません";
 inline constexpr std::string_view NoPermission = "権限がありません";
-inline constexpr std::string_view IsFolder = "フォルダーです";
+inline constexpr std::string_view IsFolder = "フォルダです";
 inline constexpr std::string_view DiskFull = "ディスクの空き容量が足りません";
 inline constexpr std::string_view QuotaExceeded = "ディスクの使用量の上限を超えました";
 inline constexpr std::string_view ReadOnlyFileSystem = "読み取り専用のファイルシステムです";

@@ -14,7 +14,7 @@ namespace ordavia {
 // English wording.
 std::string ErrorPhrase(int number);
 
-// What a kind of file is called: "フォルダー", "名前付きパイプ"...
+// What a kind of file is called: "フォルダ", "名前付きパイプ"...
 std::string FileKindPhrase(FileKind kind);
 
 // The error number of the last system call that failed on this thread:

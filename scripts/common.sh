@@ -8,13 +8,15 @@ ORDAVIA_BUILD=${ORDAVIA_BUILD:-$ORDAVIA_ROOT/build}
 # need (debian/control's Build-Depends among them).
 ORDAVIA_PACKAGES=(
     g++ cmake make pkg-config git
-    qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-private-dev qt6-translations-l10n libgl-dev libxcb1-dev
+    libwayland-dev wayland-protocols
     libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
     xvfb xauth poppler-utils
     desktop-file-utils appstream
     dpkg-dev debhelper file lintian groff man-db
     weston qt6-wayland
+    openbox xdotool
 )
 
 # What .ci/run's gates need on top: clang-format, and clang with libFuzzer and

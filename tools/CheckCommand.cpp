@@ -7,6 +7,7 @@
 #include "Printable.h"
 #include "QuestionFile.h"
 #include "QuestionFileReports.h"
+#include "QuizSource.h"
 #include "Rating.h"
 #include "Totals.h"
 
@@ -40,32 +41,43 @@ std::string LevelName(int level)
            "」";
 }
 
+// How the answer sheets fall across the levels, counted in the game's own
+// arithmetic; the levels no sheet reaches and the sheets whose shown score
+// rates another level are warned of.
 void ReportTotals(std::string_view path, const QuestionTable& table, Console& console)
 {
-    const TotalsReport totals = ReachableTotals(table);
-    console.out << "  合計点: 最低 " << ScoreText(totals.lowest) << "、最高 " << ScoreText(totals.highest) << "\n";
-    if (!totals.complete)
-        console.out << "  （答え方で変わる合計点が多すぎるため、最低と最高の合計点のレベルのほかは判定していません）\n";
+    const SheetCounts counts = CountSheets(table).value();
+    console.out << "  合計点: 最低 " << ScoreText(counts.lowest) << "、最高 " << ScoreText(counts.highest) << "\n";
     for (int level = 0; level < LevelCount; ++level) {
-        const Reach reach = totals.levels[static_cast<std::size_t>(level)];
-        console.out << "  " << LevelName(level) << ": "
-                    << (reach == Reach::Reachable     ? "到達できます"
-                        : reach == Reach::Unreachable ? "到達できません"
-                                                      : "判定していません")
-                    << "\n";
-        if (reach == Reach::Unreachable)
+        const LevelSheets& reached = counts.levels[static_cast<std::size_t>(level)];
+        console.out << "  " << LevelName(level) << ": ";
+        if (reached.sheets == 0) {
+            console.out << "到達できません\n";
             console.err << path << ": 警告: " << LevelName(level) << "には、どの答え方でも到達できません。\n";
+            continue;
+        }
+        console.out << "到達できます（" << reached.sheets << "通り、合計点 " << ScoreText(reached.lowest);
+        if (reached.highest != reached.lowest)
+            console.out << "〜" << ScoreText(reached.highest);
+        console.out << "）\n";
     }
+    for (const GrazingSheets& graze : counts.grazing)
+        console.err << path << ": 警告: " << GrazingMessage(graze) << "\n";
 }
 
-// The texts of a quiz that will not show on the board as their author wrote
-// them: smaller than the element's size, or cut.
-void ReportBoardFit(std::string_view path, const QuestionTable& table, BoardMeasureInterface& board, Console& console)
+// What make would say of each cell as the file holds it: a text it would
+// refuse to write, an empty one, and, given a measure, the texts that will
+// not show on the board as their author wrote them.
+void ReportCells(std::string_view path, const QuestionTable& table, BoardMeasureInterface* board, Console& console)
 {
     for (int record = 1; record <= QuestionRecords; ++record)
-        for (int column = QuestionColumn; column < FirstPointsColumn; ++column)
-            if (const auto note = CheckBoardFit(board, record, column, DisplayText(table(record, column))))
-                console.err << path << ": 警告: " << note->message << "\n";
+        for (int column = 0; column < QuestionTable::Columns; ++column) {
+            const Cell& cell = table(record, column);
+            const std::string text = cell.isNumber() ? PointText(cell.number()) : DisplayText(cell);
+            for (const CellNote& note : CheckCell(record, column, text, board).notes)
+                console.err << path << (note.severity == Severity::Problem ? ": 誤り: " : ": 警告: ")
+                            << Printable(note.message) << "\n";
+        }
 }
 
 // One file of check; the exit status it earns.
@@ -97,8 +109,7 @@ int CheckOne(const std::string& path, HeldFiles& files, Console& console, BoardM
         ReportMismatches(shown, report, console);
     }
     ReportTotals(shown, report.table, console);
-    if (board != nullptr)
-        ReportBoardFit(shown, report.table, *board, console);
+    ReportCells(shown, report.table, board, console);
     return report.Accepted() ? ExitAccepted : ExitRefused;
 }
 

@@ -33,7 +33,7 @@ std::string Usage()
            "        ordavia-dat check 問題ファイル.dat...\n"
            "        ordavia-dat dump 問題ファイル.dat\n"
            "        ordavia-dat code [--raw] ハンドル名 点数\n"
-           "        ordavia-dat names [--apply] フォルダー\n"
+           "        ordavia-dat names [--apply] フォルダ\n"
            "詳しくは「ordavia-dat --help」を見て下さい。\n";
 }
 

@@ -32,14 +32,16 @@ struct Console {
 // output is never the source (by any name, standard input included), never
 // a file that another process holds locked (a running game's question
 // file), and never anything but a regular file; a symbolic link is written
-// through to its target.
-int Make(const std::string& source, const std::string& output, Console& console);
-
+// through to its target. Given a measure, the texts that the board will
+// shrink or cut are warned of.
 class BoardMeasureInterface;
+int Make(const std::string& source, const std::string& output, Console& console,
+         BoardMeasureInterface* board = nullptr);
 
 // check: for each file, whether the game accepts it and why not, the
-// lowest and highest total, the levels that can be reached, and, given a
-// measure, the texts that the board will shrink or cut.
+// lowest and highest total, the sheets that end in each level, what make
+// would say of each cell, and, given a measure, the texts that the board
+// will shrink or cut.
 int Check(const std::vector<std::string>& paths, Console& console, BoardMeasureInterface* board = nullptr);
 
 // dump: the question file as source.

@@ -35,7 +35,7 @@ constexpr Option MakeOptions[] = {
     {"-o", true, "-o の後に出力する問題ファイルの名前を指定して下さい。", "-o は1回だけ指定して下さい。"},
 };
 
-int RunMake(const Arguments& arguments, Console& console, BoardMeasureInterface*)
+int RunMake(const Arguments& arguments, Console& console, BoardMeasureInterface* board)
 {
     if (arguments.operands.size() != 1 || !arguments.Has("-o"))
         return UsageError(console, "make にはソースを1つと、-o で出力する問題ファイルを指定して下さい。");
@@ -47,14 +47,14 @@ int RunMake(const Arguments& arguments, Console& console, BoardMeasureInterface*
     if (output == StandardInput)
         return UsageError(
             console, "-o - は使えません。問題ファイルは標準出力には書かないので、ファイルの名前を指定して下さい。");
-    return Make(arguments.operands.front(), output, console);
+    return Make(arguments.operands.front(), output, console, board);
 }
 
 } // namespace
 
 const Command MakeCommand{"make", MakeOptions, false, RunMake};
 
-int Make(const std::string& source, const std::string& output, Console& console)
+int Make(const std::string& source, const std::string& output, Console& console, BoardMeasureInterface* board)
 {
     HeldFiles files;
     FileReplacer writer(FileReplacer::Signals::CleanUp);
@@ -69,7 +69,7 @@ int Make(const std::string& source, const std::string& output, Console& console)
         if (!fromInput)
             console.err << OpenErrorMessage(held.error, Printable(source)) << "\n";
         else if (held.error.failure == OpenFailure::NotRegularFile)
-            console.err << ProgramName << ": 標準入力がフォルダーです。ソースのファイルを標準入力につないで下さい。\n";
+            console.err << ProgramName << ": 標準入力がフォルダです。ソースのファイルを標準入力につないで下さい。\n";
         else
             console.err << ProgramName << ": 標準入力を読めません（" << held.error.detail
                         << "）。ソースのファイルを標準入力につないで下さい。\n";
@@ -100,7 +100,7 @@ int Make(const std::string& source, const std::string& output, Console& console)
     }
 
     const std::string located = fromInput ? sourceName : Printable(source);
-    const ParsedSource parsed = ParseSource(read.bytes);
+    const ParsedSource parsed = ParseSource(read.bytes, board);
     for (const SourceNote& warning : parsed.warnings)
         console.err << Located(located, warning, "警告: ") << "\n";
     if (!parsed.Ok()) {

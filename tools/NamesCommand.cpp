@@ -41,7 +41,7 @@ constexpr Option NamesOptions[] = {
 int RunNames(const Arguments& arguments, Console& console, BoardMeasureInterface*)
 {
     if (arguments.operands.size() != 1)
-        return UsageError(console, "names にはフォルダーを1つだけ指定して下さい。");
+        return UsageError(console, "names にはフォルダを1つだけ指定して下さい。");
     return Names(arguments.operands.front(), arguments.Has("--apply"), console);
 }
 
@@ -59,7 +59,7 @@ int Names(const std::string& folderName, bool apply, Console& console)
     OpenFolder folder(folderName);
     const ListResult listed = folder.Names();
     if (!listed) {
-        console.err << program << "フォルダー" << Quoted(folderName) << "を読めません（"
+        console.err << program << "フォルダ" << Quoted(folderName) << "を読めません（"
                     << ErrorPhrase(listed.errorNumber) << "）。\n";
         return ExitFailed;
     }

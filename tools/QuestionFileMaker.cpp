@@ -149,12 +149,11 @@ std::string ReplaceFailureMessage(const std::string& output, const ReplaceResult
         return target + "は、ほかのプログラム（起動中のゲームなど）が開いているファイルです。"
                         "上書きしないので、別の名前を指定するか、そのプログラムを終えてから実行し直して下さい。";
     case ReplaceFailure::ProtectedLink:
-        return target +
-               "は、ほかのユーザーも書き込めるフォルダー（/tmp など）にほかのユーザーが作ったシンボリックリンク"
-               "です。システムの決まり（fs.protected_symlinks）でたどれないので、書き込みません。"
-               "別の名前を指定して下さい。";
+        return target + "は、ほかのユーザーも書き込めるフォルダ（/tmp など）にほかのユーザーが作ったシンボリックリンク"
+                        "です。システムの決まり（fs.protected_symlinks）でたどれないので、書き込みません。"
+                        "別の名前を指定して下さい。";
     case ReplaceFailure::ProtectedFile:
-        return target + "は、ほかのユーザーも書き込めるフォルダー（/tmp など）にほかのユーザーが置いたファイルです。"
+        return target + "は、ほかのユーザーも書き込めるフォルダ（/tmp など）にほかのユーザーが置いたファイルです。"
                         "システムの決まり（fs.protected_regular）で書き込めないので、上書きしません。"
                         "別の名前を指定して下さい。";
     case ReplaceFailure::Changed:

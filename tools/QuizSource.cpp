@@ -67,25 +67,146 @@ int FirstBrokenColumn(std::string_view line)
     return column;
 }
 
-struct Columns {
-    std::vector<std::string_view> texts;
-    std::vector<int> starts; // column (from 1) where each begins
+// One cell of a record as the source holds it.
+struct SourceCell {
+    std::string text;     // its content: unquoted, doubled quotes made one
+    std::string_view raw; // as it stands in the source
+    bool quoted = false;
+    int line = 0;   // where it begins
+    int column = 0; // of its first character, from 1
 };
 
-Columns SplitColumns(std::string_view line)
+// Where the character `offset` of a cell's content stands in the source.
+SourceNote Place(const SourceCell& cell, std::size_t offset)
 {
-    Columns columns;
-    int start = 1;
-    for (;;) {
-        const std::size_t tab = line.find('\t');
-        const std::string_view text = line.substr(0, tab);
-        columns.texts.push_back(text);
-        columns.starts.push_back(start);
-        if (tab == std::string_view::npos)
-            return columns;
-        start += static_cast<int>(Characters(text)) + 1;
-        line.remove_prefix(tab + 1);
+    if (!cell.quoted)
+        return {cell.line, cell.column + static_cast<int>(offset), {}};
+    SourceNote at{cell.line, cell.column + 1, {}};
+    std::string_view raw = cell.raw.substr(1);
+    for (std::size_t content = 0; content < offset && !raw.empty(); ++content) {
+        const std::string_view character = utf8::First(raw);
+        const bool doubled = character == "\"";
+        raw.remove_prefix(character.size() + (doubled ? 1 : 0));
+        if (character == "\n") {
+            ++at.line;
+            at.column = 1;
+        } else {
+            at.column += doubled ? 2 : 1;
+        }
     }
+    return at;
+}
+
+// Reads the source record by record, as spreadsheets write tab-separated
+// text: a cell that begins with a double quote runs to the quote that
+// closes it, and may hold tabs, line ends and quotes (doubled). A quote
+// that never closes, or closes with more after it than a tab or a line end,
+// quotes nothing: the cell is its text as it stands, to the next tab.
+class RecordReader {
+public:
+    explicit RecordReader(std::string_view source) : source_(source) {}
+
+    // The next record, its line and its cells; false at the end. Empty
+    // lines and comments are passed over.
+    bool Next(int& line, std::string_view& text, std::vector<SourceCell>& cells)
+    {
+        for (;;) {
+            if (source_.empty())
+                return false;
+            ++line_;
+            const std::size_t end = source_.find('\n');
+            std::string_view first = source_.substr(0, end);
+            if (!first.empty() && first.back() == '\r')
+                first.remove_suffix(1);
+            if (!first.empty() && first.front() != '#')
+                break;
+            source_.remove_prefix(end == std::string_view::npos ? source_.size() : end + 1);
+        }
+        line = line_;
+        const char* begin = source_.data();
+        cells.clear();
+        int column = 1;
+        for (;;) {
+            SourceCell cell = ReadCell(column);
+            // After a quoted line end, the next cell's column counts from
+            // the line it ends on.
+            const std::size_t lineEnd = cell.raw.rfind('\n');
+            column = lineEnd == std::string_view::npos
+                         ? column + static_cast<int>(utf8::Length(cell.raw)) + 1
+                         : static_cast<int>(utf8::Length(cell.raw.substr(lineEnd + 1))) + 2;
+            cells.push_back(std::move(cell));
+            if (source_.empty())
+                break;
+            const char separator = source_.front();
+            source_.remove_prefix(1);
+            if (separator == '\n')
+                break;
+        }
+        text = std::string_view(begin, static_cast<std::size_t>(source_.data() - begin));
+        return true;
+    }
+
+    // The lines read so far.
+    int Lines() const { return line_; }
+
+private:
+    SourceCell ReadCell(int column)
+    {
+        SourceCell cell{{}, {}, false, line_, column};
+        if (!source_.empty() && source_.front() == '"') {
+            std::string content;
+            int lines = 0;
+            for (std::size_t at = 1; at < source_.size(); ++at) {
+                if (source_[at] != '"') {
+                    content += source_[at];
+                    lines += source_[at] == '\n' ? 1 : 0;
+                    continue;
+                }
+                if (at + 1 < source_.size() && source_[at + 1] == '"') {
+                    content += '"';
+                    ++at;
+                    continue;
+                }
+                const std::string_view after = source_.substr(at + 1);
+                if (after.empty() || after.front() == '\t' || after.front() == '\n' || after.starts_with("\r\n")) {
+                    cell.raw = source_.substr(0, at + 1);
+                    cell.text = std::move(content);
+                    cell.quoted = true;
+                    source_.remove_prefix(at + 1 + (after.starts_with("\r\n") ? 1 : 0));
+                    line_ += lines;
+                    return cell;
+                }
+                break;
+            }
+        }
+        const std::size_t end = source_.find_first_of("\t\n");
+        std::string_view text = source_.substr(0, end);
+        source_.remove_prefix(text.size());
+        if ((source_.empty() || source_.front() == '\n') && text.ends_with('\r'))
+            text.remove_suffix(1);
+        cell.raw = text;
+        cell.text = std::string(text);
+        return cell;
+    }
+
+    std::string_view source_;
+    int line_ = 0;
+};
+
+// What a cell's text needs to be read back as itself: quotes, when it holds
+// a tab, a line end or a quote, or when it would begin a comment.
+std::string SourceCellText(std::string_view text, bool first)
+{
+    const bool quote = text.find_first_of("\t\r\n\"") != std::string_view::npos || (first && text.starts_with('#'));
+    if (!quote)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (const char character : text) {
+        quoted += character;
+        if (character == '"')
+            quoted += '"';
+    }
+    return quoted + '"';
 }
 
 std::string Join(const std::vector<std::string>& parts, std::string_view separator)
@@ -103,33 +224,53 @@ std::string Join(const std::vector<std::string>& parts, std::string_view separat
 
 std::optional<TextFault> CheckText(std::string_view utf8, std::string_view field)
 {
+    return CheckAndEncodeText(utf8, field).fault;
+}
+
+TextCheck CheckAndEncodeText(std::string_view utf8, std::string_view field)
+{
     // A control character would reach the board, the printout and the
     // terminal of whoever checks the file.
     const std::size_t control = FirstControl(utf8);
     if (control != std::string_view::npos)
-        return TextFault{Characters(utf8.substr(0, control)),
-                         std::string(field) + "に制御文字（" + ControlShown(utf8, control) +
-                             "）があります。問題ファイルのテキストには制御文字を書けません。"};
+        return TextCheck{TextFault{Characters(utf8.substr(0, control)),
+                                   std::string(field) + "に制御文字（" + ControlShown(utf8, control) +
+                                       "）があります。問題ファイルのテキストには制御文字を書けません。"},
+                         {}};
     const std::size_t quote = utf8.find('"');
     if (quote != std::string_view::npos)
-        return TextFault{Characters(utf8.substr(0, quote)),
-                         std::string(field) +
-                             "に二重引用符（\"）があります。問題ファイルのテキストには二重引用符を書けません。"};
-    const auto encoded = cp932::Encode(utf8);
+        return TextCheck{
+            TextFault{Characters(utf8.substr(0, quote)),
+                      std::string(field) +
+                          "に二重引用符（\"）があります。問題ファイルのテキストには二重引用符を書けません。"},
+            {}};
+    auto encoded = cp932::Encode(utf8);
     if (!encoded.bytes) {
         // The first character without a code is the first occurrence of it:
         // whether a character has a code does not depend on where it stands.
         const std::size_t at = utf8.find(encoded.badCharacter);
-        return TextFault{at == std::string_view::npos ? 0 : Characters(utf8.substr(0, at)),
-                         std::string(field) + "の文字「" + encoded.badCharacter +
-                             "」はコードページ932（Shift_JIS）にないため、問題ファイルに書けません。"};
+        const std::size_t offset = at == std::string_view::npos ? 0 : Characters(utf8.substr(0, at));
+        // What stands for a byte that did not read is no character of the
+        // author's: the bytes are what is wrong.
+        if (encoded.badCharacter == Replacement)
+            return TextCheck{
+                TextFault{offset,
+                          std::string(field) +
+                              "に、文字として読めないバイト（コードページ932としてもUTF-8としても正しくないもの）"
+                              "があります。書き直して下さい。"},
+                {}};
+        return TextCheck{
+            TextFault{offset, std::string(field) + "の文字「" + encoded.badCharacter +
+                                  "」はコードページ932（Shift_JIS）にないため、問題ファイルに書けません。"},
+            {}};
     }
     // The game refuses a file with a longer field, so none is made.
     if (encoded.bytes->size() > FieldReader::MaxFieldBytes)
-        return TextFault{0, std::string(field) + "が長すぎます（問題ファイルでは" +
-                                std::to_string(encoded.bytes->size()) + "バイトになります。1つの項目は" +
-                                std::to_string(FieldReader::MaxFieldBytes) + "バイトまでです）。"};
-    return std::nullopt;
+        return TextCheck{TextFault{0, std::string(field) + "が長すぎます（問題ファイルでは" +
+                                          std::to_string(encoded.bytes->size()) + "バイトになります。1つの項目は" +
+                                          std::to_string(FieldReader::MaxFieldBytes) + "バイトまでです）。"},
+                         {}};
+    return {std::nullopt, std::move(*encoded.bytes)};
 }
 
 std::string PointText(double point)
@@ -158,7 +299,7 @@ SourceReadResult ReadSource(InputFile& file)
     }
 }
 
-ParsedSource ParseSource(std::string_view source)
+ParsedSource ParseSource(std::string_view source, BoardMeasureInterface* board)
 {
     ParsedSource parsed;
     const auto problem = [&](int line, int column, std::string message, bool inTable = false) {
@@ -171,34 +312,32 @@ ParsedSource ParseSource(std::string_view source)
     // Where each point of the kept records stands, for a sum that overflows.
     // A vector: clang 14 crashes evaluating the same std::array as a constant.
     std::vector<std::array<SourceNote, QuestionTable::Columns>> where(QuestionRecords + 1);
-    int lineNumber = 0;
     int firstExtraLine = 0;
-    while (!source.empty()) {
-        ++lineNumber;
-        const std::size_t end = source.find('\n');
-        std::string_view line = source.substr(0, end);
-        source.remove_prefix(end == std::string_view::npos ? source.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-
-        if (line.empty() || line.front() == '#')
-            continue;
+    RecordReader reader(source);
+    int lineNumber = 0;
+    std::string_view line;
+    std::vector<SourceCell> cells;
+    while (reader.Next(lineNumber, line, cells)) {
         const int record = ++parsed.records;
         if (record == QuestionRecords + 1)
             firstExtraLine = lineNumber;
 
-        const Columns columns = SplitColumns(line);
-        parsed.written.emplace_back(columns.texts.begin(), columns.texts.end());
+        std::vector<std::string>& written = parsed.written.emplace_back();
+        for (const SourceCell& cell : cells)
+            written.push_back(cell.text);
         if (!utf8::IsValid(line)) {
             problem(lineNumber, FirstBrokenColumn(line),
                     "UTF-8として読めないバイトがあります。ソースはUTF-8で保存して下さい。");
             continue;
         }
-        const auto count = static_cast<int>(columns.texts.size());
+        const auto count = static_cast<int>(cells.size());
         if (count != QuestionTable::Columns) {
-            const int column = count > QuestionTable::Columns ? columns.starts[QuestionTable::Columns]
-                                                              : static_cast<int>(Characters(line)) + 1;
-            problem(lineNumber, column,
+            const SourceCell& last = cells.back();
+            const SourceNote at =
+                count > QuestionTable::Columns
+                    ? SourceNote{cells[QuestionTable::Columns].line, cells[QuestionTable::Columns].column, {}}
+                    : Place(last, utf8::Length(last.text) + (last.quoted ? 1 : 0));
+            problem(at.line, at.column,
                     std::string(count > QuestionTable::Columns ? "列が多すぎます" : "列が足りません") + "（" +
                         std::to_string(count) + "列）。" + ColumnList() + "の" +
                         std::to_string(QuestionTable::Columns) + "列をタブで区切って書いて下さい。");
@@ -206,17 +345,18 @@ ParsedSource ParseSource(std::string_view source)
         }
 
         for (int column = 0; column < QuestionTable::Columns; ++column) {
-            const int start = columns.starts[static_cast<std::size_t>(column)];
-            CellCheck check = CheckCell(record, column, columns.texts[static_cast<std::size_t>(column)]);
-            if (check.problem) {
-                problem(lineNumber, start + static_cast<int>(check.problem->offset), check.problem->reason, true);
-                continue;
+            const SourceCell& cell = cells[static_cast<std::size_t>(column)];
+            CellCheck check = CheckCell(record, column, cell.text, board);
+            for (CellNote& note : check.notes) {
+                const SourceNote at = Place(cell, note.offset);
+                if (note.severity == Severity::Problem)
+                    problem(at.line, at.column, std::move(note.message), true);
+                else
+                    parsed.warnings.push_back({at.line, at.column, std::move(note.message), true});
             }
-            for (std::string& warning : check.warnings)
-                parsed.warnings.push_back({lineNumber, start, std::move(warning), true});
-            if (record <= QuestionRecords) {
+            if (!check.Refused() && record <= QuestionRecords) {
                 parsed.table(record, column) = std::move(check.cell);
-                where[static_cast<std::size_t>(record)][static_cast<std::size_t>(column)] = {lineNumber, start, {}};
+                where[static_cast<std::size_t>(record)][static_cast<std::size_t>(column)] = Place(cell, 0);
             }
         }
     }
@@ -227,7 +367,7 @@ ParsedSource ParseSource(std::string_view source)
         if (parsed.records > QuestionRecords)
             problem(firstExtraLine, 1, count + "あります。" + rule);
         else
-            problem(std::max(lineNumber, 1), 1, count + "しかありません。" + rule);
+            problem(std::max(reader.Lines(), 1), 1, count + "しかありません。" + rule);
     }
     if (!parsed.Ok())
         return parsed;
@@ -237,6 +377,21 @@ ParsedSource ParseSource(std::string_view source)
         problem(point.line, point.column, PointSumOverflowMessage(*at), true);
     }
     return parsed;
+}
+
+std::string WrittenSource(const std::vector<std::vector<std::string>>& rows)
+{
+    std::vector<std::string> header;
+    for (int column = 0; column < QuestionTable::Columns; ++column)
+        header.push_back(FieldDescription(1, column));
+    std::string text = "# " + Join(header, "\t") + "\n";
+    for (const std::vector<std::string>& row : rows) {
+        std::vector<std::string> cells;
+        for (std::size_t column = 0; column < row.size(); ++column)
+            cells.push_back(SourceCellText(row[column], column == 0));
+        text += Join(cells, "\t") + "\n";
+    }
+    return text;
 }
 
 DumpedSource DumpSource(const QuestionTable& table)
@@ -270,13 +425,11 @@ DumpedSource DumpSource(const QuestionTable& table)
             else if (control != std::string::npos)
                 refuse(name + "に制御文字（" + ControlShown(text, control) +
                        "）があり、ソースに書けません（make は制御文字を受け付けません）。");
-            else if (column == 0 && !text.empty() && text.front() == '#')
-                refuse(name + "が「#」で始まるため、ソースではコメントの行になってしまいます。");
             else if (text.find(Replacement) != std::string::npos)
                 refuse(name + "に、コードページ932として読めないバイトがあります。");
             else if (const auto fault = CheckText(text, name))
                 refuse(fault->reason);
-            columns.push_back(text);
+            columns.push_back(SourceCellText(text, column == 0));
         }
         dumped.text += Join(columns, "\t") + "\n";
     }

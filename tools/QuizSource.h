@@ -11,10 +11,14 @@
 
 namespace ordavia::dat {
 
+class BoardMeasureInterface;
+
 // The readable source of a quiz: UTF-8, one question per line, seven columns
 // separated by tabs (question, answers 1-3, points 1-3). A line whose first
 // character is "#" is a comment; empty lines are skipped; CR LF and LF both
-// end a line; a byte order mark at the start is skipped.
+// end a line; a byte order mark at the start is skipped. A cell in double
+// quotes is read as spreadsheets write one: it may hold tabs and line ends,
+// and a quote in it is doubled.
 
 // Where in the source something is: line and column from 1, the column
 // counted in characters (a kanji or a tab is one).
@@ -35,14 +39,20 @@ struct ParsedSource {
     std::vector<SourceNote> problems; // the source is refused when any
     std::vector<SourceNote> warnings; // made anyway
     int records = 0;                  // question lines found
-    // Each question line's columns as written, split at the tabs, in order;
+    // Each question line's columns as written, in order, quotes taken off;
     // also those of a refused line.
     std::vector<std::vector<std::string>> written;
 
     bool Ok() const { return problems.empty(); }
 };
 
-ParsedSource ParseSource(std::string_view source);
+// With a board, texts it shrinks or cuts are warned of (CheckCell).
+ParsedSource ParseSource(std::string_view source, BoardMeasureInterface* board = nullptr);
+
+// The source whose ParsedSource::written is exactly `rows`, whatever the
+// cells hold (errors and all), starting with a comment that names the
+// columns: the cells that need it stand in quotes.
+std::string WrittenSource(const std::vector<std::vector<std::string>>& rows);
 
 // The largest source taken. The texts of twenty questions at their longest
 // take 15 MiB (one code page 932 byte can be three bytes of UTF-8); the
@@ -69,6 +79,14 @@ struct TextFault {
     std::string reason;
 };
 std::optional<TextFault> CheckText(std::string_view utf8, std::string_view field);
+
+// CheckText's finding, and the code page 932 bytes of a text it finds
+// nothing wrong with: each text is encoded once.
+struct TextCheck {
+    std::optional<TextFault> fault;
+    std::string bytes;
+};
+TextCheck CheckAndEncodeText(std::string_view utf8, std::string_view field);
 
 // The written form of a point: what the game displays for it.
 std::string PointText(double point);

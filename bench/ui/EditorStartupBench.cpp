@@ -37,7 +37,7 @@ void ChartInstead(editor::OutcomePanel& panel)
     auto* shares = new QBarSet(ui::FromUtf8(editor::OutcomePanelTexts::ChartName));
     auto* levels = new QBarCategoryAxis;
     for (int level = 0; level < LevelCount; ++level) {
-        *shares << 100.0 * static_cast<double>(panel.Counts().levels[static_cast<std::size_t>(level)]) /
+        *shares << 100.0 * static_cast<double>(panel.Counts().levels[static_cast<std::size_t>(level)].sheets) /
                        static_cast<double>(dat::AnswerSheets);
         levels->append(ui::FromUtf8(LevelTitleTable[static_cast<std::size_t>(level)]));
     }

@@ -1,12 +1,16 @@
 #include "QuestionFile.h"
+#include "CodePage932.h"
 #include "FieldReader.h"
 #include "MemoryFiles.h"
 #include "QuestionFileCorpus.h"
 #include "QuizBytes.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -239,8 +243,42 @@ TEST_F(QuestionFileFixture, ExplainsEveryRefusedFile)
         EXPECT_EQ(report.record, c.record);
         EXPECT_EQ(report.column, c.column);
         EXPECT_FALSE(report.Accepted());
-        EXPECT_EQ(ProblemMessage(report, path), "問題ファイル「/問題/quiz.dat」を読み込めません。\n" + c.detail);
+        EXPECT_EQ(ProblemMessage(report, path), "問題ファイル「/問題/quiz.dat」を読み込めませんでした。\n" + c.detail);
     }
+}
+
+// A quiz source handed to the game is told as one, with how to make a
+// question file of it, whatever field of it the reader stopped at: the
+// sample's, which stops in its comments, and one read a byte at a time.
+TEST_F(QuestionFileFixture, SaysASourceIsOneAndHowToMakeAQuestionFile)
+{
+    std::ifstream sample(testing::PathOf(ORDAVIA_DATA_DIR "/公平な判断.txt"), std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(source.empty());
+    std::string lines = "# 問題集\n";
+    for (int n = 1; n <= 20; ++n)
+        lines += "第" + std::to_string(n) + "問\t答えA\t答えB\t答えC\t1\t3\t5\n";
+    const std::string told =
+        "問題ファイル「/問題/quiz.dat」を読み込めませんでした。\nこのファイルは、UTF-8で書いたクイズの"
+        "ソースのようです。ゲームが読むのは、ソースから作った問題ファイル（.dat）です。問題ファイルは"
+        "「ordavia-dat make ソース -o 問題.dat」で作るか、問題エディタ（ordavia-editor）でソースを開い"
+        "て保存すると作れます。";
+    for (const std::string& bytes : {source, lines}) {
+        for (const bool byteByByte : {false, true}) {
+            files.Add(path, bytes);
+            files.files[path].chunk = byteByByte ? 1 : 0;
+            const QuestionFileReport report = ReadQuestionFile(*files.Open(path).file);
+            EXPECT_NE(report.problem, ReadProblem::None);
+            EXPECT_TRUE(report.looksLikeSource);
+            EXPECT_EQ(ProblemMessage(report, path), told);
+        }
+    }
+    // A question file with a tab in a text is still one.
+    auto quiz = UniformQuiz();
+    quiz[0].text = "問題\t1";
+    const QuestionFileReport refused = Read(QuestionRecordsBytes(quiz));
+    EXPECT_EQ(refused.problem, ReadProblem::EndsEarly);
+    EXPECT_FALSE(refused.looksLikeSource);
 }
 
 TEST_F(QuestionFileFixture, ExplainsAFailedRead)
@@ -255,7 +293,7 @@ TEST_F(QuestionFileFixture, ExplainsAFailedRead)
     EXPECT_EQ(report.record, 4);
     EXPECT_EQ(report.column, 0);
     EXPECT_FALSE(report.Accepted());
-    EXPECT_EQ(ProblemMessage(report, path), "問題ファイル「/問題/quiz.dat」を読み込めません。\n"
+    EXPECT_EQ(ProblemMessage(report, path), "問題ファイル「/問題/quiz.dat」を読み込めませんでした。\n"
                                             "第4レコードの第1項目（問題文）を読んでいる途中で、ファイルの読み込みに失敗"
                                             "しました。");
 }
@@ -285,9 +323,10 @@ TEST_F(QuestionFileFixture, RefusesAFileThatNeedsMoreThanTheReadLimit)
     EXPECT_EQ(refused.record, 21);
     EXPECT_EQ(refused.column, 6);
     EXPECT_EQ(files.bytesRead[path], MaxQuestionFileBytesRead + 1); // a byte more says it goes on
-    EXPECT_EQ(ProblemMessage(refused, path),
-              "問題ファイル「/問題/quiz.dat」を読み込めません。\n第21レコードの第7項目（予備）を読んでいる途中で、"
-              "読み込みの上限（9634380バイト）に達しました。147項目すべてを最も長く書いても、この中に収まります。");
+    EXPECT_EQ(
+        ProblemMessage(refused, path),
+        "問題ファイル「/問題/quiz.dat」を読み込めませんでした。\n第21レコードの第7項目（予備）を読んでいる途中で、"
+        "読み込みの上限（9634380バイト）に達しました。147項目すべてを最も長く書いても、この中に収まります。");
 }
 
 TEST(OpenErrorMessage, NamesTheFileAndTheReason)
@@ -299,14 +338,14 @@ TEST(OpenErrorMessage, NamesTheFileAndTheReason)
         {{OpenFailure::NotFound, "No such file or directory"}, "ファイルが見つかりません。"},
         {{OpenFailure::AccessDenied, {}}, "ファイルを読む権限がありません。"},
         {{OpenFailure::NotRegularFile, {}},
-         "通常のファイルではありません（フォルダー、名前付きパイプ、デバイスなどは開けません）。"},
+         "通常のファイルではありません（フォルダ、名前付きパイプ、デバイスなどは開けません）。"},
         {{OpenFailure::Other, "Too many open files"}, "システムからの報告：Too many open files"},
         {{OpenFailure::Other, {}}, "原因は分かりません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         EXPECT_EQ(OpenErrorMessage(c.error, "/データ/公平.dat"),
-                  std::string("問題ファイル「/データ/公平.dat」を開けません。\n") + c.reason);
+                  std::string("問題ファイル「/データ/公平.dat」を開けませんでした。\n") + c.reason);
     }
 }
 

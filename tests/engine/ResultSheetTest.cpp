@@ -143,6 +143,63 @@ TEST(ResultSheet, LineWithoutCodePageFormIsAnError)
     EXPECT_EQ(sheet.badCharacter, "测");
 }
 
+std::string Sjis(std::string_view utf8)
+{
+    return *cp932::Encode(utf8).bytes;
+}
+
+// What the save replaces without asking: the sheets it writes, whatever
+// their texts, and nothing else that a player might keep beside them.
+TEST(ResultSheet, TellsASheetFromAnyOtherFile)
+{
+    const std::string made =
+        *EncodeSheet(MakeSheetLines(Result(Cell("公平な判断"), 85, "高等裁判所裁判官"), "T")).bytes;
+    const std::string sheet = "データ名：　前の問題\r\nハンドル名：　Tanuki\r\n\r\nあなたの点数は：　40点\r\n"
+                              "あなたのレベルは：　中学生レベル\r\nパスワード：　84\x08(\r\n";
+    struct SheetCase {
+        const char* name;
+        std::string bytes;
+        bool isSheet;
+    };
+    const SheetCase cases[] = {
+        {"a sheet the save wrote", made, true},
+        {"a sheet with a control character in its code", Sjis(sheet), true},
+        // 13 - 32 rounds to a byte of 237, shown as "？"; 13 is a CR.
+        {"a sheet whose code ends in a line break",
+         *EncodeSheet(MakeSheetLines(Result(Cell("abc"), 13, "中学生"), "山道")).bytes, true},
+        {"a sheet with an empty data name and a long handle name",
+         Sjis("データ名：　\r\nハンドル名：　" + std::string(60000, 'x') +
+              "\r\n\r\nあなたの点数は：　0点\r\nあなたのレベルは：　小学生レベル\r\nパスワード：　120\r\n"),
+         true},
+        {"the same sheet in UTF-8", sheet, false},
+        {"a sheet with LF line ends",
+         Sjis("データ名：　a\nハンドル名：　b\n\nあなたの点数は：　1点\nあなたのレベルは：　小学生レベル\nパスワード："
+              "　98\n"),
+         false},
+        {"a sheet without its last line end", Sjis(sheet.substr(0, sheet.size() - 2)), false},
+        {"a sheet without its empty line",
+         Sjis("データ名：　a\r\nハンドル名：　b\r\nあなたの点数は：　1点\r\n"
+              "あなたのレベルは：　小学生レベル\r\nパスワード：　98\r\n"),
+         false},
+        {"labels out of order",
+         Sjis("データ名：　a\r\nあなたのレベルは：　小学生レベル\r\nハンドル名：　b\r\n\r\n"
+              "あなたの点数は：　1点\r\nパスワード：　98\r\n"),
+         false},
+        {"a byte that starts no character", made.substr(0, 20) + "\x81\x20" + made.substr(20), false},
+        {"longer than any sheet",
+         Sjis("データ名：　a\r\nハンドル名：　" + std::string(LongestResultSheet, 'x') +
+              "\r\n\r\nあなたの点数は：　1点\r\nあなたのレベルは：　小学生レベル\r\nパスワード：　98\r\n"),
+         false},
+        {"a quiz source", "# 問題集\n第1問\t答え\t答え\t答え\t1\t2\t3\n", false},
+        {"a question file", Sjis("\"第1問\",\"あ\",\"い\",\"う\",1,3,5\r\n"), false},
+        {"an empty file", "", false},
+    };
+    for (const SheetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsResultSheet(c.bytes), c.isSheet);
+    }
+}
+
 TEST(HandleName, AskedWithPromptAndCaption)
 {
     FakeDialogs dialogs;

@@ -12,7 +12,8 @@
 namespace ordavia::testing {
 
 // Files held in memory. Tracks which paths are held, how many bytes each
-// read took, and can fail a read or report a length of its own.
+// read took, and can fail a read, give a few bytes a read, or report a
+// length of its own.
 class MemoryFiles : public InputFilesInterface {
 public:
     struct Entry {
@@ -20,6 +21,7 @@ public:
         std::optional<std::uint64_t> statedLength; // what Length() says, if not the size
         std::optional<OpenError> openError;
         std::size_t failReadAfter = std::string::npos; // a read past this offset fails
+        std::size_t chunk = 0;                         // the most one read gives, when set
     };
 
     std::map<std::string, Entry> files;
@@ -62,6 +64,8 @@ private:
             if (offset_ >= entry.failReadAfter)
                 return -1;
             std::size_t n = std::min(size, entry.bytes.size() - std::min(offset_, entry.bytes.size()));
+            if (entry.chunk != 0)
+                n = std::min(n, entry.chunk);
             std::memcpy(buffer, entry.bytes.data() + offset_, n);
             offset_ += n;
             owner_.bytesRead[path_] = offset_;

@@ -6,6 +6,7 @@
 // The reader's tests, `ordavia-dat check`'s agreement with the loader and
 // the fuzzers' seeds all take their files from here.
 
+#include "CodePage932.h"
 #include "QuestionFile.h"
 #include "QuizBytes.h"
 
@@ -137,6 +138,17 @@ inline std::string SumOutOfRange(int record, int column, const char* field)
            "）まで足したところで、点数の合計が扱える範囲（-2147483648から2147483647まで）を超えました。";
 }
 
+// Follows a quoted field whose bytes had to be written as \xNN.
+inline const std::string EscapeNote = "（\\xに続く2桁は、文字として表せないバイトを16進数で示したものです）";
+
+inline std::string Repeated(std::string_view text, std::size_t times)
+{
+    std::string repeated;
+    for (std::size_t i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
 inline CorpusFile Accepted(std::string name, std::string bytes, std::vector<QuizQuestion> questions = {})
 {
     CorpusFile file;
@@ -249,6 +261,20 @@ inline std::vector<CorpusFile> QuestionFileCorpus()
         Refused("a quoted length", FieldsFile({{21, 1, "\"1234\""}}), ReadProblem::NotANumber, 21, 1,
                 "第21レコードの第2項目（ファイルの長さ）が引用符で囲まれています。数値は引用符なしで書いて下さい：「"
                 "\"1234\"」"),
+        // What does not decode, a control character and a backslash are
+        // written as their bytes, so that none is taken for another.
+        Refused("bytes that start no character", FieldsFile({{3, 4, Sjis("五") + "\xFD\x81\x20\\\x07" + Sjis("点")}}),
+                ReadProblem::NotANumber, 3, 4,
+                "第3レコードの第5項目（答え1の点数）が数値ではありません：「五\\xFD\\x81 \\x5C\\x07点」" + EscapeNote),
+        Refused("a long run of them is cut between two", FieldsFile({{3, 4, std::string(60, '\xFD')}}),
+                ReadProblem::NotANumber, 3, 4,
+                "第3レコードの第5項目（答え1の点数）が数値ではありません：「" + Repeated("\\xFD", 40) + "…」" +
+                    EscapeNote),
+        // UTF-8 without a tab is no quiz source: what decodes is quoted.
+        Refused("UTF-8 that is no source", FieldsFile({{3, 4, "\xE4\xBA\x94\xE7\x82\xB9"}}), ReadProblem::NotANumber, 3,
+                4,
+                "第3レコードの第5項目（答え1の点数）が数値ではありません：「" +
+                    cp932::Decode("\xE4\xBA\x94\xE7\x82\xB9") + "」"),
         Refused("a question text over 64 KiB", FieldsFile({{1, 0, tooLong}}), ReadProblem::FieldTooLong, 1, 0,
                 "第1レコードの第1項目（問題文）が長すぎます（1つの項目は65536バイトまでです）。"),
         Refused("a quoted answer over 64 KiB", FieldsFile({{5, 2, "\"" + tooLong + "\""}}), ReadProblem::FieldTooLong,

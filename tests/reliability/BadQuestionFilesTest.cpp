@@ -225,7 +225,7 @@ TEST_F(BadFileFixture, AGigabyteFileIsJudgedByItsFirstFieldsAlone)
             ExpectNothingChanged();
             break;
         default:
-            EXPECT_EQ(Refusal(), "問題ファイル「" + path + "」を読み込めません。\n" + c.detail);
+            EXPECT_EQ(Refusal(), "問題ファイル「" + path + "」を読み込めませんでした。\n" + c.detail);
             ExpectNothingChanged();
         }
         fs::remove(testing::PathOf(path));
@@ -283,7 +283,7 @@ TEST_F(BadFileFixture, NoFileIsReadBeyondTheLimit)
             ASSERT_EQ(loader.LoadPath(inPlay), Outcome::Loaded);
         } else {
             EXPECT_EQ(outcome, Outcome::Refused);
-            EXPECT_EQ(Refusal(), "問題ファイル「" + path + "」を読み込めません。\n" + c.detail);
+            EXPECT_EQ(Refusal(), "問題ファイル「" + path + "」を読み込めませんでした。\n" + c.detail);
             ExpectNothingChanged();
         }
         fs::remove(testing::PathOf(path));
@@ -303,16 +303,17 @@ TEST_F(BadFileFixture, BrokenFilesAreRefusedWithTheirFirstProblem)
         {"an unterminated quote before a quiz", "\"" + Unquoted(QuizBytes()), EndsAfterOneField},
         {"all NUL bytes", std::string(1000, '\0'), EndsAfterOneField},
         // The file ends in the first byte of a two-byte character where the
-        // length should stand; the message shows what it decodes to.
+        // length should stand; the message shows the byte and says how.
         {"a lone lead byte for the length", QuestionRecordsBytes(UniformQuiz()) + "160,\x82",
-         "第21レコードの第2項目（ファイルの長さ）が数値ではありません：「" + std::string(Replacement) + "」"},
+         "第21レコードの第2項目（ファイルの長さ）が数値ではありません：「\\x82」"
+         "（\\xに続く2桁は、文字として表せないバイトを16進数で示したものです）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = Write("壊れた.dat", c.bytes);
         files.bytesRead = 0;
         EXPECT_EQ(Load(path), Outcome::Refused);
-        EXPECT_EQ(Refusal(), "問題ファイル「" + path + "」を読み込めません。\n" + c.detail);
+        EXPECT_EQ(Refusal(), "問題ファイル「" + path + "」を読み込めませんでした。\n" + c.detail);
         EXPECT_LE(files.bytesRead, c.bytes.size());
         EXPECT_FALSE(files.real.IsHeld(path));
         ExpectNothingChanged();

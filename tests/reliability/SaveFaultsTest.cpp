@@ -9,6 +9,7 @@
 #include "FakeProgram.h"
 #include "QuestionLoader.h"
 #include "QuestionTable.h"
+#include "ResultSheet.h"
 #include "SecondGame.h"
 #include "StickyFolderSettings.h"
 #include "TemporaryFile.h"
@@ -41,10 +42,12 @@ using Outcome = ResultOutputs::Outcome;
 
 namespace {
 
-const QByteArray OldResult("an older result\r\n");
+// A sheet an earlier save left, which a save replaces without asking.
+const QByteArray OldResult =
+    QByteArray::fromStdString(*EncodeSheet(MakeSheetLines(Finished("前の問題", 40, "中学生"), "Kitsune")).bytes);
 
 // The causes the save gives, as it words them.
-const QString NoPermissionCause = QStringLiteral("このファイルまたはフォルダーに書き込む権限がありません。");
+const QString NoPermissionCause = QStringLiteral("このファイルまたはフォルダに書き込む権限がありません。");
 const QString DiskFullCause = QStringLiteral("ディスクの空き容量が足りません。");
 const QString HeldCause =
     QStringLiteral("出題中の問題ファイルです。問題ファイルは上書きできないので、別のファイル名を選んで下さい。");

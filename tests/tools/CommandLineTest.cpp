@@ -19,7 +19,7 @@ const std::string Usage = "使い方: ordavia-dat make ソース -o 問題ファ
                           "        ordavia-dat check 問題ファイル.dat...\n"
                           "        ordavia-dat dump 問題ファイル.dat\n"
                           "        ordavia-dat code [--raw] ハンドル名 点数\n"
-                          "        ordavia-dat names [--apply] フォルダー\n"
+                          "        ordavia-dat names [--apply] フォルダ\n"
                           "詳しくは「ordavia-dat --help」を見て下さい。\n";
 
 std::string Shown(const std::vector<std::string>& arguments)
@@ -56,7 +56,7 @@ TEST(CommandLine, SaysWhatItCannotUseAndHowItIsUsed)
         {{"code", "T"}, "code にはハンドル名と点数を指定して下さい。"},
         {{"code", "--apply", "T", "50"}, "code にはハンドル名と点数を指定して下さい。"},
         {{"code", "T", "五十"}, "点数「五十」は数値ではありません。"},
-        {{"names"}, "names にはフォルダーを1つだけ指定して下さい。"},
+        {{"names"}, "names にはフォルダを1つだけ指定して下さい。"},
         {{"names", "--raw", "folder"}, "不明なオプション「--raw」です。"},
     };
     for (const auto& c : cases) {

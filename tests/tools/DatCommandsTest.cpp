@@ -154,6 +154,31 @@ TEST_F(DatCommands, CheckReportsTheTotalsAndWarnsAboutLevelsNoAnswerSheetReaches
     }
 }
 
+TEST_F(DatCommands, CheckCountsTheSheetsOfEachLevelAndWarnsOfScoresThatShowAThresholdTheyMiss)
+{
+    // 0.1 and nine times 1.1 end a hair below 10, which shows as 10; with
+    // the twentieth question's 0.5, a hair below 10.5.
+    auto questions = UniformQuiz({"0", "0", "0"});
+    questions[0].points = {"0.1", "0.1", "0.1"};
+    for (std::size_t q = 1; q < 10; ++q)
+        questions[q].points = {"1.1", "1.1", "1.1"};
+    questions[19].points = {"0", "0", "0.5"};
+    const std::string quiz = folder / "quiz.dat";
+    WriteFile(quiz, QuizBytes(questions));
+
+    const testing::ToolRun run = RunInProcess({"check", quiz});
+    EXPECT_EQ(run.status, ExitAccepted);
+    EXPECT_TRUE(Contains(run.out, "レベル0「小学生」: 到達できます（2324522934通り、合計点 10点（内部の値は"))
+        << run.out;
+    EXPECT_TRUE(Contains(
+        run.out, "レベル1「中学生」: 到達できます（1162261467通り、合計点 10.5点（内部の値は10.499999999999998））"))
+        << run.out;
+    EXPECT_TRUE(Contains(run.err, quiz + ": 警告: 2324522934通りの答え方で、合計点は10点と表示されますが、"
+                                         "小数の足し算の丸めの誤差で実際には10点をわずかに下回っているため、"
+                                         "「小学生」になります（表示どおりなら「中学生」）。"))
+        << run.err;
+}
+
 // Shrinks every text holding "長" to 8 points and cuts every one holding
 // "切"; the rest fit.
 class MarkedTextsBoard : public BoardMeasureInterface {
@@ -236,6 +261,33 @@ TEST_F(DatCommands, MakeWritesTheFileAndNothingElse)
     const testing::ToolRun piped = RunInProcess({"make", "-", "-o", folder / "piped.dat"}, SourceText(UniformQuiz()));
     EXPECT_EQ(piped.status, ExitAccepted) << piped.err;
     EXPECT_EQ(ReadFile(folder / "piped.dat"), ReadFile(folder / "quiz.dat"));
+}
+
+// Texts that look like markup are texts: made, checked and dumped as they
+// stand. A source handed to check is told as one.
+TEST_F(DatCommands, MarkupIsTextAndASourceIsToldAsOne)
+{
+    auto quiz = UniformQuiz();
+    const std::string texts[] = {"<img src=/dev/zero>", "<b>x</b>", "&lt;", "<a href=file:%2Fdev%2Fzero>x</a>"};
+    for (std::size_t n = 0; n < quiz.size(); ++n) {
+        quiz[n].text = texts[n % 4];
+        quiz[n].answers = {texts[(n + 1) % 4], texts[(n + 2) % 4], texts[(n + 3) % 4]};
+    }
+    const std::string source = folder / "markup.txt";
+    WriteFile(source, SourceText(quiz));
+    const testing::ToolRun made = RunInProcess({"make", source, "-o", folder / "markup.dat"});
+    EXPECT_EQ(made.status, ExitAccepted) << made.err;
+    const testing::ToolRun checked = RunInProcess({"check", folder / "markup.dat"});
+    EXPECT_EQ(checked.status, ExitAccepted) << checked.err;
+    const testing::ToolRun dumped = RunInProcess({"dump", folder / "markup.dat"});
+    EXPECT_EQ(dumped.status, ExitAccepted);
+    EXPECT_TRUE(Contains(dumped.out, SourceText(quiz))) << dumped.out;
+
+    const std::string dumpedSource = folder / "dumped.txt";
+    WriteFile(dumpedSource, dumped.out);
+    const testing::ToolRun told = RunInProcess({"check", dumpedSource});
+    EXPECT_EQ(told.status, ExitRefused);
+    EXPECT_TRUE(Contains(told.err, "UTF-8で書いたクイズのソースのようです")) << told.err;
 }
 
 TEST_F(DatCommands, MakeRefusesASourceWithoutTouchingTheOutput)
@@ -511,7 +563,7 @@ TEST_F(DatCommands, MakeGoesNowhereTheKernelWouldNotOpen)
 
     const testing::ToolRun linked = RunInProcess({"make", source, "-o", link});
     EXPECT_EQ(linked.status, ExitFailed);
-    EXPECT_TRUE(Contains(linked.err, "出力先「" + link + "」は、ほかのユーザーも書き込めるフォルダー")) << linked.err;
+    EXPECT_TRUE(Contains(linked.err, "出力先「" + link + "」は、ほかのユーザーも書き込めるフォルダ")) << linked.err;
     EXPECT_TRUE(Contains(linked.err, "（fs.protected_symlinks）でたどれないので、書き込みません。")) << linked.err;
     EXPECT_EQ(ReadFile(notes), "notes\n");
 

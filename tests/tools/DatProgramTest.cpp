@@ -200,7 +200,7 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
          nothing,
          [](const TempFolder& folder) { ::dup2(::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY), 0); },
          2,
-         "標準入力がフォルダーです",
+         "標準入力がフォルダです",
          {}},
         {"a device node as the output",
          {"quiz.txt", "-o", "null.dat"},

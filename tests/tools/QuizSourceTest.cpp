@@ -111,8 +111,15 @@ TEST(ParseSource, RefusesWithTheLineAndColumn)
          5, 4, "4問目の問題文に制御文字（\\x0D）", true},
         {"a point that is a word", [&](auto& l) { l[1] = question(1, "\t答えA\t答えB\t答えC\t五\t3\t5"); }, 2, 17,
          "1問目の答え1の点数「五」は数値ではありません", true},
-        {"a point with a blank", [&](auto& l) { l[1] = question(1, "\t答えA\t答えB\t答えC\t0\t 3\t5"); }, 2, 19,
-         "答え2の点数「 3」", true},
+        {"a decimal comma", [&](auto& l) { l[1] = question(1, "\t答えA\t答えB\t答えC\t0\t2,5\t5"); }, 2, 19,
+         "答え2の点数「2,5」は数値ではありません", true},
+        // A quoted cell may span lines; the line end in it is found where it
+        // stands.
+        {"a line end in a quoted question", [&](auto& l) { l[4] = "\"問題\n4\"\t答えA\t答えB\t答えC\t0\t3\t5"; }, 5, 4,
+         "4問目の問題文に制御文字（\\x0A）", true},
+        {"a quote that closes with more after it quotes nothing",
+         [&](auto& l) { l[3] = question(3, "\t\"はい\"と言う\t答えB\t答えC\t0\t3\t5"); }, 4, 5,
+         "3問目の答え1に二重引用符", true},
         {"an empty point", [&](auto& l) { l[20] = question(20, "\t答えA\t答えB\t答えC\t0\t3\t"); }, 21, 22,
          "20問目の答え3の点数が空です", true},
         {"a point too large for a number", [&](auto& l) { l[1] = question(1, "\t答えA\t答えB\t答えC\t1e999\t3\t5"); },
@@ -321,7 +328,6 @@ TEST(DumpSource, RefusesCellsThatNoSourceLineCanHold)
         std::string field; // record 7's field as it stands in the file
         const char* fragment;
     } cases[] = {
-        {"a question that would read as a comment", 0, "\"#1\"", "コメント"},
         {"a tab inside quotes", 1, "\"a\tb\"", "タブか改行"},
         {"a line break inside quotes", 0, "\"a\r\nb\"", "タブか改行"},
         {"a double quote in an unquoted text", 2, "a\"b", "二重引用符"},
@@ -350,6 +356,89 @@ TEST(DumpSource, RefusesCellsThatNoSourceLineCanHold)
         EXPECT_EQ(dumped.problems[0].column, c.column + 1);
         EXPECT_NE(dumped.problems[0].message.find(c.fragment), std::string::npos) << dumped.problems[0].message;
     }
+}
+
+TEST(ParseSource, ReadsQuotedCellsAsSpreadsheetsWriteThem)
+{
+    const std::string rest = "\t答えA\t答えB\t答えC\t0\t3\t5";
+    const struct {
+        const char* name;
+        std::string line; // question 1's line, the rest of the quiz as usual
+        std::vector<std::string> cells;
+    } cases[] = {
+        {"a quoted line end", "\"1行目\n2行目\"" + rest, {"1行目\n2行目", "答えA", "答えB", "答えC", "0", "3", "5"}},
+        {"a quoted CR LF", "\"1行目\r\n2行目\"" + rest, {"1行目\r\n2行目", "答えA", "答えB", "答えC", "0", "3", "5"}},
+        {"a quoted tab",
+         "問題\t\"答え\tA\"\t答えB\t答えC\t0\t3\t5",
+         {"問題", "答え\tA", "答えB", "答えC", "0", "3", "5"}},
+        {"doubled quotes", "\"引用符\"\"付き\"" + rest, {"引用符\"付き", "答えA", "答えB", "答えC", "0", "3", "5"}},
+        {"a quoted last cell before CR LF",
+         "問題\t答えA\t答えB\t答えC\t0\t3\t\"5\"\r",
+         {"問題", "答えA", "答えB", "答えC", "0", "3", "5"}},
+        {"a quoted question that would begin a comment",
+         "\"#1は？\"" + rest,
+         {"#1は？", "答えA", "答えB", "答えC", "0", "3", "5"}},
+        {"empty cells, quoted and not", "\"\"\t\t答えB\t答えC\t0\t3\t5", {"", "", "答えB", "答えC", "0", "3", "5"}},
+        {"a quote that never closes quotes nothing",
+         "\"問題" + rest,
+         {"\"問題", "答えA", "答えB", "答えC", "0", "3", "5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = SourceLines(UniformQuiz());
+        lines[0] = c.line;
+        const ParsedSource parsed = ParseSource(JoinLines(lines));
+        ASSERT_EQ(parsed.records, 20);
+        EXPECT_EQ(parsed.written[0], c.cells);
+        EXPECT_EQ(parsed.written[1], (std::vector<std::string>{"問題2", "答えA", "答えB", "答えC", "0", "3", "5"}));
+    }
+}
+
+TEST(ParseSource, PlacesWhatFollowsAQuotedLineEndOnItsOwnLine)
+{
+    auto lines = SourceLines(UniformQuiz());
+    lines[3] = "\"問題\n4\"\t答えA\t答えB\t答えC\t0\t五\t5";
+    const ParsedSource parsed = ParseSource(JoinLines(lines));
+    ASSERT_EQ(parsed.problems.size(), 2u);
+    EXPECT_EQ(parsed.problems[0].line, 4); // the line end itself
+    EXPECT_EQ(parsed.problems[0].column, 4);
+    EXPECT_EQ(parsed.problems[1].line, 5);
+    EXPECT_EQ(parsed.problems[1].column, 18);
+    EXPECT_NE(parsed.problems[1].message.find("4問目の答え2の点数「五」"), std::string::npos);
+    // The questions after it keep their own lines.
+    lines[5] = "問題6\t答えA\t答えB\t答えC\t0\t六\t5";
+    EXPECT_EQ(ParseSource(JoinLines(lines)).problems.back().line, 7);
+}
+
+// A draft is kept cell for cell, whatever its cells hold, and reads back the
+// same; a source that make takes gives make's own table.
+TEST(WrittenSource, ReadsBackExactlyAsWritten)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : SourceLines(UniformQuiz())) {
+        std::vector<std::string> row;
+        for (std::size_t start = 0;;) {
+            const std::size_t tab = line.find('\t', start);
+            row.push_back(line.substr(start, tab - start));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        rows.push_back(row);
+    }
+    const QuestionTable made = ParseSource(WrittenSource(rows)).table;
+    EXPECT_EQ(made(20, 6), Cell(5.0));
+
+    rows[0] = {"1行目\n2行目", "タブ\tの答え", "\"引用符\"", "", " 空白 ", "５", ""};
+    rows[1] = {"#コメントではない", "\r", "\"", "\xEF\xBF\xBD", "\x1B]0;x\x07", "2,5", "#"};
+    rows[19] = {"", "", "", "", "", "", ""};
+    const std::string source = WrittenSource(rows);
+    const ParsedSource parsed = ParseSource(source);
+    EXPECT_EQ(parsed.written, rows);
+    EXPECT_FALSE(parsed.Ok());
+    // Every line but the draft's own cells' is a plain line of seven columns.
+    EXPECT_TRUE(source.starts_with("# 問題文\t答え1\t答え2\t答え3\t答え1の点数\t答え2の点数\t答え3の点数\n"));
+    EXPECT_NE(source.find("\n問題3\t答えA\t答えB\t答えC\t0\t3\t5\n"), std::string::npos);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "FakeDialogs.h"
 #include "FakeFileDialog.h"
 #include "FakeProgram.h"
+#include "FieldReader.h"
 #include "GameFlow.h"
 #include "MemoryFiles.h"
 #include "QuestionLoader.h"
@@ -16,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -26,6 +29,7 @@ namespace ordavia::dat {
 namespace {
 
 using Points = std::array<double, 3>;
+using Levels = std::array<std::uint64_t, LevelCount>;
 
 QuestionTable QuizWith(const std::function<Points(int)>& points)
 {
@@ -41,16 +45,196 @@ QuestionTable QuizWith(const std::function<Points(int)>& points)
     return table;
 }
 
-std::set<int> Levels(const TotalsReport& report, Reach reach)
+SheetCounts Count(const QuestionTable& table)
 {
-    std::set<int> levels;
-    for (int level = 0; level < LevelCount; ++level)
-        if (report.levels[static_cast<std::size_t>(level)] == reach)
-            levels.insert(level);
+    const std::optional<SheetCounts> counts = CountSheets(table);
+    if (!counts)
+        throw std::logic_error("a count without a stop ends");
+    return *counts;
+}
+
+Levels SheetsByLevel(const SheetCounts& counts)
+{
+    Levels levels{};
+    for (std::size_t level = 0; level < levels.size(); ++level)
+        levels[level] = counts.levels[level].sheets;
     return levels;
 }
 
-TEST(ReachableTotals, FindsTheLevelsAQuizCannotReach)
+int LevelOf(double score)
+{
+    LevelTexts titles;
+    LevelTexts comments;
+    return Rate(score, titles, comments);
+}
+
+// The witness: a count by level, with none of CountSheets' method. Partial
+// totals are kept as the game holds them; one is settled as soon as every
+// way of finishing it ends in one band of the rating and shows in one band
+// too, which rounded addition's order makes certain once its lowest and
+// highest finish do. A sheet grazes a threshold when the score it shows
+// rates another level than the score it holds.
+struct Witnessed {
+    Levels levels{};
+    std::uint64_t grazing = 0;
+};
+
+int Band(double score)
+{
+    int band = 0;
+    for (const double cut : {10.0, 20.0, 30.0, 40.0, 50.0, 60.0, 70.0, 80.0, 90.0, 100.0})
+        band += score >= cut ? 1 : 0;
+    return band + (score > 100 ? 1 : 0);
+}
+
+double Shown(double score)
+{
+    return ParseNumber(FormatNumber(score)).value();
+}
+
+Witnessed CountBySettling(const QuestionTable& table)
+{
+    std::array<Points, 20> points{};
+    for (int r = 1; r <= 20; ++r)
+        for (int a = 0; a < 3; ++a)
+            points[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(a)] = NumberOrZero(table(r, 4 + a));
+    Witnessed witnessed;
+    std::map<double, std::uint64_t> partials{{0.0, 1}};
+    std::uint64_t finishes = AnswerSheets; // ways of answering what is left
+    for (std::size_t q = 0; q < 20; ++q) {
+        finishes /= 3;
+        std::map<double, std::uint64_t> next;
+        for (const auto& [total, sheets] : partials)
+            for (const double point : points[q])
+                next[total + point] += sheets;
+        partials.clear();
+        for (const auto& [total, sheets] : next) {
+            double low = total;
+            double high = total;
+            for (std::size_t later = q + 1; later < 20; ++later) {
+                low = low + *std::min_element(points[later].begin(), points[later].end());
+                high = high + *std::max_element(points[later].begin(), points[later].end());
+            }
+            if (Band(low) == Band(high) && Band(Shown(low)) == Band(Shown(high))) {
+                witnessed.levels[static_cast<std::size_t>(LevelOf(low))] += sheets * finishes;
+                if (LevelOf(low) != LevelOf(Shown(low)))
+                    witnessed.grazing += sheets * finishes;
+            } else {
+                partials.emplace(total, sheets);
+            }
+        }
+    }
+    EXPECT_TRUE(partials.empty());
+    return witnessed;
+}
+
+TEST(CountSheets, AgreesWithACountByLevelOnEveryKindOfQuiz)
+{
+    const struct {
+        const char* name;
+        std::function<Points(int)> points;
+        std::uint64_t grazing; // when known beforehand; else whatever the witness finds
+    } cases[] = {
+        {"integer points",
+         [](int r) {
+             return Points{0, 5, static_cast<double>(r % 4)};
+         },
+         0},
+        {"tenths",
+         [](int r) {
+             return Points{0.1, 2.4, r % 2 == 0 ? 4.9 : 3.7};
+         },
+         std::uint64_t(-1)},
+        // 0.1 then nine times 1.1 end a hair below 10 on every sheet: each
+        // shows 10点 and rates 小学生.
+        {"every sheet just below ten",
+         [](int r) {
+             if (r == 1)
+                 return Points{0.1, 0.1, 0.1};
+             return r <= 10 ? Points{1.1, 1.1, 1.1} : Points{0, 0, 0};
+         },
+         AnswerSheets},
+        // Each of the 3^20 sheets ends on a total of its own; the heaviest
+        // questions first, so that the witness settles early.
+        {"a total for every sheet",
+         [](int r) {
+             const double weight = 1e-8 * std::pow(3.0, 20 - r);
+             return Points{0, weight, 2 * weight};
+         },
+         std::uint64_t(-1)},
+        {"negative and fractional",
+         [](int r) {
+             return Points{-2.5, 0.75, r < 10 ? 9.5 : 1.25};
+         },
+         std::uint64_t(-1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QuestionTable quiz = QuizWith(c.points);
+        const SheetCounts counts = Count(quiz);
+        const Witnessed witnessed = CountBySettling(quiz);
+        EXPECT_EQ(SheetsByLevel(counts), witnessed.levels);
+        EXPECT_EQ(counts.GrazingTotal(), witnessed.grazing);
+        if (c.grazing != std::uint64_t(-1)) {
+            EXPECT_EQ(counts.GrazingTotal(), c.grazing);
+        }
+        std::uint64_t all = 0;
+        for (const LevelSheets& level : counts.levels)
+            all += level.sheets;
+        EXPECT_EQ(all, AnswerSheets);
+    }
+}
+
+TEST(CountSheets, CountsAQuizOfIntegerPowersWhoseEverySheetEndsApart)
+{
+    // Question k offers 0, 3^k and 2 * 3^k: the sheets write every total
+    // from 0 to 3^20 - 1 in base three, once each.
+    const SheetCounts counts = Count(QuizWith([](int r) {
+        const double power = std::pow(3.0, r - 1);
+        return Points{0, power, 2 * power};
+    }));
+    Levels expected{};
+    expected.fill(10);
+    expected[0] = 10 + (AnswerSheets - 101);
+    expected[10] = 1;
+    EXPECT_EQ(SheetsByLevel(counts), expected);
+    EXPECT_EQ(counts.levels[5].lowest, 50);
+    EXPECT_EQ(counts.levels[5].highest, 59);
+    EXPECT_EQ(counts.levels[0].lowest, 0);
+    EXPECT_EQ(counts.levels[0].highest, static_cast<double>(AnswerSheets - 1));
+    EXPECT_EQ(counts.highest, static_cast<double>(AnswerSheets - 1));
+    EXPECT_TRUE(counts.grazing.empty());
+}
+
+TEST(CountSheets, NamesTheThresholdEachGrazingSheetShowsAs)
+{
+    // Questions 1-10 hold tenths that add up to a hair below 50 or 100 on
+    // some sheets; the rest score nothing.
+    const QuestionTable quiz = QuizWith([](int r) {
+        if (r == 1)
+            return Points{0.1, 0.1, 50.1};
+        return r <= 10 ? Points{1.1, 4.9, 4.9} : Points{0, 0, 0};
+    });
+    const SheetCounts counts = Count(quiz);
+    ASSERT_FALSE(counts.grazing.empty());
+    std::uint64_t witnessed = 0;
+    for (int sheet = 0; sheet < 59049; ++sheet) { // 3^10; the rest triple each
+        double total = 0;
+        for (int q = 0, rest = sheet; q < 10; ++q, rest /= 3)
+            total = total + NumberOrZero(quiz(q + 1, 4 + rest % 3));
+        if (LevelOf(total) != LevelOf(Shown(total)))
+            witnessed += 59049;
+    }
+    EXPECT_EQ(counts.GrazingTotal(), witnessed);
+    for (const GrazingSheets& graze : counts.grazing) {
+        SCOPED_TRACE(graze.shown);
+        EXPECT_EQ(std::fmod(graze.shown, 10), 0);
+        EXPECT_EQ(graze.shownLevel, LevelOf(graze.shown));
+        EXPECT_NE(graze.ratedLevel, graze.shownLevel);
+    }
+}
+
+TEST(CountSheets, FindsTheLevelsAQuizCannotReachAndTheTotalsOfEach)
 {
     const struct {
         const char* name;
@@ -98,33 +282,23 @@ TEST(ReachableTotals, FindsTheLevelsAQuizCannotReach)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TotalsReport report = ReachableTotals(QuizWith(c.points));
-        EXPECT_TRUE(report.complete);
-        EXPECT_EQ(report.lowest, c.lowest);
-        EXPECT_EQ(report.highest, c.highest);
-        EXPECT_EQ(Levels(report, Reach::Unreachable), c.unreachable);
-        EXPECT_EQ(Levels(report, Reach::Reachable).size() + c.unreachable.size(), std::size_t{LevelCount});
+        const SheetCounts counts = Count(QuizWith(c.points));
+        EXPECT_EQ(counts.lowest, c.lowest);
+        EXPECT_EQ(counts.highest, c.highest);
+        for (int level = 0; level < LevelCount; ++level) {
+            SCOPED_TRACE(level);
+            const LevelSheets& sheets = counts.levels[static_cast<std::size_t>(level)];
+            EXPECT_EQ(sheets.sheets == 0, c.unreachable.count(level) == 1);
+            if (sheets.sheets > 0) {
+                EXPECT_EQ(LevelOf(sheets.lowest), level);
+                EXPECT_EQ(LevelOf(sheets.highest), level);
+                EXPECT_LE(sheets.lowest, sheets.highest);
+            }
+        }
     }
 }
 
-TEST(ReachableTotals, AddsInTheGamesOrderAndPrecision)
-{
-    // 0.1 and nine times 1.1 make ten on paper, but the game's running
-    // score ends just below: it shows "10" and rates the lowest level.
-    const QuestionTable quiz = QuizWith([](int r) {
-        if (r == 1)
-            return Points{0.1, 0.1, 0.1};
-        return r <= 10 ? Points{1.1, 1.1, 1.1} : Points{0, 0, 0};
-    });
-    const TotalsReport report = ReachableTotals(quiz);
-    EXPECT_LT(report.highest, 10.0);
-    EXPECT_EQ(report.lowest, report.highest);
-    EXPECT_EQ(FormatNumber(report.highest), "10");
-    EXPECT_EQ(Levels(report, Reach::Reachable), std::set<int>{0});
-    EXPECT_EQ(report.distinctTotals, 1u);
-}
-
-TEST(ReachableTotals, AgreesWithEveryWayOfPlayingTheQuizInTheGame)
+TEST(CountSheets, AgreesWithEveryWayOfPlayingTheQuizInTheGame)
 {
     // Six questions with choices, some near the edges of the levels; the
     // rest score nothing, so 729 plays cover every answer sheet.
@@ -153,9 +327,8 @@ TEST(ReachableTotals, AgreesWithEveryWayOfPlayingTheQuizInTheGame)
     QuestionLoader loader(state, table, dialog, files, dialogs, program);
     GameFlow flow(state, table, board, dialogs, loader, {});
 
-    std::set<std::string> titles;
     std::map<std::string, std::uint64_t> playsByTitle;
-    std::map<double, std::uint64_t> playsByScore;
+    std::uint64_t grazing = 0;
     double lowest = 1e9;
     double highest = -1e9;
     for (int sheet = 0; sheet < 729; ++sheet) {
@@ -165,80 +338,51 @@ TEST(ReachableTotals, AgreesWithEveryWayOfPlayingTheQuizInTheGame)
         for (int q = 0, rest = sheet; q < 20; ++q, rest /= 3)
             flow.ButtonPressed(BoardButtons[q < 6 ? rest % 3 : 0]);
         ASSERT_EQ(state.screen, Screen::Result);
-        titles.insert(state.levelTitle);
         ++playsByTitle[state.levelTitle];
-        ++playsByScore[state.score.number()];
-        lowest = std::min(lowest, state.score.number());
-        highest = std::max(highest, state.score.number());
-    }
-
-    const TotalsReport report = ReachableTotals(table);
-    ASSERT_TRUE(report.complete);
-    EXPECT_EQ(report.lowest, lowest);
-    EXPECT_EQ(report.highest, highest);
-    for (int level = 0; level < LevelCount; ++level) {
-        SCOPED_TRACE(LevelTitleTable[static_cast<std::size_t>(level)]);
-        const bool played = titles.count(std::string(LevelTitleTable[static_cast<std::size_t>(level)])) > 0;
-        EXPECT_EQ(report.levels[static_cast<std::size_t>(level)], played ? Reach::Reachable : Reach::Unreachable);
+        const double score = state.score.number();
+        lowest = std::min(lowest, score);
+        highest = std::max(highest, score);
+        // The score as the board shows it, rated.
+        const double shown = ParseNumber(board[BoardElement::Score].caption).value();
+        grazing += LevelOf(shown) != LevelOf(score) ? 1 : 0;
     }
 
     // Each of the fourteen questions that score nothing triples the sheets
     // of every score.
     constexpr std::uint64_t same = 4782969; // 3^14
-    const SheetCounts counts = CountSheets(table);
-    ASSERT_EQ(counts.totals.size(), playsByScore.size());
-    std::uint64_t all = 0;
-    for (const TotalSheets& entry : counts.totals) {
-        SCOPED_TRACE(entry.total);
-        EXPECT_EQ(entry.sheets, playsByScore[entry.total] * same);
-        all += entry.sheets;
-    }
-    EXPECT_EQ(all, AnswerSheets);
+    const SheetCounts counts = Count(table);
+    EXPECT_EQ(counts.lowest, lowest);
+    EXPECT_EQ(counts.highest, highest);
     for (int level = 0; level < LevelCount; ++level) {
         const std::string title(LevelTitleTable[static_cast<std::size_t>(level)]);
         SCOPED_TRACE(title);
-        EXPECT_EQ(counts.levels[static_cast<std::size_t>(level)], playsByTitle[title] * same);
+        EXPECT_EQ(counts.levels[static_cast<std::size_t>(level)].sheets, playsByTitle[title] * same);
     }
+    EXPECT_EQ(counts.GrazingTotal(), grazing * same);
 }
 
 TEST(CountSheets, CountsSheetsThatMeetOnOneScore)
 {
     // Every question offers 0, 5 and 5: a score of 5k is reached by the
     // C(20, k) * 2^k sheets that pick a five k times.
-    const SheetCounts counts = CountSheets(QuizWith([](int) { return Points{0, 5, 5}; }));
-    ASSERT_EQ(counts.totals.size(), 21u);
+    std::array<std::uint64_t, 21> atScore{};
     std::uint64_t choose = 1; // C(20, k)
     for (std::uint64_t k = 0; k <= 20; ++k) {
-        EXPECT_EQ(counts.totals[k].total, 5.0 * static_cast<double>(k));
-        EXPECT_EQ(counts.totals[k].sheets, choose << k);
+        atScore[k] = choose << k;
         choose = choose * (20 - k) / (k + 1);
     }
-    // Two steps of five to a band of ten; 100 alone is the top level.
+    Levels expected{};
     for (std::size_t level = 0; level < 10; ++level)
-        EXPECT_EQ(counts.levels[level], counts.totals[2 * level].sheets + counts.totals[2 * level + 1].sheets);
-    EXPECT_EQ(counts.levels[10], counts.totals[20].sheets);
+        expected[level] = atScore[2 * level] + atScore[2 * level + 1];
+    expected[10] = atScore[20];
+    EXPECT_EQ(SheetsByLevel(Count(QuizWith([](int) { return Points{0, 5, 5}; }))), expected);
 }
 
-TEST(ReachableTotals, PastTheLimitVouchesOnlyForTheLowestAndHighestLevels)
+TEST(CountSheets, EndsEarlyWhenAskedToStop)
 {
-    // Every answer sheet gives its own total: 3^20 of them.
-    const QuestionTable quiz = QuizWith([](int r) {
-        double weight = 1e-8;
-        for (int k = 1; k < r; ++k)
-            weight *= 3;
-        return Points{0, weight, 2 * weight};
-    });
-    const TotalsReport report = ReachableTotals(quiz, 1000);
-    EXPECT_FALSE(report.complete);
-    EXPECT_EQ(report.lowest, 0);
-    EXPECT_NEAR(report.highest, 34.86784400, 1e-6);
-    EXPECT_EQ(Levels(report, Reach::Reachable), (std::set<int>{0, 3}));
-    EXPECT_TRUE(Levels(report, Reach::Unreachable).empty());
-    // Nothing is counted that was not enumerated.
-    const SheetCounts counts = CountSheets(quiz, 1000);
-    EXPECT_FALSE(counts.reach.complete);
-    EXPECT_TRUE(counts.totals.empty());
-    EXPECT_EQ(counts.levels, (std::array<std::uint64_t, LevelCount>{}));
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_FALSE(CountSheets(QuizWith([](int r) { return Points{0, 1e-8 * r, 2e-8 * r}; }), stop.get_token()));
 }
 
 } // namespace

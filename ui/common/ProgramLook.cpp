@@ -1,6 +1,7 @@
 #include "ProgramLook.h"
 
 #include "JapaneseUi.h"
+#include "PlainText.h"
 #include "ProgramIcon.h"
 #include "ProgramStyle.h"
 
@@ -15,6 +16,7 @@ namespace ordavia::ui {
 bool SetUpProgramLook(QApplication& application)
 {
     UseProgramStyle();
+    KeepLabelsPlain();
     return UseJapanese(application);
 }
 

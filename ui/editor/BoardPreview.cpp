@@ -1,6 +1,7 @@
 #include "BoardPreview.h"
 
 #include "BoardView.h"
+#include "CellChecks.h"
 #include "PaintedButton.h"
 #include "QtText.h"
 #include "QuizModel.h"
@@ -9,7 +10,7 @@
 
 namespace ordavia::editor {
 
-BoardPreview::BoardPreview(QWidget* parent) : QWidget(parent)
+BoardPreview::BoardPreview(dat::BoardMeasureInterface& measure, QWidget* parent) : QWidget(parent), measure_(measure)
 {
     setObjectName(QStringLiteral("boardPreview"));
     setAccessibleName(ui::FromUtf8(BoardPreviewTexts::Title));
@@ -27,15 +28,21 @@ BoardPreview::BoardPreview(QWidget* parent) : QWidget(parent)
     layout->addWidget(heading_);
     layout->addWidget(board_, 0, Qt::AlignHCenter);
     layout->addStretch(1);
+    // The board's own size: the room left goes to the panels under it.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 void BoardPreview::Show(int row, const QuizModel& model)
 {
     row_ = row;
     heading_->setText(RowName(row));
+    const auto show = [&](BoardElement element, int column) {
+        const std::string text = model.Shown(row, column);
+        board_->SetCaption(element, dat::ShownPart(measure_, element, text));
+    };
     for (BoardButton button : BoardButtons)
-        board_->SetCaption(ElementOf(button), model.Shown(row, FirstAnswerColumn + PositionOf(button)));
-    board_->SetCaption(BoardElement::Question, model.Shown(row, QuestionColumn));
+        show(ElementOf(button), FirstAnswerColumn + PositionOf(button));
+    show(BoardElement::Question, QuestionColumn);
 }
 
 void BoardPreview::ApplyDpi(double dpiX, double dpiY)

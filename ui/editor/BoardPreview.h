@@ -8,6 +8,9 @@
 namespace ordavia::ui {
 class BoardView;
 }
+namespace ordavia::dat {
+class BoardMeasureInterface;
+}
 
 namespace ordavia::editor {
 
@@ -19,11 +22,13 @@ inline constexpr std::string_view Title = "盤面の見本";
 
 // One question on the game's own board at the board's size, as the
 // question screen shows it: the question on the board and its three answers
-// on the buttons, in the game's fonts and fitted as the game fits them.
+// on the buttons, in the game's fonts and fitted as the game fits them. Of a
+// text too long to show whole, the board is given the part that shows it
+// exactly so (dat::ShownPart).
 class BoardPreview : public QWidget {
     Q_OBJECT
 public:
-    explicit BoardPreview(QWidget* parent = nullptr);
+    explicit BoardPreview(dat::BoardMeasureInterface& measure, QWidget* parent = nullptr);
 
     void Show(int row, const QuizModel& model);
     int Row() const { return row_; }
@@ -32,6 +37,7 @@ public:
     void ApplyDpi(double dpiX, double dpiY);
 
 private:
+    dat::BoardMeasureInterface& measure_;
     int row_ = 0;
     QLabel* heading_ = nullptr;
     ui::BoardView* board_ = nullptr;

@@ -5,15 +5,19 @@
 #include "HeldFiles.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
+#include "PlainText.h"
 #include "Printable.h"
 #include "ProblemList.h"
+#include "ProgramTexts.h"
+#include "QtDialogs.h"
 #include "QtText.h"
 #include "QuestionFile.h"
 #include "QuizFiles.h"
 #include "QuizModel.h"
 #include "QuizTableView.h"
 #include "ScreenDpi.h"
-#include "Totals.h"
+#include "SheetCounter.h"
+#include "TrialPanel.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,8 +26,12 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
 
 #include <tuple>
 
@@ -35,11 +43,66 @@ using ui::FromUtf8;
 
 using dat::Quoted;
 
+constexpr std::string_view GuideText =
+    "問題ファイル（.dat）には、20問の問題と、それぞれの3つの答えと点数を書きます。"
+    "エディタは ordavia-dat make と同じ決まりで、書いたそばからセルを一つずつ調べます。\n\n"
+    "誤り（赤い×の印）：残っている間は、問題ファイルに保存できません。\n"
+    "・テキストの二重引用符（\"）、タブや改行などの制御文字、コードページ932（Shift_JIS）にない文字\n"
+    "・問題ファイルで65536バイトを超えるテキスト\n"
+    "・半角の数値でない点数（「2,5」のようなコンマも使えません）。全角の数字や前後の空白のある点数は、"
+    "「編集」の「点数を半角にする」（Ctrl+Shift+H）で直せます\n"
+    "・1点ずつ整数に丸めながら足す途中で、32ビットの範囲を超える点数の合計\n\n"
+    "警告（黄色い△の印）：保存はできますが、遊ぶ人には書いたとおりに見えないことがあります。\n"
+    "・空のテキスト\n"
+    "・盤面やボタンに収まらず、小さく表示されるテキスト\n"
+    "・いちばん小さくしても収まらず、切れて「…」で終わるテキスト（遊ぶ人は全文を読めません）\n"
+    "・15桁より細かい点数（丸めて書き込みます）\n"
+    "・小数の足し算の丸めの誤差で、表示される点数とレベルが食い違う答え方（「クイズの結果」に出ます）\n\n"
+    "誤りが残っていても、「ソースを書き出す」で、書いたとおりのセルをソース（.txt）に残せます。"
+    "次にそのソースを開けば、同じ表に戻って続きを直せます。";
+
+constexpr std::string_view KeysText = "Enter、Shift+Enter：下、上のセルへ\n"
+                                      "Tab、Shift+Tab：右、左のセルへ（行の端では次の行、前の行へ）\n"
+                                      "文字を打つ：セルを書き換える　F2：セルの中を直す\n"
+                                      "Delete：選んだセルを空にする\n"
+                                      "Ctrl+X、Ctrl+C、Ctrl+V：切り取り、コピー、貼り付け（表計算ソフトのタブ区切り）\n"
+                                      "Ctrl+Z、Ctrl+Y：元に戻す、やり直し\n"
+                                      "F8、Shift+F8：次の誤り、前の誤りへ\n"
+                                      "Ctrl+Shift+H：選んだ点数を半角にする\n"
+                                      "Ctrl++、Ctrl+-：問題を挿入、削除\n"
+                                      "Alt+↑、Alt+↓：問題を上へ、下へ移動\n"
+                                      "Alt+←、Alt+→：答えを点数と一緒に左、右と入れ替え\n"
+                                      "Ctrl+N：新規作成　Ctrl+O：開く　Ctrl+S：上書き保存\n"
+                                      "Ctrl+Shift+S：名前を付けて保存　Ctrl+E：ソースを書き出す　Ctrl+Q：終了\n"
+                                      "F1：問題ファイルの決まり";
+
+constexpr std::string_view AboutText = "オルダヴィアの問題ファイルを作り、遊ぶ人の結果を確かめるエディタです。";
+
+// The size it opens at where the screen has room, and what a window frame
+// takes at most.
+constexpr QSize DefaultSize(1180, 760);
+constexpr QSize FrameAllowance(16, 48);
+
 // "切り取り(&T)"; "開く(&O)..." for an entry that opens a dialog.
 QString MenuCaption(std::string_view name, char key, bool opensDialog = false)
 {
     return FromUtf8(name) + QStringLiteral("(&") + QLatin1Char(key) + QLatin1Char(')') +
            (opensDialog ? QStringLiteral("...") : QString());
+}
+
+// A panel that scrolls where its dock is shorter than it, as on a small
+// screen.
+QScrollArea* Scrolled(QWidget* panel)
+{
+    auto* area = new QScrollArea;
+    area->setObjectName(panel->objectName() + QStringLiteral("Scroll"));
+    area->setWidget(panel);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setAccessibleName(panel->accessibleName());
+    return area;
 }
 
 std::string Lines(const std::vector<std::string>& lines)
@@ -48,6 +111,21 @@ std::string Lines(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         joined += (joined.empty() ? "" : "\n") + line;
     return joined;
+}
+
+// The name without its folder, less its last suffix.
+std::string Stem(const std::string& name)
+{
+    const std::size_t slash = name.find_last_of('/');
+    const std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
+    const std::size_t dot = bare.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? bare : bare.substr(0, dot);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 } // namespace
@@ -61,12 +139,20 @@ EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent) : QMainWind
     table_->setAccessibleName(FromUtf8(EditorWindowTexts::TableName));
     setCentralWidget(table_);
 
-    preview_ = new BoardPreview(this);
+    preview_ = new BoardPreview(platform_.board, this);
     outcome_ = new OutcomePanel(this);
+    trial_ = new TrialPanel(this);
     problems_ = new ProblemList(this);
     problems_->setAccessibleName(FromUtf8(EditorWindowTexts::ProblemsTitle));
+    counter_ = new SheetCounter(this);
     QDockWidget* previewDock = Dock(BoardPreviewTexts::Title, "previewDock", preview_, Qt::RightDockWidgetArea);
-    Dock(OutcomePanelTexts::Title, "outcomeDock", outcome_, Qt::RightDockWidgetArea);
+    QDockWidget* outcomeDock =
+        Dock(OutcomePanelTexts::Title, "outcomeDock", Scrolled(outcome_), Qt::RightDockWidgetArea);
+    QDockWidget* trialDock = Dock(TrialPanelTexts::Title, "trialDock", Scrolled(trial_), Qt::RightDockWidgetArea);
+    // The chart and the try share a place, so that the window fits a small
+    // screen.
+    tabifyDockWidget(outcomeDock, trialDock);
+    outcomeDock->raise();
     QDockWidget* problemsDock =
         Dock(EditorWindowTexts::ProblemsTitle, "problemsDock", problems_, Qt::BottomDockWidgetArea);
     // The table's corner keeps the whole width under it.
@@ -81,11 +167,19 @@ EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent) : QMainWind
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, &EditorWindow::CurrentChanged);
     connect(problems_, &ProblemList::CellChosen, table_, &QuizTableView::GoTo);
     connect(&undo_, &QUndoStack::cleanChanged, this, &EditorWindow::UpdateTitle);
+    connect(counter_, &SheetCounter::Counted, this,
+            [this](const dat::SheetCounts& counts) { outcome_->Show(counts, unreadPoints_); });
 
-    resize(QSize(1180, 760).boundedTo(screen()->availableSize()));
+    // Room for a window frame, which the window system makes known only
+    // once the window shows (FitScreen).
+    resize(DefaultSize.boundedTo(screen()->availableSize() - FrameAllowance));
     // All twenty questions in view, the board at its own size beside them.
-    resizeDocks({problemsDock}, {190}, Qt::Vertical);
-    resizeDocks({previewDock}, {preview_->sizeHint().width()}, Qt::Horizontal);
+    resizeDocks({problemsDock}, {150}, Qt::Vertical);
+    resizeDocks({previewDock},
+                {std::max(preview_->sizeHint().width(),
+                          outcome_->minimumSizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent))},
+                Qt::Horizontal);
+    resizeDocks({previewDock}, {preview_->sizeHint().height()}, Qt::Vertical);
     Loaded({});
     QuizChanged(true);
     table_->setFocus();
@@ -154,29 +248,95 @@ void EditorWindow::MakeMenus()
     clear->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     table_->addAction(clear);
     edit->addSeparator();
+    add(edit, MenuCaption(QuizModelTexts::HalfWidthStep, 'H'), "halfWidthAction",
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), [this] { table_->MakePointsHalfWidth(); });
     add(edit, MenuCaption(EditorWindowTexts::NextProblemEntry, 'N'), "nextProblemAction", QKeySequence(Qt::Key_F8),
-        [this] {
-            if (const auto first = model_->Checks().FirstProblem())
-                table_->GoTo(first->row, first->column);
-        });
+        [this] { GoToProblem(true); });
+    add(edit, MenuCaption(EditorWindowTexts::PreviousProblemEntry, 'B'), "previousProblemAction",
+        QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { GoToProblem(false); });
+
+    // Keys of the table's own: in a cell being typed, Alt and the arrows
+    // are the text's.
+    QMenu* question = menuBar()->addMenu(MenuCaption(EditorWindowTexts::QuestionMenu, 'Q'));
+    question->setObjectName(QStringLiteral("questionMenu"));
+    const std::tuple<std::string_view, char, const char*, QKeySequence, std::function<void()>> rows[] = {
+        {QuizModelTexts::InsertStep, 'I', "insertAction", QKeySequence(Qt::CTRL | Qt::Key_Plus),
+         [this] { InsertQuestion(); }},
+        {QuizModelTexts::DeleteStep, 'D', "deleteAction", QKeySequence(Qt::CTRL | Qt::Key_Minus),
+         [this] { DeleteQuestion(); }},
+        {QuizModelTexts::MoveUpStep, 'U', "moveUpAction", QKeySequence(Qt::ALT | Qt::Key_Up),
+         [this] { MoveQuestion(true); }},
+        {QuizModelTexts::MoveDownStep, 'W', "moveDownAction", QKeySequence(Qt::ALT | Qt::Key_Down),
+         [this] { MoveQuestion(false); }},
+        {QuizModelTexts::SwapLeftStep, 'L', "swapLeftAction", QKeySequence(Qt::ALT | Qt::Key_Left),
+         [this] { SwapAnswer(false); }},
+        {QuizModelTexts::SwapRightStep, 'R', "swapRightAction", QKeySequence(Qt::ALT | Qt::Key_Right),
+         [this] { SwapAnswer(true); }},
+    };
+    for (const auto& [name, key, object, shortcut, slot] : rows) {
+        QAction* action = add(question, MenuCaption(name, key), object, shortcut, slot);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        table_->addAction(action);
+        if (object == std::string_view("deleteAction"))
+            question->addSeparator();
+    }
 
     QMenu* view = menuBar()->addMenu(MenuCaption(EditorWindowTexts::ViewMenu, 'V'));
     view->setObjectName(QStringLiteral("viewMenu"));
     const std::tuple<const char*, std::string_view, char> docks[] = {
         {"problemsDock", EditorWindowTexts::ProblemsTitle, 'L'},
         {"previewDock", BoardPreviewTexts::Title, 'B'},
-        {"outcomeDock", OutcomePanelTexts::Title, 'Q'}};
+        {"outcomeDock", OutcomePanelTexts::Title, 'Q'},
+        {"trialDock", TrialPanelTexts::Title, 'T'}};
     for (const auto& [name, title, key] : docks) {
         QAction* toggle = findChild<QDockWidget*>(QLatin1String(name))->toggleViewAction();
         toggle->setText(MenuCaption(title, key));
         view->addAction(toggle);
     }
+
+    QMenu* help = menuBar()->addMenu(MenuCaption(EditorWindowTexts::HelpMenu, 'H'));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    add(help, MenuCaption(EditorWindowTexts::GuideTitle, 'G', true), "guideAction", QKeySequence::HelpContents,
+        [this] { ShowHelp(EditorWindowTexts::GuideTitle, GuideText); });
+    add(help, MenuCaption(EditorWindowTexts::KeysTitle, 'K', true), "keysAction", QKeySequence(),
+        [this] { ShowHelp(EditorWindowTexts::KeysTitle, KeysText); });
+    help->addSeparator();
+    add(help, MenuCaption(EditorWindowTexts::AboutTitle, 'A', true), "aboutAction", QKeySequence(), [this] {
+        ShowHelp(EditorWindowTexts::AboutTitle,
+                 std::string(EditorWindowTexts::ProgramName) + "\n" + std::string(ui::ProgramTexts::Version) + "\n" +
+                     std::string(ui::ProgramTexts::Credits) + "\n\n" + std::string(AboutText));
+    });
+}
+
+void EditorWindow::ShowHelp(std::string_view title, std::string_view text)
+{
+    platform_.dialogs.MsgBox(text, MessageButtons::OK, MessageIcon::Information, title);
 }
 
 void EditorWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     ui::FollowScreenDpi(*this, &EditorWindow::Rescale);
+    if (!placed_) {
+        placed_ = true;
+        FitScreen();
+        // Where the window system adds its frame only once the window is
+        // up, the frame is known a moment later.
+        QTimer::singleShot(0, this, &EditorWindow::FitScreen);
+    }
+}
+
+void EditorWindow::FitScreen()
+{
+    const QRect room = screen()->availableGeometry();
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    if (room.contains(frameGeometry()))
+        return;
+    const QSize inside = room.size().shrunkBy(frame);
+    resize(size().boundedTo(inside).expandedTo(minimumSizeHint().boundedTo(inside)));
+    move(room.topLeft() +
+         QPoint((room.width() - frameGeometry().width()) / 2, (room.height() - frameGeometry().height()) / 2));
 }
 
 void EditorWindow::Rescale()
@@ -194,7 +354,7 @@ void EditorWindow::Loaded(std::string name)
 
 void EditorWindow::UpdateTitle()
 {
-    const QString name = name_.empty() ? FromUtf8(EditorWindowTexts::Untitled) : FromUtf8(name_);
+    const QString name = name_.empty() ? FromUtf8(EditorWindowTexts::Untitled) : ui::TitlePart(FromUtf8(name_));
     setWindowTitle(name + QStringLiteral("[*] - ") + FromUtf8(EditorWindowTexts::ProgramName));
     setWindowModified(!undo_.isClean() || repairPending_);
 }
@@ -204,17 +364,19 @@ void EditorWindow::QuizChanged(bool points)
     const QuizChecks& checks = model_->Checks();
     problems_->Show(*model_);
     if (points) {
-        bool unreadPoints = false;
+        unreadPoints_ = false;
         for (int row = 0; row < QuestionRecords; ++row)
             for (int column = FirstPointsColumn; column < QuestionTable::Columns; ++column)
-                unreadPoints = unreadPoints || checks.Table()(RecordOf(row), column).isEmpty();
-        outcome_->Show(dat::CountSheets(checks.Table()), unreadPoints);
+                unreadPoints_ = unreadPoints_ || checks.Table()(RecordOf(row), column).isEmpty();
+        counter_->Count(checks.Table());
+        outcome_->Counting();
+        trial_->SetQuiz(checks.Table());
     }
-    const auto counted = [&checks](Severity severity) {
+    const auto counted = [&checks](dat::Severity severity) {
         return FromUtf8(SeverityName(severity)) + QLatin1Char(' ') + QString::number(checks.Count(severity)) +
                FromUtf8(EditorWindowTexts::Count);
     };
-    counts_->setText(counted(Severity::Problem) + QStringLiteral("・") + counted(Severity::Warning));
+    counts_->setText(counted(dat::Severity::Problem) + QStringLiteral("・") + counted(dat::Severity::Warning));
     CurrentChanged();
 }
 
@@ -227,27 +389,72 @@ void EditorWindow::CurrentChanged()
         statusBar()->showMessage(model_->NotesText(row, current.column()).section(QLatin1Char('\n'), 0, 0));
 }
 
+void EditorWindow::GoToProblem(bool forward)
+{
+    const QModelIndex current = table_->currentIndex();
+    const Place from = current.isValid() ? Place{current.row(), current.column()} : Place{0, 0};
+    if (const auto to = NextPlace(model_->Checks().Problems(), from, forward))
+        table_->GoTo(to->row, to->column);
+    else
+        statusBar()->showMessage(FromUtf8(EditorWindowTexts::NoProblems));
+}
+
+void EditorWindow::InsertQuestion()
+{
+    const int row = std::max(table_->currentIndex().row(), 0);
+    if (!model_->InsertQuestion(row) && !model_->LastQuestionEmpty())
+        platform_.dialogs.MsgBox(EditorWindowTexts::NoInsert, MessageButtons::OK, MessageIcon::Warning,
+                                 EditorWindowTexts::ProgramName);
+}
+
+void EditorWindow::DeleteQuestion()
+{
+    model_->DeleteQuestion(std::max(table_->currentIndex().row(), 0));
+}
+
+void EditorWindow::MoveQuestion(bool up)
+{
+    const QModelIndex current = table_->currentIndex();
+    const int row = std::max(current.row(), 0);
+    if (model_->MoveQuestion(row, up))
+        table_->GoTo(up ? row - 1 : row + 1, std::max(current.column(), 0));
+}
+
+void EditorWindow::SwapAnswer(bool right)
+{
+    const QModelIndex current = table_->currentIndex();
+    if (!current.isValid() || current.column() == QuestionColumn)
+        return;
+    const int first = current.column() < FirstPointsColumn ? FirstAnswerColumn : FirstPointsColumn;
+    const int answer = current.column() - first;
+    const int other = right ? answer + 1 : answer - 1;
+    if (model_->SwapAnswers(current.row(), answer, other,
+                            right ? QuizModelTexts::SwapRightStep : QuizModelTexts::SwapLeftStep))
+        table_->GoTo(current.row(), first + other);
+}
+
 bool EditorWindow::MayLeaveChanges()
 {
     if (!isWindowModified())
         return true;
+    const bool problems = model_->Checks().FirstProblem().has_value();
     QMessageBox box(this);
-    box.setWindowTitle(FromUtf8(EditorWindowTexts::ProgramName));
-    const QString question = FromUtf8(Quoted(name_.empty() ? EditorWindowTexts::Untitled : std::string_view(name_)) +
-                                      std::string(EditorWindowTexts::KeepChanges));
-    box.setText(question);
-    box.setAccessibleName(FromUtf8(EditorWindowTexts::ProgramName));
-    box.setAccessibleDescription(question);
-    box.setIcon(QMessageBox::Question);
+    QString question = FromUtf8(Quoted(name_.empty() ? EditorWindowTexts::Untitled : std::string_view(name_)) +
+                                std::string(EditorWindowTexts::KeepChanges));
+    if (problems)
+        question += QStringLiteral("\n\n") + FromUtf8(EditorWindowTexts::OnlyAsSource);
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    // As the desktop's own editors ask.
+    // As the desktop's own editors ask, each with its access key.
+    box.button(QMessageBox::Save)
+        ->setText(FromUtf8(problems ? EditorWindowTexts::SaveAsSourceButton : EditorWindowTexts::SaveButton));
     box.button(QMessageBox::Discard)->setText(FromUtf8(EditorWindowTexts::Discard));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
+    ui::SetUpMessageBox(box, FromUtf8(EditorWindowTexts::ProgramName), question, QMessageBox::Question);
     platform_.provider.Run(box);
     const QAbstractButton* clicked = box.clickedButton();
     if (clicked == box.button(QMessageBox::Save))
-        return Save();
+        return problems ? ExportSource() : Save();
     return clicked == box.button(QMessageBox::Discard);
 }
 
@@ -265,6 +472,7 @@ void EditorWindow::New()
         return;
     model_->Load(NewQuizTexts());
     path_.clear();
+    sourcePath_.clear();
     heldSource_.reset();
     repairPending_ = false;
     Loaded({});
@@ -278,6 +486,7 @@ void EditorWindow::OpenChosen()
     dialog.title.clear();
     dialog.filter = EditorWindowTexts::OpenFilter;
     dialog.throwOnCancel = false;
+    dialog.suggestion.clear();
     dialog.ShowOpen();
     if (!dialog.fileName.empty())
         Open(dialog.fileName);
@@ -294,8 +503,10 @@ bool EditorWindow::Open(const std::string& path)
     model_->Load(opened.texts);
     const bool source = IsSourcePath(path);
     path_ = source ? std::string() : path;
+    sourcePath_ = source ? path : std::string();
     heldSource_ = std::move(opened.held);
     repairPending_ = opened.checkRecordMismatch;
+    Remember(path, opened.stamp, false);
     Loaded(platform_.files.BareName(path));
 
     if (opened.checkRecordMismatch)
@@ -309,35 +520,85 @@ bool EditorWindow::Open(const std::string& path)
     return true;
 }
 
-bool EditorWindow::RefusedForProblems()
+void EditorWindow::Remember(const std::string& path, const std::optional<FileStamp>& stamp, bool saved)
+{
+    std::erase_if(known_, [&path](const Known& known) { return known.path == path; });
+    known_.push_back({path, stamp, saved});
+}
+
+EditorWindow::Overwrite EditorWindow::MayOverwrite(const std::string& path)
+{
+    const auto known =
+        std::find_if(known_.begin(), known_.end(), [&path](const Known& entry) { return entry.path == path; });
+    if (known == known_.end())
+        return Overwrite::Yes;
+    const std::optional<FileStamp> now = StampOf(path);
+    if (!now || now == known->stamp)
+        return Overwrite::Yes;
+
+    QMessageBox box(this);
+    const QString question = FromUtf8(
+        Quoted(path) + std::string(EditorWindowTexts::Changed) +
+        std::string(known->saved ? EditorWindowTexts::ChangedSinceSaved : EditorWindowTexts::ChangedSinceOpened) +
+        std::string(EditorWindowTexts::ChangedElsewhere));
+    QPushButton* overwrite = box.addButton(FromUtf8(EditorWindowTexts::OverwriteButton), QMessageBox::AcceptRole);
+    QPushButton* elsewhere = box.addButton(FromUtf8(EditorWindowTexts::SaveElsewhereButton), QMessageBox::ActionRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(elsewhere);
+    box.setEscapeButton(QMessageBox::Cancel);
+    ui::SetUpMessageBox(box, FromUtf8(EditorWindowTexts::ProgramName), question, QMessageBox::Warning);
+    platform_.provider.Run(box);
+    if (box.clickedButton() == overwrite)
+        return Overwrite::Yes;
+    return box.clickedButton() == elsewhere ? Overwrite::Elsewhere : Overwrite::No;
+}
+
+EditorWindow::Refusal EditorWindow::RefuseForProblems()
 {
     const QuizChecks& checks = model_->Checks();
     const auto first = checks.FirstProblem();
     if (!first)
-        return false;
+        return Refusal::None;
     std::string message = std::string(EditorWindowTexts::Refused) + "\n\n";
-    for (const CellNote& note : checks.Notes(first->row, first->column))
-        if (note.severity == Severity::Problem) {
+    for (const dat::CellNote& note : checks.Notes(first->row, first->column))
+        if (note.severity == dat::Severity::Problem) {
             message += note.message;
             break;
         }
-    if (const int count = checks.Count(Severity::Problem); count > 1)
+    if (const int count = checks.Count(dat::Severity::Problem); count > 1)
         message += "\n\n" + std::string(EditorWindowTexts::MoreProblems) + std::to_string(count) +
                    std::string(EditorWindowTexts::Count) + "。";
+    message += "\n\n" + std::string(EditorWindowTexts::KeepAsSource);
     table_->GoTo(first->row, first->column);
-    platform_.dialogs.MsgBox(message, MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
-    return true;
+
+    QMessageBox box(this);
+    QPushButton* keep = box.addButton(FromUtf8(EditorWindowTexts::SaveAsSourceButton), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    ui::SetUpMessageBox(box, FromUtf8(EditorWindowTexts::ProgramName), FromUtf8(message), QMessageBox::Warning);
+    platform_.provider.Run(box);
+    if (box.clickedButton() != keep)
+        return Refusal::NotSaved;
+    return ExportSource() ? Refusal::KeptAsSource : Refusal::NotSaved;
 }
 
 bool EditorWindow::WriteTo(const std::string& path)
 {
-    std::string error;
-    if (!SaveQuestionFile(path, model_->Checks().Table(), platform_.files, error)) {
-        platform_.dialogs.MsgBox(error, MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
+    switch (MayOverwrite(path)) {
+    case Overwrite::Yes: break;
+    case Overwrite::Elsewhere: return SaveAs();
+    case Overwrite::No: return false;
+    }
+    const WriteResult written = SaveQuestionFile(path, model_->Checks().Table(), platform_.files);
+    if (!written) {
+        platform_.dialogs.MsgBox(written.message, MessageButtons::OK, MessageIcon::Warning,
+                                 EditorWindowTexts::ProgramName);
         return false;
     }
     path_ = path;
     name_ = platform_.files.BareName(path);
+    Remember(path, written.stamp, true);
     repairPending_ = false;
     undo_.setClean();
     UpdateTitle();
@@ -347,52 +608,81 @@ bool EditorWindow::WriteTo(const std::string& path)
 
 bool EditorWindow::Save()
 {
+    switch (RefuseForProblems()) {
+    case Refusal::None: break;
+    case Refusal::KeptAsSource: return true;
+    case Refusal::NotSaved: return false;
+    }
     if (path_.empty())
         return SaveAs();
-    if (RefusedForProblems())
-        return false;
     return WriteTo(path_);
 }
 
 bool EditorWindow::SaveAs()
 {
-    if (RefusedForProblems())
-        return false;
-    const std::string path = ChooseSavePath(EditorWindowTexts::SaveAsTitle, EditorWindowTexts::SaveFilter);
+    switch (RefuseForProblems()) {
+    case Refusal::None: break;
+    case Refusal::KeptAsSource: return true;
+    case Refusal::NotSaved: return false;
+    }
+    const std::string path =
+        ChooseSavePath(EditorWindowTexts::SaveAsTitle, EditorWindowTexts::SaveFilter, Suggestion(".dat"));
     return !path.empty() && WriteTo(path);
 }
 
-std::string EditorWindow::ChooseSavePath(std::string_view title, std::string_view filter)
+std::string EditorWindow::Suggestion(std::string_view suffix) const
+{
+    const std::string& own = !path_.empty() ? path_ : sourcePath_;
+    const std::string stem = name_.empty() ? std::string(EditorWindowTexts::Untitled) : Stem(name_);
+    return FolderOf(own) + stem + std::string(suffix);
+}
+
+std::string EditorWindow::ChooseSavePath(std::string_view title, std::string_view filter, const std::string& suggestion)
 {
     FileDialogInterface& dialog = platform_.fileDialog;
     dialog.title = title;
     dialog.filter = filter;
     dialog.throwOnCancel = false;
+    dialog.suggestion = suggestion;
     dialog.ShowSave();
+    dialog.suggestion.clear();
     return dialog.fileName;
 }
 
 bool EditorWindow::ExportSource()
 {
-    if (RefusedForProblems())
-        return false;
-    const std::string path = ChooseSavePath(EditorWindowTexts::ExportTitle, EditorWindowTexts::ExportFilter);
+    const std::string path = ChooseSavePath(EditorWindowTexts::ExportTitle, EditorWindowTexts::ExportFilter,
+                                            sourcePath_.empty() ? Suggestion(".txt") : sourcePath_);
     if (path.empty())
         return false;
+    switch (MayOverwrite(path)) {
+    case Overwrite::Yes: break;
+    case Overwrite::Elsewhere: return ExportSource();
+    case Overwrite::No: return false;
+    }
     // Writing the quiz's own source anew: it is held again once written.
     const bool ownSource = heldSource_ != nullptr && platform_.files.IsHeld(path);
     if (ownSource)
         heldSource_.reset();
-    std::string error;
-    const bool written = WriteSource(path, model_->Checks().Table(), platform_.files, error);
-    if (ownSource) {
+    const WriteResult written = WriteSource(path, model_->Texts(), platform_.files);
+    if (ownSource)
         heldSource_ = platform_.files.Open(path).file;
-    }
     if (!written) {
-        platform_.dialogs.MsgBox(error, MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
+        platform_.dialogs.MsgBox(written.message, MessageButtons::OK, MessageIcon::Warning,
+                                 EditorWindowTexts::ProgramName);
         return false;
     }
-    statusBar()->showMessage(FromUtf8(Quoted(path) + std::string(EditorWindowTexts::Exported)));
+    sourcePath_ = path;
+    Remember(path, written.stamp, true);
+    // Every cell is kept as written. Where the quiz has its question file
+    // and could be saved to it, that file is what 上書き保存 still owes.
+    if (path_.empty() || model_->Checks().FirstProblem())
+        undo_.setClean();
+    UpdateTitle();
+    QString said = FromUtf8(Quoted(path) + std::string(EditorWindowTexts::Exported));
+    if (model_->Checks().FirstProblem())
+        said += FromUtf8(EditorWindowTexts::KeptWithProblems);
+    statusBar()->showMessage(said);
     return true;
 }
 

@@ -2,12 +2,14 @@
 
 #include "DialogsInterface.h"
 #include "FileDialogInterface.h"
+#include "FileStamp.h"
 #include "InputFilesInterface.h"
 
 #include <QMainWindow>
 #include <QUndoStack>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,8 @@ class OutcomePanel;
 class ProblemList;
 class QuizModel;
 class QuizTableView;
+class SheetCounter;
+class TrialPanel;
 
 namespace EditorWindowTexts {
 inline constexpr std::string_view ProgramName = "オルダヴィア 問題エディタ";
@@ -49,7 +53,13 @@ inline constexpr std::string_view UndoEntry = "元に戻す";
 inline constexpr std::string_view RedoEntry = "やり直し";
 inline constexpr std::string_view CopyEntry = "コピー";
 inline constexpr std::string_view NextProblemEntry = "次の誤りへ";
+inline constexpr std::string_view PreviousProblemEntry = "前の誤りへ";
+inline constexpr std::string_view QuestionMenu = "問題";
 inline constexpr std::string_view ViewMenu = "表示";
+inline constexpr std::string_view HelpMenu = "ヘルプ";
+inline constexpr std::string_view GuideTitle = "問題ファイルの決まり";
+inline constexpr std::string_view KeysTitle = "キーの一覧";
+inline constexpr std::string_view AboutTitle = "オルダヴィア 問題エディタについて";
 
 // What the window says in its boxes, dialogs and status bar.
 inline constexpr std::string_view TableName = "問題の表";
@@ -60,30 +70,48 @@ inline constexpr std::string_view ExportFilter = "ソース（UTF-8のテキス�
 inline constexpr std::string_view SaveAsTitle = "名前を付けて保存";
 inline constexpr std::string_view ExportTitle = "ソースを書き出す";
 inline constexpr std::string_view KeepChanges = "への変更を保存しますか？";
-inline constexpr std::string_view Discard = "保存しない";
-inline constexpr std::string_view Refused = "誤りがあるため保存できません。次の誤りを直して下さい。";
+inline constexpr std::string_view OnlyAsSource =
+    "誤りが残っているため問題ファイルには保存できませんが、ソースとしてなら誤りのまま保存できます。";
+inline constexpr std::string_view SaveButton = "保存(&S)";
+inline constexpr std::string_view SaveAsSourceButton = "ソースとして保存(&S)";
+inline constexpr std::string_view Discard = "保存しない(&N)";
+inline constexpr std::string_view Refused = "誤りがあるため、問題ファイルは保存できません。次の誤りを直して下さい。";
 inline constexpr std::string_view MoreProblems = "ほかの誤りは「誤りと警告の一覧」に出ています。全部で";
 inline constexpr std::string_view Count = "件";
+inline constexpr std::string_view KeepAsSource =
+    "誤りを直す前に作業をやめるときは、ソースとして保存しておけば、次に開いたときに書いたとおりに戻ります。";
+inline constexpr std::string_view Changed = "は、";
+inline constexpr std::string_view ChangedSinceOpened = "開いた後に";
+inline constexpr std::string_view ChangedSinceSaved = "保存した後に";
+inline constexpr std::string_view ChangedElsewhere =
+    "ほかのプログラムで書き換えられています。上書きすると、その変更は失われます。";
+inline constexpr std::string_view OverwriteButton = "上書き(&O)";
+inline constexpr std::string_view SaveElsewhereButton = "別名で保存(&A)...";
 inline constexpr std::string_view Tampered = "このファイルのチェックレコードは合っていません。ゲームは「";
 inline constexpr std::string_view TamperedEnd = "」と表示して終了します。";
 inline constexpr std::string_view Repair = "上書き保存すると、正しいチェックレコードを付けて保存し直します。";
 inline constexpr std::string_view SourceLines = "ソースの次の行は、表に移せませんでした。";
 inline constexpr std::string_view Saved = "に保存しました。";
 inline constexpr std::string_view Exported = "にソースを書き出しました。";
+inline constexpr std::string_view KeptWithProblems = "誤りが残っています。直したら、問題ファイルに保存して下さい。";
 inline constexpr std::string_view LeftOut = "表に入りきらないセルは貼り付けませんでした：";
+inline constexpr std::string_view NoInsert = "問題はいつも20問です。問20に書きかけの内容があるため、ここに問題を挿入"
+                                             "できません。先に問20を削除するか、空にして下さい。";
+inline constexpr std::string_view NoProblems = "誤りはありません。";
 } // namespace EditorWindowTexts
 
 // What the editor needs of the platform.
 struct EditorPlatform {
     DialogsInterface& dialogs;
     FileDialogInterface& fileDialog;
-    ui::DialogProvider& provider; // runs the question about unsaved changes
+    ui::DialogProvider& provider; // runs the questions with buttons of their own
     HeldFiles& files;
     dat::BoardMeasureInterface& board;
 };
 
 // The quiz editor: the table of twenty questions, the list of what is wrong,
-// a question on the game's board and what the quiz does to its players.
+// a question on the game's board, what the quiz does to its players, and a
+// way of answering it tried.
 class EditorWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -96,19 +124,34 @@ public:
     // Asks first when there are unsaved changes.
     void New();
     void OpenChosen();
-    // False when nothing was saved.
+    // False when nothing was saved. The question file is written only when
+    // the quiz has no error; with one, the author may keep it as a source.
     bool Save();
     bool SaveAs();
+    // The cells as written, errors and all: always possible.
     bool ExportSource();
+    // The cursor to the next cell with an error after the current one, or
+    // the one before it; round the table's ends.
+    void GoToProblem(bool forward);
+    // On the current question.
+    void InsertQuestion();
+    void DeleteQuestion();
+    void MoveQuestion(bool up);
+    // The current column's answer with the one beside it.
+    void SwapAnswer(bool right);
 
     QuizModel& Model() const { return *model_; }
     QuizTableView& Table() const { return *table_; }
     ProblemList& Problems() const { return *problems_; }
     BoardPreview& Preview() const { return *preview_; }
     OutcomePanel& Outcome() const { return *outcome_; }
+    TrialPanel& Trial() const { return *trial_; }
+    SheetCounter& Counter() const { return *counter_; }
     QUndoStack& Undo() { return undo_; }
     // Where 上書き保存 writes; empty until the quiz has a question file.
     const std::string& QuestionFilePath() const { return path_; }
+    // Where the quiz is kept as a source; empty until it has one.
+    const std::string& SourcePath() const { return sourcePath_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -119,16 +162,31 @@ private:
     QDockWidget* Dock(std::string_view title, const char* name, QWidget* content, Qt::DockWidgetArea area);
     // True when the author may go on: nothing unsaved, or saved, or let go.
     bool MayLeaveChanges();
-    // Says why not and goes to the first problem, when there is one.
-    bool RefusedForProblems();
+    // With an error the question file is not written: says why, goes to the
+    // first error and offers to keep the quiz as a source instead.
+    enum class Refusal { None, KeptAsSource, NotSaved };
+    Refusal RefuseForProblems();
+    // The question file at `path`, asking first when another program has
+    // written it since it was opened or saved here.
     bool WriteTo(const std::string& path);
-    // The save dialog's choice; empty when cancelled.
-    std::string ChooseSavePath(std::string_view title, std::string_view filter);
+    // The path chosen in the save dialog, which suggests `suggestion`;
+    // empty when cancelled.
+    std::string ChooseSavePath(std::string_view title, std::string_view filter, const std::string& suggestion);
+    // The quiz's own name beside its own file, with this suffix.
+    std::string Suggestion(std::string_view suffix) const;
+    // Whether to write over `path`: yes when no one else has written it
+    // since; else as the author answers, who may choose another name.
+    enum class Overwrite { Yes, Elsewhere, No };
+    Overwrite MayOverwrite(const std::string& path);
+    void Remember(const std::string& path, const std::optional<FileStamp>& stamp, bool saved);
     void Loaded(std::string name);
     void QuizChanged(bool points);
     void CurrentChanged();
     void UpdateTitle();
     void Rescale();
+    // The default size where it fits the screen's free area, frame and all.
+    void FitScreen();
+    void ShowHelp(std::string_view title, std::string_view text);
 
     EditorPlatform platform_;
     QUndoStack undo_;
@@ -137,11 +195,24 @@ private:
     ProblemList* problems_ = nullptr;
     BoardPreview* preview_ = nullptr;
     OutcomePanel* outcome_ = nullptr;
+    TrialPanel* trial_ = nullptr;
+    SheetCounter* counter_ = nullptr;
     QLabel* counts_ = nullptr;
     std::string path_;
+    std::string sourcePath_;
     std::string name_;
+    // Each file as it was when last opened or written here, and whether it
+    // was opened or written.
+    struct Known {
+        std::string path;
+        std::optional<FileStamp> stamp;
+        bool saved = false;
+    };
+    std::vector<Known> known_;
     std::unique_ptr<InputFile> heldSource_;
     bool repairPending_ = false; // opened with a check record that does not match
+    bool unreadPoints_ = false;
+    bool placed_ = false; // sized for its screen once shown
 };
 
 } // namespace ordavia::editor

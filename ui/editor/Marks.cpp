@@ -8,14 +8,14 @@ namespace ordavia::editor {
 
 namespace {
 
-QPixmap Painted(Severity severity, int size)
+QPixmap Painted(dat::Severity severity, int size)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal s = size;
-    if (severity == Severity::Problem) {
+    if (severity == dat::Severity::Problem) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0xC6, 0x28, 0x28));
         painter.drawEllipse(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
@@ -40,7 +40,7 @@ QPixmap Painted(Severity severity, int size)
 
 } // namespace
 
-QIcon MarkIcon(Severity severity)
+QIcon MarkIcon(dat::Severity severity)
 {
     QIcon icon;
     for (int size : {16, 20, 24, 32, 40, 48, 64}) {
@@ -51,14 +51,14 @@ QIcon MarkIcon(Severity severity)
     return icon;
 }
 
-std::string_view SeverityName(Severity severity)
+std::string_view SeverityName(dat::Severity severity)
 {
-    return severity == Severity::Problem ? "誤り" : "警告";
+    return severity == dat::Severity::Problem ? "誤り" : "警告";
 }
 
-QColor CellTint(Severity severity)
+QColor CellTint(dat::Severity severity)
 {
-    return severity == Severity::Problem ? QColor(0xFF, 0xDD, 0xDD) : QColor(0xFF, 0xF3, 0xC4);
+    return severity == dat::Severity::Problem ? QColor(0xFF, 0xDD, 0xDD) : QColor(0xFF, 0xF3, 0xC4);
 }
 
 } // namespace ordavia::editor

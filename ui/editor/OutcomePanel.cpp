@@ -23,6 +23,9 @@ const QColor BarColour(0x3D, 0x6F, 0xB6);
 // Dark enough to read, apart from the counted levels by its slant as well.
 const QColor NoBarText(0x55, 0x55, 0x55);
 
+// A busy note for a count that ends within a moment would only flicker.
+constexpr int BusyAfterMs = 200;
+
 QString Title(int level)
 {
     return FromUtf8(LevelTitleTable.at(static_cast<std::size_t>(level)));
@@ -47,13 +50,46 @@ QString ScoreWithLevel(std::string_view which, double score)
            QStringLiteral("）");
 }
 
+double Share(std::uint64_t sheets)
+{
+    return 100.0 * static_cast<double>(sheets) / static_cast<double>(dat::AnswerSheets);
+}
+
+QString ShareOf(std::uint64_t sheets)
+{
+    const double share = Share(sheets);
+    if (share < 0.05)
+        return FromUtf8(OutcomePanelTexts::BelowShown);
+    return QLocale().toString(share, 'f', 1) + QLatin1Char('%');
+}
+
+QString Number(double score)
+{
+    return FromUtf8(FormatNumber(score));
+}
+
 } // namespace
+
+QString LevelRangeText(int level)
+{
+    const auto& thresholds = dat::LevelThresholds;
+    const QString below = FromUtf8(OutcomePanelTexts::Below);
+    if (level == 0)
+        return Number(thresholds.front()) + below + FromUtf8(OutcomePanelTexts::Or) + Number(thresholds.back()) +
+               FromUtf8(OutcomePanelTexts::Above);
+    if (level == LevelCount - 1)
+        return Number(thresholds.back()) + FromUtf8(OutcomePanelTexts::Exactly);
+    const auto index = static_cast<std::size_t>(level);
+    return Number(thresholds.at(index - 1)) + QStringLiteral("〜") + Number(thresholds.at(index)) + below;
+}
 
 LevelChart::LevelChart(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("levelChart"));
     setAccessibleName(FromUtf8(OutcomePanelTexts::ChartName));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Pointing at a row tells its count.
+    setMouseTracking(true);
 }
 
 void LevelChart::SetCounts(const dat::SheetCounts& counts)
@@ -68,31 +104,29 @@ void LevelChart::SetCounts(const dat::SheetCounts& counts)
 
 QString LevelChart::ShareText(int level) const
 {
-    const auto index = static_cast<std::size_t>(level);
-    switch (counts_.reach.levels.at(index)) {
-    case dat::Reach::Unreachable: return FromUtf8(OutcomePanelTexts::Unreachable);
-    case dat::Reach::Unknown: return FromUtf8(OutcomePanelTexts::NotCounted);
-    case dat::Reach::Reachable: break;
-    }
-    if (!counts_.reach.complete)
-        return FromUtf8(OutcomePanelTexts::ReachedUncounted);
-    const double share = 100.0 * static_cast<double>(counts_.levels.at(index)) / static_cast<double>(dat::AnswerSheets);
-    if (share < 0.05)
-        return FromUtf8(OutcomePanelTexts::BelowShown);
-    return QLocale().toString(share, 'f', 1) + QLatin1Char('%');
+    const std::uint64_t sheets = counts_.levels.at(static_cast<std::size_t>(level)).sheets;
+    if (sheets == 0)
+        return FromUtf8(OutcomePanelTexts::Unreachable);
+    return ShareOf(sheets);
 }
 
 QString LevelChart::RowText(int level) const
 {
-    QString text = Title(level) + QStringLiteral("：") + ShareText(level);
-    if (counts_.reach.complete && counts_.reach.levels.at(static_cast<std::size_t>(level)) == dat::Reach::Reachable)
-        text += QStringLiteral("（") + Count(counts_.levels.at(static_cast<std::size_t>(level))) + QStringLiteral("）");
+    const dat::LevelSheets& reached = counts_.levels.at(static_cast<std::size_t>(level));
+    QString text =
+        Title(level) + QStringLiteral("（") + LevelRangeText(level) + QStringLiteral("）：") + ShareText(level);
+    if (reached.sheets == 0)
+        return text;
+    text += QStringLiteral("、") + Count(reached.sheets) + QStringLiteral("、") + FromUtf8(OutcomePanelTexts::Totals) +
+            QLatin1Char(' ') + Score(reached.lowest);
+    if (reached.highest != reached.lowest)
+        text += QStringLiteral("〜") + Score(reached.highest);
     return text;
 }
 
 int LevelChart::RowHeight() const
 {
-    return fontMetrics().height() + 8;
+    return fontMetrics().height() + 5;
 }
 
 int LevelChart::LabelWidth() const
@@ -103,20 +137,28 @@ int LevelChart::LabelWidth() const
     return width;
 }
 
+int LevelChart::RangeWidth() const
+{
+    int width = 0;
+    for (int level = 0; level < LevelCount; ++level)
+        width = std::max(width, fontMetrics().horizontalAdvance(LevelRangeText(level)));
+    return width;
+}
+
 QSize LevelChart::sizeHint() const
 {
-    return {LabelWidth() + 200, RowHeight() * LevelCount + 2};
+    return {LabelWidth() + RangeWidth() + 200, RowHeight() * LevelCount + 2};
 }
 
 QSize LevelChart::minimumSizeHint() const
 {
-    return {LabelWidth() + 120, RowHeight() * LevelCount + 2};
+    return {LabelWidth() + RangeWidth() + 80, RowHeight() * LevelCount + 2};
 }
 
 int LevelChart::LevelAt(QPoint point) const
 {
     const int level = point.y() / RowHeight();
-    return level >= 0 && level < LevelCount ? level : -1;
+    return point.y() >= 0 && level < LevelCount ? level : -1;
 }
 
 bool LevelChart::event(QEvent* event)
@@ -125,7 +167,8 @@ bool LevelChart::event(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const int level = LevelAt(help->pos());
         if (level >= 0)
-            QToolTip::showText(help->globalPos(), RowText(level), this);
+            QToolTip::showText(help->globalPos(), RowText(level), this,
+                               QRect(0, level * RowHeight(), width(), RowHeight()));
         else
             QToolTip::hideText();
         return true;
@@ -140,33 +183,39 @@ void LevelChart::paintEvent(QPaintEvent*)
     const int rowHeight = RowHeight();
     const int labelWidth = LabelWidth();
     const int gap = 8;
+    const int rangeLeft = labelWidth + gap;
     const int valueWidth = fontMetrics().horizontalAdvance(QStringLiteral("100.0%")) + gap;
-    const int barLeft = labelWidth + gap;
+    const int barLeft = rangeLeft + RangeWidth() + gap;
     const int barRoom = std::max(0, width() - barLeft - valueWidth);
-    const std::uint64_t most = *std::max_element(counts_.levels.begin(), counts_.levels.end());
+    std::uint64_t most = 0;
+    for (const dat::LevelSheets& level : counts_.levels)
+        most = std::max(most, level.sheets);
+    const QColor text = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
 
     for (int level = 0; level < LevelCount; ++level) {
-        const auto index = static_cast<std::size_t>(level);
+        const std::uint64_t sheets = counts_.levels[static_cast<std::size_t>(level)].sheets;
         const QRect row(0, level * rowHeight, width(), rowHeight);
-        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setPen(text);
         painter.drawText(QRect(0, row.top(), labelWidth, rowHeight), Qt::AlignRight | Qt::AlignVCenter, Title(level));
+        painter.setPen(NoBarText);
+        painter.drawText(QRect(rangeLeft, row.top(), barLeft - rangeLeft, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         LevelRangeText(level));
 
-        const bool counted = counts_.reach.complete && counts_.reach.levels[index] == dat::Reach::Reachable;
         int valueLeft = barLeft;
-        if (counted && most > 0) {
+        if (sheets > 0) {
             // Every reached level keeps a sliver, however few its sheets.
             const double length =
-                static_cast<double>(barRoom) * static_cast<double>(counts_.levels[index]) / static_cast<double>(most);
+                static_cast<double>(barRoom) * static_cast<double>(sheets) / static_cast<double>(most);
             const QRectF bar(barLeft, row.top() + 3, std::max(2.0, length), rowHeight - 6);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(BarColour);
+            painter.setBrush(isEnabled() ? BarColour : BarColour.lighter(160));
             painter.drawRect(bar);
             valueLeft = static_cast<int>(bar.right()) + gap / 2;
         }
         QFont font = painter.font();
-        font.setItalic(!counted);
+        font.setItalic(sheets == 0);
         painter.setFont(font);
-        painter.setPen(counted ? palette().color(QPalette::WindowText) : NoBarText);
+        painter.setPen(sheets > 0 ? text : NoBarText);
         painter.drawText(QRect(valueLeft, row.top(), width() - valueLeft, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          ShareText(level));
         font.setItalic(false);
@@ -183,40 +232,82 @@ OutcomePanel::OutcomePanel(QWidget* parent) : QWidget(parent)
     totals_->setObjectName(QStringLiteral("totals"));
     caption_ = new QLabel(this);
     chart_ = new LevelChart(this);
+    busy_ = new QLabel(FromUtf8(OutcomePanelTexts::Counting), this);
+    busy_->setObjectName(QStringLiteral("countingNote"));
+    busy_->hide();
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("outcomeSummary"));
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("outcomeNote"));
-    for (QLabel* label : {totals_, caption_, note_}) {
+    for (QLabel* label : {totals_, caption_, busy_, summary_, note_}) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
     }
+    caption_->setText(FromUtf8(OutcomePanelTexts::ChartCaption) + Count(dat::AnswerSheets) + QStringLiteral("）"));
     layout->addWidget(totals_);
     layout->addWidget(caption_);
     layout->addWidget(chart_);
+    layout->addWidget(busy_);
+    layout->addWidget(summary_);
     layout->addWidget(note_);
     layout->addStretch(1);
+
+    busyAfter_.setSingleShot(true);
+    busyAfter_.setInterval(BusyAfterMs);
+    connect(&busyAfter_, &QTimer::timeout, this, [this] {
+        busy_->show();
+        chart_->setEnabled(false);
+    });
 }
 
-void OutcomePanel::Show(dat::SheetCounts counts, bool unreadPoints)
+void OutcomePanel::Counting()
 {
-    counts.totals = {};
+    if (!busyAfter_.isActive() && busy_->isHidden())
+        busyAfter_.start();
+}
+
+void OutcomePanel::Show(const dat::SheetCounts& counts, bool unreadPoints)
+{
+    busyAfter_.stop();
+    busy_->hide();
+    chart_->setEnabled(true);
     counts_ = counts;
-    totals_->setText(ScoreWithLevel(OutcomePanelTexts::Lowest, counts.reach.lowest) + QLatin1Char('\n') +
-                     ScoreWithLevel(OutcomePanelTexts::Highest, counts.reach.highest));
-    caption_->setText(FromUtf8(OutcomePanelTexts::ChartCaption) + Count(dat::AnswerSheets) + QStringLiteral("）"));
+    totals_->setText(ScoreWithLevel(OutcomePanelTexts::Lowest, counts.lowest) + QLatin1Char('\n') +
+                     ScoreWithLevel(OutcomePanelTexts::Highest, counts.highest));
     chart_->SetCounts(counts);
 
-    QStringList notes;
-    if (!counts.reach.complete) {
-        notes.append(FromUtf8(OutcomePanelTexts::TooMany));
-    } else {
-        QStringList unreachable;
-        for (int level = 0; level < LevelCount; ++level)
-            if (counts.reach.levels[static_cast<std::size_t>(level)] == dat::Reach::Unreachable)
-                unreachable.append(Title(level));
-        notes.append(unreachable.isEmpty()
-                         ? FromUtf8(OutcomePanelTexts::EveryLevel)
-                         : FromUtf8(OutcomePanelTexts::UnreachableLevels) + unreachable.join(QStringLiteral("、")));
+    // The reached levels, most and fewest sheets first in the rating's
+    // order where two tie.
+    int most = -1;
+    int fewest = -1;
+    QStringList unreachable;
+    for (int level = 0; level < LevelCount; ++level) {
+        const std::uint64_t sheets = counts.levels[static_cast<std::size_t>(level)].sheets;
+        if (sheets == 0) {
+            unreachable.append(Title(level));
+            continue;
+        }
+        if (most < 0 || sheets > counts.levels[static_cast<std::size_t>(most)].sheets)
+            most = level;
+        if (fewest < 0 || sheets < counts.levels[static_cast<std::size_t>(fewest)].sheets)
+            fewest = level;
     }
+    const auto named = [&counts](int level) {
+        return QStringLiteral("「") + Title(level) + QStringLiteral("」（") +
+               ShareOf(counts.levels[static_cast<std::size_t>(level)].sheets) + QStringLiteral("）");
+    };
+    if (most == fewest)
+        summary_->setText(FromUtf8(OutcomePanelTexts::OneLevel) + named(most));
+    else
+        summary_->setText(FromUtf8(OutcomePanelTexts::MostLikely) + named(most) + QStringLiteral("、") +
+                          FromUtf8(OutcomePanelTexts::LeastLikely) + named(fewest) + QStringLiteral("。"));
+
+    QStringList notes;
+    notes.append(unreachable.isEmpty()
+                     ? FromUtf8(OutcomePanelTexts::EveryLevel)
+                     : FromUtf8(OutcomePanelTexts::UnreachableLevels) + unreachable.join(QStringLiteral("、")));
+    for (const dat::GrazingSheets& graze : counts.grazing)
+        notes.append(FromUtf8(OutcomePanelTexts::Warning) + FromUtf8(dat::GrazingMessage(graze)));
     if (unreadPoints)
         notes.append(FromUtf8(OutcomePanelTexts::UnreadPoints));
     note_->setText(notes.join(QLatin1Char('\n')));

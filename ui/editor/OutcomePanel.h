@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <string_view>
@@ -19,28 +20,39 @@ inline constexpr std::string_view Sheets = "通り";
 inline constexpr std::string_view ChartCaption = "1問に1つずつ答えを選ぶ答え方が、どのレベルになるか（全部で";
 inline constexpr std::string_view ChartName = "レベルごとの答え方の割合";
 inline constexpr std::string_view Unreachable = "到達できません";
-inline constexpr std::string_view NotCounted = "数えていません";
-inline constexpr std::string_view ReachedUncounted = "到達できます（数は数えていません）";
 inline constexpr std::string_view BelowShown = "0.1%未満";
-inline constexpr std::string_view TooMany = "答え方で変わる合計点が多すぎるため、レベルごとの答え方は数えていません。到"
-                                            "達できると分かっているのは、最低点と最高点のレベルだけです。";
+inline constexpr std::string_view Below = "点未満";
+inline constexpr std::string_view Above = "点超";
+inline constexpr std::string_view Exactly = "点ちょうど";
+inline constexpr std::string_view Or = "か";
+inline constexpr std::string_view Totals = "合計点";
+inline constexpr std::string_view Counting = "数えています…";
+inline constexpr std::string_view MostLikely = "いちばん多いのは";
+inline constexpr std::string_view LeastLikely = "いちばん少ないのは";
+inline constexpr std::string_view OneLevel = "どの答え方でも同じレベルになります：";
 inline constexpr std::string_view UnreachableLevels = "どの答え方でも到達できないレベル：";
 inline constexpr std::string_view EveryLevel = "どのレベルにも到達できます。";
+inline constexpr std::string_view Warning = "警告：";
 inline constexpr std::string_view UnreadPoints = "数値として読めない点数は、ゲームと同じく0点として数えています。";
 } // namespace OutcomePanelTexts
 
-// How the answer sheets fall across the eleven levels: a bar for each
-// level, labelled with its title, as long as its share of the most common
-// level's; the share and the exact count beside it, and levels that no sheet
-// reaches said in words.
+// "50〜60点未満", "10点未満か100点超", "100点ちょうど": the scores a level
+// takes.
+QString LevelRangeText(int level);
+
+// How the answer sheets fall across the eleven levels: a row for each
+// level, its title and the scores it takes, a bar as long as its share of
+// the most common level's, and the share; levels that no sheet reaches are
+// said in words. Pointing at a row tells its exact count.
 class LevelChart : public QWidget {
     Q_OBJECT
 public:
     explicit LevelChart(QWidget* parent = nullptr);
 
     void SetCounts(const dat::SheetCounts& counts);
-    // What a level's row says: its title, its share or why it has none, and
-    // the number of sheets.
+    // What a level's row says at length (its tooltip): its title and range,
+    // its share or why it has none, the number of sheets and the totals
+    // they end on.
     QString RowText(int level) const;
     QString ShareText(int level) const;
 
@@ -54,33 +66,43 @@ protected:
 private:
     int RowHeight() const;
     int LabelWidth() const;
+    int RangeWidth() const;
     int LevelAt(QPoint point) const;
 
     dat::SheetCounts counts_;
 };
 
-// What the quiz will do to its players: the lowest and highest total and
-// the chart, updated as the quiz changes.
+// What the quiz will do to its players: the lowest and highest total, the
+// chart, the most and least likely levels, and the scores the game shows
+// otherwise than it rates them. A count takes a moment on a large quiz:
+// while it runs the chart stays as it was, and soon says that it counts.
 class OutcomePanel : public QWidget {
     Q_OBJECT
 public:
     explicit OutcomePanel(QWidget* parent = nullptr);
 
-    // `unreadPoints`: some point cannot be read, and counts as 0. The
-    // distinct totals are not shown, and are not kept.
-    void Show(dat::SheetCounts counts, bool unreadPoints);
+    // A new count has begun.
+    void Counting();
+    // `unreadPoints`: some point cannot be read, and counts as 0.
+    void Show(const dat::SheetCounts& counts, bool unreadPoints);
 
     const dat::SheetCounts& Counts() const { return counts_; }
     LevelChart* Chart() const { return chart_; }
     QString TotalsText() const { return totals_->text(); }
+    QString SummaryText() const { return summary_->text(); }
     QString NoteText() const { return note_->text(); }
+    // Shown once a count has taken longer than a moment.
+    bool SaysCounting() const { return !busy_->isHidden(); }
 
 private:
     dat::SheetCounts counts_;
     QLabel* totals_ = nullptr;
     QLabel* caption_ = nullptr;
     LevelChart* chart_ = nullptr;
+    QLabel* busy_ = nullptr;
+    QLabel* summary_ = nullptr;
     QLabel* note_ = nullptr;
+    QTimer busyAfter_;
 };
 
 } // namespace ordavia::editor

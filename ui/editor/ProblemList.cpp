@@ -14,7 +14,9 @@ constexpr int ColumnRole = Qt::UserRole + 1;
 } // namespace
 
 ProblemList::ProblemList(QWidget* parent)
-    : QListWidget(parent), problemMark_(MarkIcon(Severity::Problem)), warningMark_(MarkIcon(Severity::Warning))
+    : QListWidget(parent),
+      problemMark_(MarkIcon(dat::Severity::Problem)),
+      warningMark_(MarkIcon(dat::Severity::Warning))
 {
     setObjectName(QStringLiteral("problemList"));
     setWordWrap(true);
@@ -25,12 +27,23 @@ ProblemList::ProblemList(QWidget* parent)
 
 void ProblemList::Show(const QuizModel& model)
 {
+    // The list laid out again only when a note changed: most keys change
+    // none, and a long list takes a while to lay out.
+    std::vector<Listed> listed;
+    for (int row = 0; row < model.rowCount(); ++row)
+        for (int column = 0; column < model.columnCount(); ++column)
+            for (dat::CellNote& note : model.Checks().Notes(row, column))
+                listed.push_back({row, column, note.severity, std::move(note.message)});
+    if (listed == listed_ && count() > 0)
+        return;
+    listed_ = listed;
+
     const int current = currentRow();
     clear();
     for (int row = 0; row < model.rowCount(); ++row) {
         for (int column = 0; column < model.columnCount(); ++column) {
-            for (const CellNote& note : model.Checks().Notes(row, column)) {
-                const bool problem = note.severity == Severity::Problem;
+            for (const dat::CellNote& note : model.Checks().Notes(row, column)) {
+                const bool problem = note.severity == dat::Severity::Problem;
                 auto* item =
                     new QListWidgetItem(problem ? problemMark_ : warningMark_, ui::FromUtf8(note.message), this);
                 // The mark's meaning, for those who hear the list.

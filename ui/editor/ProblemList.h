@@ -1,9 +1,13 @@
 #pragma once
 
+#include "CellChecks.h"
+
 #include <QIcon>
 #include <QListWidget>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace ordavia::editor {
 
@@ -27,6 +31,16 @@ signals:
 
 private:
     void Choose(QListWidgetItem* item);
+
+    struct Listed {
+        int row = 0;
+        int column = 0;
+        dat::Severity severity = dat::Severity::Problem;
+        std::string message;
+
+        friend bool operator==(const Listed&, const Listed&) = default;
+    };
+    std::vector<Listed> listed_;
 
     QIcon problemMark_;
     QIcon warningMark_;

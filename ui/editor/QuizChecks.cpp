@@ -6,6 +6,21 @@
 
 namespace ordavia::editor {
 
+using dat::CellNote;
+using dat::Severity;
+
+std::optional<Place> NextPlace(const std::vector<Place>& places, Place from, bool forward)
+{
+    if (places.empty())
+        return std::nullopt;
+    if (forward) {
+        const auto after = std::upper_bound(places.begin(), places.end(), from);
+        return after == places.end() ? places.front() : *after;
+    }
+    const auto at = std::lower_bound(places.begin(), places.end(), from);
+    return at == places.begin() ? places.back() : *std::prev(at);
+}
+
 QuizChecks::QuizChecks(dat::BoardMeasureInterface* board) : board_(board) {}
 
 void QuizChecks::CheckAll(const QuizTexts& texts)
@@ -25,22 +40,9 @@ void QuizChecks::Check(int row, int column, std::string_view text)
 
 void QuizChecks::CheckText(int row, int column, std::string_view text)
 {
-    const int record = RecordOf(row);
-    dat::CellCheck check = dat::CheckCell(record, column, text);
-    std::vector<CellNote>& notes = notes_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
-    notes.clear();
-    if (check.problem)
-        notes.push_back({Severity::Problem, check.problem->reason});
-    for (std::string& warning : check.warnings)
-        notes.push_back({Severity::Warning, std::move(warning)});
-    // What the game cannot read, it never shows. A text the board would
-    // shrink or cut is the author's to shorten before the quiz is saved, so
-    // that every player reads it as written.
-    if (!check.problem && board_ != nullptr && column < FirstPointsColumn) {
-        if (auto fit = dat::CheckBoardFit(*board_, record, column, DisplayText(check.cell)))
-            notes.insert(notes.begin(), {Severity::Problem, std::move(fit->message)});
-    }
-    table_(record, column) = check.problem ? Cell() : std::move(check.cell);
+    dat::CellCheck check = dat::CheckCell(RecordOf(row), column, text, board_);
+    table_(RecordOf(row), column) = check.Refused() ? Cell() : std::move(check.cell);
+    notes_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)) = std::move(check.notes);
 }
 
 void QuizChecks::CheckSum()
@@ -57,7 +59,7 @@ std::vector<CellNote> QuizChecks::Notes(int row, int column) const
 {
     std::vector<CellNote> notes = notes_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
     if (SumOverflowsAt(row, column))
-        notes.insert(notes.begin(), {Severity::Problem, dat::PointSumOverflowMessage(*sumOverflow_)});
+        notes.insert(notes.begin(), {Severity::Problem, dat::PointSumOverflowMessage(*sumOverflow_), 0});
     return notes;
 }
 
@@ -65,20 +67,28 @@ std::optional<Severity> QuizChecks::Worst(int row, int column) const
 {
     if (SumOverflowsAt(row, column))
         return Severity::Problem;
-    std::optional<Severity> worst;
-    for (const CellNote& note : notes_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)))
-        if (!worst || note.severity == Severity::Problem)
-            worst = note.severity;
-    return worst;
+    const std::vector<CellNote>& notes = notes_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
+    if (notes.empty())
+        return std::nullopt;
+    return notes.front().severity; // problems come first
 }
 
-std::optional<QuizChecks::Place> QuizChecks::FirstProblem() const
+std::vector<Place> QuizChecks::Problems() const
 {
+    std::vector<Place> problems;
     for (int row = 0; row < QuestionRecords; ++row)
         for (int column = 0; column < QuestionTable::Columns; ++column)
             if (Worst(row, column) == Severity::Problem)
-                return Place{row, column};
-    return std::nullopt;
+                problems.push_back({row, column});
+    return problems;
+}
+
+std::optional<Place> QuizChecks::FirstProblem() const
+{
+    const std::vector<Place> problems = Problems();
+    if (problems.empty())
+        return std::nullopt;
+    return problems.front();
 }
 
 int QuizChecks::Count(Severity severity) const

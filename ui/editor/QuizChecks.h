@@ -16,20 +16,22 @@ class BoardMeasureInterface;
 
 namespace ordavia::editor {
 
-enum class Severity {
-    Warning, // the file is made anyway
-    Problem, // no file is made while there is one
+// A cell of the table: row 0 is question 1.
+struct Place {
+    int row = 0;
+    int column = 0;
+
+    friend auto operator<=>(const Place&, const Place&) = default;
 };
 
-struct CellNote {
-    Severity severity = Severity::Problem;
-    std::string message;
-};
+// The place after `from` (before it, going back) among `places`, in the
+// table's order row by row, wrapping round at either end; `from` itself
+// only when it is the one place. Nothing when there are none.
+std::optional<Place> NextPlace(const std::vector<Place>& places, Place from, bool forward);
 
-// Every cell of a quiz judged by make's rules, as the author types: what is
-// wrong with each and what the game will read from it. A text the board
-// would shrink or cut is a problem too, so that a saved quiz shows every
-// text as its author wrote it.
+// Every cell of a quiz judged as make, check and the editor all judge it
+// (dat::CheckCell), as the author types: what is wrong with each and what
+// the game will read from it.
 class QuizChecks {
 public:
     // Without a board, the board's fit is not judged.
@@ -40,20 +42,20 @@ public:
     void Check(int row, int column, std::string_view text);
 
     // The cell's notes, its problems first.
-    std::vector<CellNote> Notes(int row, int column) const;
-    std::optional<Severity> Worst(int row, int column) const;
+    std::vector<dat::CellNote> Notes(int row, int column) const;
+    std::optional<dat::Severity> Worst(int row, int column) const;
 
     // Rows 1-20 as the game will read them back from the made file; a cell
     // with a problem is empty.
     const QuestionTable& Table() const { return table_; }
 
-    struct Place {
-        int row = 0;
-        int column = 0;
-    };
-    // The first cell with a problem, row by row.
+    // Where the point sum leaves the 32-bit range, if it does.
+    const std::optional<CellPlace>& SumOverflow() const { return sumOverflow_; }
+
+    // The cells with a problem, row by row.
+    std::vector<Place> Problems() const;
     std::optional<Place> FirstProblem() const;
-    int Count(Severity severity) const;
+    int Count(dat::Severity severity) const;
 
 private:
     // The cell's own notes; the sum is checked by the caller.
@@ -62,7 +64,7 @@ private:
     bool SumOverflowsAt(int row, int column) const;
 
     dat::BoardMeasureInterface* board_;
-    std::array<std::array<std::vector<CellNote>, QuestionTable::Columns>, QuestionRecords> notes_;
+    std::array<std::array<std::vector<dat::CellNote>, QuestionTable::Columns>, QuestionRecords> notes_;
     std::optional<CellPlace> sumOverflow_;
     QuestionTable table_;
 };

@@ -91,6 +91,7 @@ OpenedQuiz OpenQuiz(const std::string& path, HeldFiles& files)
         opened.error = OpenErrorMessage(result.error, path);
         return opened;
     }
+    opened.stamp = StampOf(path);
     if (IsSourcePath(path))
         OpenSource(path, std::move(result.file), opened);
     else
@@ -98,34 +99,47 @@ OpenedQuiz OpenQuiz(const std::string& path, HeldFiles& files)
     return opened;
 }
 
-bool SaveQuestionFile(const std::string& path, const QuestionTable& table, const HeldFiles& files, std::string& error)
+std::string SaveFailureMessage(const std::string& path, const ReplaceResult& result)
+{
+    const std::string target = Quoted(path);
+    switch (result.failure) {
+    case ReplaceFailure::Held:
+        return target + "は、開いているソースと同じファイルです。ソースを上書きしないよう、別の名前で保存して下さい。";
+    case ReplaceFailure::HeldElsewhere:
+        return target + "は、ほかのプログラム（起動中のゲームなど）が開いているファイルです。上書きしないので、"
+                        "別の名前で保存するか、そのプログラムを終えてから保存し直して下さい。";
+    case ReplaceFailure::Changed:
+        return target + "が、保存している間に別のファイルに変わりました。もう一度保存して下さい。";
+    case ReplaceFailure::NotRegularFile:
+        return target + "は通常のファイルではありません（" + FileKindPhrase(result.fileKind) +
+               "）。デバイス、名前付きパイプ、ソケットには保存しません。";
+    default: return dat::ReplaceFailureMessage(path, result);
+    }
+}
+
+WriteResult SaveQuestionFile(const std::string& path, const QuestionTable& table, const HeldFiles& files)
 {
     FileReplacer writer;
     CheckResult checked = writer.Check(path, files);
-    if (!checked) {
-        error = dat::ReplaceFailureMessage(path, checked);
-        return false;
-    }
+    if (!checked)
+        return {checked, SaveFailureMessage(path, checked), {}};
     const dat::MakeResult made = dat::MakeQuestionFile(table, std::move(checked.target), writer, files);
-    error = made ? std::string() : dat::MakeFailureMessage(path, made);
-    return static_cast<bool>(made);
+    if (made.failure == dat::MakeFailure::NotReplaced)
+        return {made.replaced, SaveFailureMessage(path, made.replaced), {}};
+    if (!made)
+        return {made.replaced, dat::MakeFailureMessage(path, made), {}};
+    return {made.replaced, {}, StampOf(path)};
 }
 
-bool WriteSource(const std::string& path, const QuestionTable& table, const HeldFiles& files, std::string& error)
+WriteResult WriteSource(const std::string& path, const QuizTexts& texts, const HeldFiles& files)
 {
-    const dat::DumpedSource dumped = dat::DumpSource(table);
-    if (!dumped.problems.empty()) {
-        error.clear();
-        for (const dat::SourceNote& problem : dumped.problems)
-            error += (error.empty() ? "" : "\n") + problem.message;
-        return false;
-    }
+    std::vector<std::vector<std::string>> rows;
+    for (const QuizRow& row : texts)
+        rows.emplace_back(row.begin(), row.end());
     FileReplacer writer;
-    if (const ReplaceResult written = writer.Replace(path, dumped.text, files); !written) {
-        error = dat::ReplaceFailureMessage(path, written);
-        return false;
-    }
-    return true;
+    if (const ReplaceResult written = writer.Replace(path, dat::WrittenSource(rows), files); !written)
+        return {written, SaveFailureMessage(path, written), {}};
+    return {{}, {}, StampOf(path)};
 }
 
 } // namespace ordavia::editor

@@ -1,6 +1,7 @@
 #include "QuizModel.h"
 
 #include "Marks.h"
+#include "Printable.h"
 #include "QtText.h"
 
 #include <QUndoCommand>
@@ -49,10 +50,19 @@ QuizModel::QuizModel(dat::BoardMeasureInterface* board, QUndoStack& undo, QObjec
       undo_(undo),
       texts_(NewQuizTexts()),
       checks_(board),
-      problemMark_(MarkIcon(Severity::Problem)),
-      warningMark_(MarkIcon(Severity::Warning))
+      problemMark_(MarkIcon(dat::Severity::Problem)),
+      warningMark_(MarkIcon(dat::Severity::Warning))
 {
     checks_.CheckAll(texts_);
+    for (int row = 0; row < QuestionRecords; ++row)
+        for (int column = 0; column < QuestionTable::Columns; ++column)
+            SetShown(row, column);
+}
+
+void QuizModel::SetShown(int row, int column)
+{
+    shown_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)) =
+        FromUtf8(dat::Printable(Text(row, column)));
 }
 
 int QuizModel::rowCount(const QModelIndex& parent) const
@@ -80,7 +90,7 @@ std::string QuizModel::Shown(int row, int column) const
 QString QuizModel::NotesText(int row, int column) const
 {
     QStringList lines;
-    for (const CellNote& note : checks_.Notes(row, column))
+    for (const dat::CellNote& note : checks_.Notes(row, column))
         lines.append(FromUtf8(note.message));
     return lines.join(QLatin1Char('\n'));
 }
@@ -92,14 +102,14 @@ QVariant QuizModel::data(const QModelIndex& index, int role) const
     const int row = index.row();
     const int column = index.column();
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: return shown_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
     case Qt::EditRole: return FromUtf8(Text(row, column));
     case Qt::TextAlignmentRole:
         return column >= FirstPointsColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                            : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default: break;
     }
-    const std::optional<Severity> worst = checks_.Worst(row, column);
+    const std::optional<dat::Severity> worst = checks_.Worst(row, column);
     switch (role) {
     case Qt::ToolTipRole:
     case Qt::StatusTipRole:
@@ -107,7 +117,7 @@ QVariant QuizModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         if (!worst)
             return {};
-        return *worst == Severity::Problem ? problemMark_ : warningMark_;
+        return *worst == dat::Severity::Problem ? problemMark_ : warningMark_;
     case Qt::BackgroundRole: return worst ? QVariant(CellTint(*worst)) : QVariant();
     case Qt::ForegroundRole: return worst ? QVariant(QColor(Qt::black)) : QVariant();
     default: return {};
@@ -139,6 +149,9 @@ void QuizModel::Load(const QuizTexts& texts)
     beginResetModel();
     texts_ = texts;
     checks_.CheckAll(texts_);
+    for (int row = 0; row < QuestionRecords; ++row)
+        for (int column = 0; column < QuestionTable::Columns; ++column)
+            SetShown(row, column);
     endResetModel();
     emit QuizChanged(true);
 }
@@ -157,24 +170,96 @@ bool QuizModel::Change(std::vector<CellChange> changes, std::string_view step)
     return true;
 }
 
+bool QuizModel::LastQuestionEmpty() const
+{
+    const QuizRow& last = texts_.back();
+    const QuizRow empty = NewQuizTexts().back();
+    for (int column = 0; column < QuestionTable::Columns; ++column) {
+        const std::string& text = last[static_cast<std::size_t>(column)];
+        if (text != empty[static_cast<std::size_t>(column)] && !text.empty())
+            return false;
+    }
+    return true;
+}
+
+void QuizModel::MoveRows(std::vector<CellChange>& changes, int from, int to) const
+{
+    for (int column = 0; column < QuestionTable::Columns; ++column)
+        changes.push_back({to, column, {}, Text(from, column)});
+}
+
+bool QuizModel::InsertQuestion(int row)
+{
+    if (!LastQuestionEmpty())
+        return false;
+    std::vector<CellChange> changes;
+    for (int below = QuestionRecords - 1; below > row; --below)
+        MoveRows(changes, below - 1, below);
+    const QuizRow empty = NewQuizTexts().front();
+    for (int column = 0; column < QuestionTable::Columns; ++column)
+        changes.push_back({row, column, {}, empty[static_cast<std::size_t>(column)]});
+    return Change(std::move(changes), QuizModelTexts::InsertStep);
+}
+
+bool QuizModel::DeleteQuestion(int row)
+{
+    std::vector<CellChange> changes;
+    for (int below = row; below + 1 < QuestionRecords; ++below)
+        MoveRows(changes, below + 1, below);
+    const QuizRow empty = NewQuizTexts().back();
+    for (int column = 0; column < QuestionTable::Columns; ++column)
+        changes.push_back({QuestionRecords - 1, column, {}, empty[static_cast<std::size_t>(column)]});
+    return Change(std::move(changes), QuizModelTexts::DeleteStep);
+}
+
+bool QuizModel::MoveQuestion(int row, bool up)
+{
+    const int other = up ? row - 1 : row + 1;
+    if (other < 0 || other >= QuestionRecords)
+        return false;
+    std::vector<CellChange> changes;
+    MoveRows(changes, row, other);
+    MoveRows(changes, other, row);
+    return Change(std::move(changes), up ? QuizModelTexts::MoveUpStep : QuizModelTexts::MoveDownStep);
+}
+
+bool QuizModel::SwapAnswers(int row, int answer, int other, std::string_view step)
+{
+    if (answer < 0 || other < 0 || answer >= AnswersPerQuestion || other >= AnswersPerQuestion || answer == other)
+        return false;
+    std::vector<CellChange> changes;
+    for (const int first : {FirstAnswerColumn, FirstPointsColumn}) {
+        changes.push_back({row, first + answer, {}, Text(row, first + other)});
+        changes.push_back({row, first + other, {}, Text(row, first + answer)});
+    }
+    return Change(std::move(changes), step);
+}
+
 void QuizModel::Apply(const std::vector<CellChange>& changes, bool forward)
 {
     int top = QuestionRecords;
     int bottom = -1;
+    const auto include = [&top, &bottom](int row) {
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+    };
+    // A point can move the overflow of the sum to another cell: both are
+    // shown anew.
+    const auto overflowRow = [this, &include] {
+        if (const auto& at = checks_.SumOverflow())
+            include(RowOf(at->record));
+    };
+    overflowRow();
     bool points = false;
     for (const CellChange& change : changes) {
         const std::string& text = forward ? change.after : change.before;
         texts_.at(static_cast<std::size_t>(change.row)).at(static_cast<std::size_t>(change.column)) = text;
+        SetShown(change.row, change.column);
         checks_.Check(change.row, change.column, text);
-        top = std::min(top, change.row);
-        bottom = std::max(bottom, change.row);
+        include(change.row);
         points = points || change.column >= FirstPointsColumn;
     }
-    // A point can move the overflow of the sum to another cell.
-    if (points) {
-        top = 0;
-        bottom = QuestionRecords - 1;
-    }
+    overflowRow();
     emit dataChanged(index(top, 0), index(bottom, QuestionTable::Columns - 1));
     emit QuizChanged(points);
 }

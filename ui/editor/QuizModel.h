@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QString>
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,13 @@ inline constexpr std::string_view EditStep = "入力";
 inline constexpr std::string_view PasteStep = "貼り付け";
 inline constexpr std::string_view ClearStep = "削除";
 inline constexpr std::string_view CutStep = "切り取り";
+inline constexpr std::string_view HalfWidthStep = "点数を半角にする";
+inline constexpr std::string_view InsertStep = "問題を挿入";
+inline constexpr std::string_view DeleteStep = "問題を削除";
+inline constexpr std::string_view MoveUpStep = "問題を上へ移動";
+inline constexpr std::string_view MoveDownStep = "問題を下へ移動";
+inline constexpr std::string_view SwapLeftStep = "答えを左と入れ替え";
+inline constexpr std::string_view SwapRightStep = "答えを右と入れ替え";
 } // namespace QuizModelTexts
 
 // "問題", "答え1" ... "点数3".
@@ -63,6 +71,17 @@ public:
     // text stays are left out. False when nothing changes.
     bool Change(std::vector<CellChange> changes, std::string_view step);
 
+    // The quiz keeps twenty questions. A new empty question at `row`, the
+    // ones below moving down: only while the last is empty, which goes.
+    bool LastQuestionEmpty() const;
+    bool InsertQuestion(int row);
+    // The questions below move up; an empty one comes last.
+    bool DeleteQuestion(int row);
+    // Swaps the question with the one above (`up`) or below.
+    bool MoveQuestion(int row, bool up);
+    // Swaps two answers of a question, each with its points.
+    bool SwapAnswers(int row, int answer, int other, std::string_view step);
+
     const QuizTexts& Texts() const { return texts_; }
     const std::string& Text(int row, int column) const;
     const QuizChecks& Checks() const { return checks_; }
@@ -81,8 +100,15 @@ signals:
     void QuizChanged(bool points);
 
 private:
+    // The cells of `to` take the texts of `from`, row for row.
+    void MoveRows(std::vector<CellChange>& changes, int from, int to) const;
+
     QUndoStack& undo_;
     QuizTexts texts_;
+    // Each cell as the table shows it, kept for the paints: control
+    // characters as \xNN, never raw.
+    std::array<std::array<QString, QuestionTable::Columns>, QuestionRecords> shown_;
+    void SetShown(int row, int column);
     QuizChecks checks_;
     QIcon problemMark_;
     QIcon warningMark_;

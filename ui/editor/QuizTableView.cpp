@@ -1,37 +1,60 @@
 #include "QuizTableView.h"
 
+#include "CellChecks.h"
+#include "ClipboardCells.h"
+#include "FieldReader.h"
+#include "QtText.h"
 #include "QuizModel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 #include <functional>
 
 namespace ordavia::editor {
 
-std::vector<QStringList> SplitCellBlock(const QString& text)
-{
-    QString lines = text;
-    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (lines.endsWith(QLatin1Char('\n')))
-        lines.chop(1);
-    std::vector<QStringList> block;
-    if (lines.isEmpty())
-        return block;
-    for (const QString& line : lines.split(QLatin1Char('\n')))
-        block.push_back(line.split(QLatin1Char('\t')));
-    return block;
-}
-
 namespace {
 
+// A tooltip's lines: plain text does not wrap by itself.
+constexpr int TipLineWidth = 60; // in half-width characters; a kanji takes two
+constexpr qsizetype MostTipCharacters = 2000;
+constexpr std::string_view TipMore = "…（全部で";
+constexpr std::string_view TipCharacters = "文字。続きは表のセルで）";
+
+QString Wrapped(const QString& text)
+{
+    QString wrapped;
+    int width = 0;
+    for (qsizetype i = 0; i < text.size() && i < MostTipCharacters; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n')) {
+            wrapped += c;
+            width = 0;
+            continue;
+        }
+        const int cells = c.unicode() < 0x2E80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) ? 1 : 2;
+        if (width + cells > TipLineWidth && !c.isLowSurrogate()) {
+            wrapped += QLatin1Char('\n');
+            width = 0;
+        }
+        wrapped += c;
+        width += cells;
+    }
+    if (text.size() > MostTipCharacters)
+        wrapped += ui::FromUtf8(TipMore) + QString::number(text.size()) + ui::FromUtf8(TipCharacters);
+    return wrapped;
+}
+
 // Enter in a cell being typed keeps the text and goes on down (up with
-// Shift); the toolkit would leave the cell chosen, and pass the key on.
+// Shift); the toolkit would leave the cell chosen, and pass the key on. A
+// cell's tooltip holds its notes, and its whole text when it shows cut.
 class EnterGoesOn : public QStyledItemDelegate {
 public:
     EnterGoesOn(QObject* parent, std::function<void(bool up)> goOn)
@@ -39,7 +62,62 @@ public:
     {
     }
 
+    QString ToolTip(const QAbstractItemView& view, const QModelIndex& index) const
+    {
+        const QString notes = index.data(Qt::ToolTipRole).toString();
+        QString tip = notes;
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.rect = view.visualRect(index);
+        initStyleOption(&option, index);
+        const QStyle* style = view.style();
+        const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, &view);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+        // A note that quotes the text whole says it already.
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (option.fontMetrics.horizontalAdvance(option.text) > room.width() - 2 * margin && !notes.contains(text)) {
+            const QString whole = Wrapped(text);
+            tip = tip.isEmpty() ? whole : tip + QStringLiteral("\n\n") + whole;
+        }
+        return tip;
+    }
+
 protected:
+    // No longer than any cell can show: a longer text would only be
+    // measured at every paint to be cut all the same.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        constexpr qsizetype MostShown = 200;
+        if (option->text.size() > MostShown) {
+            const qsizetype cut = option->text[MostShown].isLowSurrogate() ? MostShown + 1 : MostShown;
+            option->text = option->text.left(cut) + QStringLiteral("…");
+        }
+    }
+
+    // The input method is asked for half-width digits in a point, which
+    // the game reads in no other form.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor != nullptr && index.column() >= FirstPointsColumn)
+            editor->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
+        return editor;
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip || view == nullptr || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString tip = ToolTip(*view, index);
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+        return true;
+    }
+
     bool eventFilter(QObject* object, QEvent* event) override
     {
         auto* editor = qobject_cast<QWidget*>(object);
@@ -79,6 +157,11 @@ QuizTableView::QuizTableView(QuizModel& model, QWidget* parent) : QTableView(par
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 10);
     setCurrentIndex(model.index(0, 0));
+}
+
+QString QuizTableView::ToolTipAt(int row, int column) const
+{
+    return static_cast<const EnterGoesOn*>(itemDelegate())->ToolTip(*this, model_.index(row, column));
 }
 
 void QuizTableView::GoTo(int row, int column)
@@ -174,14 +257,13 @@ void QuizTableView::Copy() const
     const QRect block = ChosenBlock(*this);
     if (block.isEmpty())
         return;
-    QString text;
+    CellBlock cells;
     for (int row = block.top(); row <= block.bottom(); ++row) {
-        QStringList cells;
+        QStringList& line = cells.emplace_back();
         for (int column = block.left(); column <= block.right(); ++column)
-            cells.append(QString::fromStdString(model_.Text(row, column)));
-        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+            line.append(ui::FromUtf8(model_.Text(row, column)));
     }
-    QGuiApplication::clipboard()->setText(text);
+    QGuiApplication::clipboard()->setText(WriteTabSeparated(cells));
 }
 
 void QuizTableView::Cut()
@@ -192,7 +274,8 @@ void QuizTableView::Cut()
 
 int QuizTableView::Paste()
 {
-    const std::vector<QStringList> block = SplitCellBlock(QGuiApplication::clipboard()->text());
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const CellBlock block = data != nullptr ? ClipboardBlock(*data) : CellBlock();
     const QModelIndex current = currentIndex();
     const int top = current.isValid() ? current.row() : 0;
     const int left = current.isValid() ? current.column() : 0;
@@ -219,6 +302,19 @@ int QuizTableView::Paste()
         selectionModel()->select(pasted, QItemSelectionModel::ClearAndSelect);
     }
     return outside;
+}
+
+void QuizTableView::MakePointsHalfWidth()
+{
+    const QRect block = ChosenBlock(*this);
+    std::vector<CellChange> changes;
+    for (int row = block.top(); row <= block.bottom(); ++row)
+        for (int column = std::max(block.left(), FirstPointsColumn); column <= block.right(); ++column) {
+            const std::string half = dat::HalfWidthPoint(model_.Text(row, column));
+            if (ParseNumber(half))
+                changes.push_back({row, column, {}, half});
+        }
+    model_.Change(std::move(changes), QuizModelTexts::HalfWidthStep);
 }
 
 void QuizTableView::ClearChosen()

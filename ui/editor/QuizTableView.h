@@ -11,10 +11,6 @@ namespace ordavia::editor {
 
 class QuizModel;
 
-// The rows and columns of a block of cells copied from a spreadsheet: lines
-// of tab-separated texts, the last line end optional.
-std::vector<QStringList> SplitCellBlock(const QString& text);
-
 // The quiz's table, moved about as in a spreadsheet: Enter goes down, Tab
 // goes right and on to the next row, typing replaces a cell, Delete clears
 // the chosen cells; blocks of cells are copied and pasted as tab-separated
@@ -30,8 +26,15 @@ public:
     // lies beyond the table is left out. The number of cells left out.
     int Paste();
     void ClearChosen();
+    // The chosen points written in full-width forms or with blanks, in the
+    // half-width form the game reads (dat::HalfWidthPoint); one step.
+    void MakePointsHalfWidth();
     // Makes a cell current and shows it.
     void GoTo(int row, int column);
+
+    // What pointing at a cell shows: its notes, and its whole text when the
+    // table shows it cut (long ones wrapped, the longest shortened).
+    QString ToolTipAt(int row, int column) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -75,10 +75,28 @@ QFont FontOf(BoardElement element)
     return look.points > 0 ? BoardFont(look.points, look.bold, look.italic) : DefaultFont();
 }
 
+QRect ButtonFocusFrame(QSize size)
+{
+    // Inside the button's two-pixel bevel, a pixel and more clear of it.
+    constexpr int Inset = 4;
+    return QRect(Inset, Inset, size.width() - 2 * Inset - 1, size.height() - 2 * Inset - 1);
+}
+
 TextBox ButtonCaptionBox(QSize size)
 {
-    constexpr QMargins ButtonTextMargins{4, 3, 4, 3};
-    return {QRectF(QRect(QPoint(0, 0), size).marginsRemoved(ButtonTextMargins)), Qt::AlignCenter, true};
+    // The outline covers the frame rectangle's edges; at the sides the
+    // caption stays a pixel inside it, where a glyph reaches the edge of its
+    // advance. Above and below, a line holds room over and under its glyphs,
+    // so the lines may reach into the frame by that much: two lines of the
+    // button's font then fit without being made smaller.
+    const QRect frame = ButtonFocusFrame(size);
+    constexpr int Clear = 1;
+    constexpr int LineRoom = 2;
+    const int left = frame.left() + 1 + Clear;
+    const int right = frame.left() + frame.width() - Clear; // the outline's right edge is at left + width
+    const int top = frame.top() + 1 - LineRoom;
+    const int bottom = frame.top() + frame.height() + LineRoom; // likewise
+    return {QRectF(left, top, right - left, bottom - top), Qt::AlignCenter, true};
 }
 
 TextPlace PlaceOf(BoardElement element, const QString& text, double dpiX, double dpiY, const QPaintDevice* device)

@@ -39,8 +39,13 @@ struct ElementLook {
 ElementLook LookOf(BoardElement element);
 QFont FontOf(BoardElement element);
 
+// The dotted frame that a painted button of this size draws while it has the
+// keyboard focus: the rectangle whose one-pixel outline is drawn.
+QRect ButtonFocusFrame(QSize size);
+
 // Where a painted button of this size lays out its caption: centred, on as
-// many lines as it needs, with room kept between its edge and the caption.
+// many lines as it needs, inside its focus frame, a pixel clear of it on
+// either side, so that the frame never crosses a glyph.
 TextBox ButtonCaptionBox(QSize size);
 
 // An element with a text on a screen of the given logical DPI: where its

@@ -7,10 +7,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <QtMath>
 
 #include <cmath>
+#include <optional>
 
 namespace ordavia::ui {
 
@@ -21,7 +23,29 @@ struct Lines {
     QList<qreal> tops;
     qreal width = 0;
     qreal height = 0;
+    bool numberBroken = false; // a line starts inside a number
 };
+
+// A number as the board shows one: digits, with a sign before them and a
+// point or a separator between them ("-12.5", "4.99999999999999",
+// "1,000", "０．５"). Read as two numbers when its lines part it.
+struct Span {
+    qsizetype start;
+    qsizetype end;
+};
+
+QList<Span> Numbers(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("[-+\\x{2212}\\x{FF0B}\\x{FF0D}]?[0-9\\x{FF10}-\\x{FF19}]+"
+                                                          "(?:[.,\\x{FF0C}\\x{FF0E}][0-9\\x{FF10}-\\x{FF19}]+)*"));
+    QList<Span> spans;
+    for (QRegularExpressionMatchIterator found = number.globalMatch(text); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        if (match.capturedLength() > 1)
+            spans.append({match.capturedStart(), match.capturedEnd()});
+    }
+    return spans;
+}
 
 QTextOption::WrapMode WrapOf(const TextBox& box)
 {
@@ -29,11 +53,30 @@ QTextOption::WrapMode WrapOf(const TextBox& box)
 }
 
 // As drawText does it: "\n" separates lines, each line starts on a whole
-// pixel, and the font's leading stands between lines.
+// pixel, and the font's leading stands between lines. A number breaks only
+// where it is wider than a line: a word joiner between its characters keeps
+// the break before it.
 Lines Break(const QString& source, const QFont& font, const TextBox& box, const QPaintDevice* device)
 {
-    QString text = source;
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QString original = source;
+    original.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QList<Span> numbers = Numbers(original);
+    QString text;
+    QList<qsizetype> from; // for each character laid out, where it stands in the original
+    text.reserve(original.size() + 16);
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < original.size(); ++i) {
+        while (next < numbers.size() && numbers[next].end <= i)
+            ++next;
+        if (next < numbers.size() && numbers[next].start < i && i < numbers[next].end) {
+            text.append(QChar(0x2060));
+            from.append(i);
+        }
+        text.append(original[i]);
+        from.append(i);
+    }
+    from.append(original.size());
+
     QTextLayout layout(text, font, const_cast<QPaintDevice*>(device));
     QTextOption option;
     option.setWrapMode(WrapOf(box));
@@ -46,7 +89,11 @@ Lines Break(const QString& source, const QFont& font, const TextBox& box, const 
         line.setLineWidth(box.rect.width());
         height = std::ceil(height + leading);
         lines.tops.append(height);
-        lines.texts.append(text.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator));
+        const qsizetype start = from[line.textStart()];
+        const qsizetype end = from[line.textStart() + line.textLength()];
+        lines.texts.append(original.mid(start, end - start).remove(QChar::LineSeparator));
+        for (const Span& number : numbers)
+            lines.numberBroken = lines.numberBroken || (number.start < start && start < number.end);
         // Not QTextLine::height(), which rounds up where drawText does not.
         height += line.ascent() + line.descent();
         lines.width = qMax(lines.width, line.naturalTextWidth());
@@ -84,22 +131,32 @@ FittedText LayOut(const QString& text, const QFont& font, const TextBox& box, co
 FittedText FitText(const QString& text, const QFont& font, const TextBox& box, const QPaintDevice* device)
 {
     const double asked = font.pointSizeF();
+    const auto fittedAt = [&](double size, const Lines& lines) {
+        FittedText fitted;
+        fitted.pointSize = size;
+        fitted.lines = lines.texts;
+        fitted.size = QSizeF(lines.width, lines.height);
+        fitted.shrunk = size < asked;
+        return fitted;
+    };
     // Whole steps down from the asked size, so 9.75 tries 9.25, 8.75 and on.
+    // A size at which a number parts across lines serves only when no
+    // smaller one holds every number whole.
+    std::optional<FittedText> numberParted;
     for (int step = 0;; ++step) {
         const double size = asked - step * StepPoints;
         if (size < FloorPoints - 1e-9)
             break;
-        const QFont sized = Sized(font, size);
-        const Lines lines = Break(text, sized, box, device);
-        if (Fits(lines, box)) {
-            FittedText fitted;
-            fitted.pointSize = size;
-            fitted.lines = lines.texts;
-            fitted.size = QSizeF(lines.width, lines.height);
-            fitted.shrunk = step > 0;
-            return fitted;
-        }
+        const Lines lines = Break(text, Sized(font, size), box, device);
+        if (!Fits(lines, box))
+            continue;
+        if (!lines.numberBroken)
+            return fittedAt(size, lines);
+        if (!numberParted)
+            numberParted = fittedAt(size, lines);
     }
+    if (numberParted)
+        return *numberParted;
 
     // Even the floor is too large: the lines that fit, the last one cut.
     const double floor = qMin(asked, FloorPoints);
@@ -142,6 +199,29 @@ bool IsSyntheticBold(const QFont& font)
     return font.bold() && QFontInfo(font).styleName().compare(QLatin1String("Regular"), Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+// Where the block of lines starts below the box's top.
+qreal BlockTop(const FittedText& fitted, const QFont& font, const TextBox& box, const QPaintDevice* device)
+{
+    const QRectF area = box.rect;
+    if (box.alignment & Qt::AlignVCenter)
+        return (area.height() - fitted.size.height()) / 2;
+    if (box.alignment & Qt::AlignBottom)
+        return area.height() - fitted.size.height();
+    if (box.wrap || fitted.pointSize >= font.pointSizeF())
+        return 0;
+    // A single line made smaller sits as low as its own size's baseline.
+    return QFontMetricsF(font, device).ascent() - QFontMetricsF(Sized(font, fitted.pointSize), device).ascent();
+}
+
+} // namespace
+
+qreal FirstBaseline(const FittedText& fitted, const QFont& font, const TextBox& box, const QPaintDevice* device)
+{
+    return BlockTop(fitted, font, box, device) + QFontMetricsF(Sized(font, fitted.pointSize), device).ascent();
+}
+
 void DrawFitted(QPainter& painter, const FittedText& fitted, const QFont& font, const TextBox& box)
 {
     const QFont sized = Sized(font, fitted.pointSize);
@@ -149,11 +229,7 @@ void DrawFitted(QPainter& painter, const FittedText& fitted, const QFont& font, 
     const QFontMetricsF metrics(sized, device);
     const bool outlines = IsSyntheticBold(sized) && device != nullptr && device->devicePixelRatioF() > 1;
     const QRectF area = box.rect;
-    qreal yOffset = 0;
-    if (box.alignment & Qt::AlignVCenter)
-        yOffset = (area.height() - fitted.size.height()) / 2;
-    else if (box.alignment & Qt::AlignBottom)
-        yOffset = area.height() - fitted.size.height();
+    const qreal yOffset = BlockTop(fitted, font, box, device);
 
     painter.save();
     painter.setFont(sized);

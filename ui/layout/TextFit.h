@@ -44,6 +44,13 @@ FittedText LayOut(const QString& text, const QFont& font, const TextBox& box, co
 // floor, cut. The font must be sized in points.
 FittedText FitText(const QString& text, const QFont& font, const TextBox& box, const QPaintDevice* device = nullptr);
 
+// How far below the box's top DrawFitted puts the first line's baseline. A
+// text kept to one line keeps the baseline of its font's own size when it
+// is made smaller, so that it stands on one line with its neighbours (a
+// score shrunk to fit beside its "点").
+qreal FirstBaseline(const FittedText& fitted, const QFont& font, const TextBox& box,
+                    const QPaintDevice* device = nullptr);
+
 // Draws a fitted text in the painter's pen. A bold that the face does not
 // have is drawn as glyph outlines on a scaled screen: the toolkit's cached
 // glyphs get the synthetic bold at the unscaled size only, so it would all

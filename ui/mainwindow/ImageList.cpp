@@ -10,18 +10,28 @@ namespace ordavia::ui {
 
 namespace {
 
-class GridIconEngine : public QIconEngine {
+class PictureIconEngine : public QIconEngine {
 public:
-    explicit GridIconEngine(QImage picture) : picture_(std::move(picture)) {}
+    PictureIconEngine(QImage picture, PictureDrawing drawing)
+        : picture_(std::move(picture)), drawing_(std::move(drawing))
+    {
+    }
 
-    QIconEngine* clone() const override { return new GridIconEngine(picture_); }
+    QIconEngine* clone() const override { return new PictureIconEngine(picture_, drawing_); }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
 
     // Asked for in device pixels.
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        return QPixmap::fromImage(ScaleToGrid(picture_, size));
+        if (size == picture_.size() || !drawing_ || size.width() != size.height())
+            return QPixmap::fromImage(ScaleToGrid(picture_, size));
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        drawing_(painter, size.width());
+        painter.end();
+        return QPixmap::fromImage(drawn.convertToFormat(QImage::Format_ARGB32));
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
@@ -34,6 +44,7 @@ public:
 
 private:
     QImage picture_;
+    PictureDrawing drawing_;
 };
 
 } // namespace
@@ -63,7 +74,7 @@ QImage ScaleToGrid(const QImage& picture, QSize size)
     return scaled;
 }
 
-void ImageList::Add(const QString& key, const QImage& picture)
+void ImageList::Add(const QString& key, const QImage& picture, PictureDrawing drawing)
 {
     QImage masked = picture.convertToFormat(QImage::Format_ARGB32);
     const QRgb mask = maskColor_.rgb();
@@ -72,6 +83,7 @@ void ImageList::Add(const QString& key, const QImage& picture)
             if (masked.pixel(x, y) == mask)
                 masked.setPixel(x, y, qRgba(0, 0, 0, 0));
     pictures_.insert(key, masked);
+    drawings_.insert(key, std::move(drawing));
 }
 
 QIcon ImageList::Icon(const QString& key) const
@@ -79,7 +91,7 @@ QIcon ImageList::Icon(const QString& key) const
     const auto found = pictures_.constFind(key);
     if (found == pictures_.constEnd())
         return {};
-    return QIcon(new GridIconEngine(*found));
+    return QIcon(new PictureIconEngine(*found, drawings_.value(key)));
 }
 
 } // namespace ordavia::ui

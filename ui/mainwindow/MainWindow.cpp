@@ -5,6 +5,7 @@
 #include "Cell.h"
 #include "GameFlow.h"
 #include "Guarded.h"
+#include "KeyRepeats.h"
 #include "LoadedWindows.h"
 #include "PaintedButton.h"
 #include "ProgramTexts.h"
@@ -18,6 +19,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -48,6 +51,50 @@ void RunIfSet(const std::function<void(Args...)>& operation, Args... args)
         operation(args...);
 }
 
+// The keys that press the board's buttons: 1, 2 and 3 whichever has the
+// focus, Enter and Space the one that has it.
+bool IsBoardKey(int key)
+{
+    return key == Qt::Key_1 || key == Qt::Key_2 || key == Qt::Key_3 || key == Qt::Key_Return || key == Qt::Key_Enter ||
+           key == Qt::Key_Space;
+}
+
+// Keeps the repeats of a held board key from the window, so that a key held
+// down presses its button once: they would answer the rest of the quiz.
+class HeldBoardKeys : public QObject {
+public:
+    explicit HeldBoardKeys(QWidget& window) : QObject(&window), window_(window), repeats_(KeyRepeats::OfProgram())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~HeldBoardKeys() override { QCoreApplication::instance()->removeEventFilter(this); }
+    HeldBoardKeys(const HeldBoardKeys&) = delete;
+    HeldBoardKeys& operator=(const HeldBoardKeys&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!KeyRepeats::IsPress(*event))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!IsBoardKey(key->key()) || !InWindow(watched) || !repeats_.IsRepeat(*key))
+            return false;
+        // Taken as the window's own: no shortcut runs for it.
+        event->accept();
+        return true;
+    }
+
+private:
+    bool InWindow(QObject* watched) const
+    {
+        if (watched->isWidgetType())
+            return static_cast<QWidget*>(watched)->window() == &window_;
+        return watched == window_.windowHandle();
+    }
+
+    QWidget& window_;
+    KeyRepeats& repeats_;
+};
+
 } // namespace
 
 MainWindow::MainWindow(MainWindowPlatform platform, QWidget* parent)
@@ -68,8 +115,8 @@ MainWindow::MainWindow(MainWindowPlatform platform, QWidget* parent)
     connect(board_, &BoardView::ButtonPressed, this, &MainWindow::ButtonPressed);
 
     // The keys 1, 2 and 3 press the buttons left to right, the keypad's
-    // included. A key held down presses once: its repeats would answer the
-    // rest of the quiz.
+    // included, once however long they are held.
+    new HeldBoardKeys(*this);
     for (BoardButton button : BoardButtons) {
         const auto key = static_cast<Qt::Key>(Qt::Key_1 + PositionOf(button));
         for (const QKeySequence& sequence : {QKeySequence(key), QKeySequence(Qt::KeypadModifier | key)}) {

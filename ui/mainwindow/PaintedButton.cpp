@@ -77,7 +77,7 @@ void PaintedButton::paintEvent(QPaintEvent*)
         QPen dotted(Qt::black, 1, Qt::DotLine);
         painter.setPen(dotted);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(r.adjusted(4, 4, -5, -5));
+        painter.drawRect(ButtonFocusFrame(size()));
     }
 }
 
@@ -93,9 +93,14 @@ FittedText PaintedButton::ShownCaption()
 
 void PaintedButton::keyPressEvent(QKeyEvent* event)
 {
-    // Enter presses the focused button, as Space does, outside dialogs too.
-    if (!event->isAutoRepeat() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        click();
+    // Enter and Space press the focused button as they go down, outside
+    // dialogs too. The toolkit's button would click at Space's release, and
+    // an X server repeats a held key as releases and presses, which the
+    // window can tell only by the press after.
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        if (!event->isAutoRepeat())
+            click();
         return;
     }
     QPushButton::keyPressEvent(event);

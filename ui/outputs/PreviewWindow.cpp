@@ -10,9 +10,12 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWindow>
 
 #include <algorithm>
@@ -60,6 +63,59 @@ QAccessibleInterface* AccessibleAsWindow(const QString& className, QObject* obje
 
 } // namespace
 
+PreviewLineBox::PreviewLineBox(QWidget* parent) : QLineEdit(parent)
+{
+    // A screen reader names each box by the line it holds.
+    connect(this, &QLineEdit::textChanged, this, [this] { FollowText(); });
+}
+
+QRect PreviewLineBox::LineRect() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    // The toolkit's box keeps two pixels each side, and centres a line as
+    // high as its text or its font.
+    constexpr int Side = 2;
+    const QFontMetrics metrics = fontMetrics();
+    const int height = std::max(metrics.boundingRect(text()).height(), metrics.height());
+    return {contents.x() + Side, contents.y() + (contents.height() - height + 1) / 2, contents.width() - 2 * Side,
+            height};
+}
+
+QString PreviewLineBox::Shown() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, LineRect().width());
+}
+
+void PreviewLineBox::FollowText()
+{
+    setAccessibleName(text());
+    setToolTip(Shown() == text() ? QString() : text());
+}
+
+void PreviewLineBox::paintEvent(QPaintEvent* event)
+{
+    const QString shown = Shown();
+    if (hasFocus() || shown == text()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(LineRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
+}
+
+void PreviewLineBox::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    FollowText();
+}
+
 PreviewWindow::PreviewWindow(const GameState& state, DialogsInterface& dialogs, LoadedWindows& windows, QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state), dialogs_(dialogs), windows_(windows)
 {
@@ -91,12 +147,10 @@ PreviewWindow::PreviewWindow(const GameState& state, DialogsInterface& dialogs, 
     connect(escape, &QShortcut::activated, backButton_, &QPushButton::click);
 
     for (std::size_t line : LinesBackToFront) {
-        auto* box = new QLineEdit(this);
+        auto* box = new PreviewLineBox(this);
         box->setObjectName(QLatin1String(LineNames[line]));
         box->setFrame(false);
         MakePaper(box);
-        // A screen reader names each box by the line it holds.
-        connect(box, &QLineEdit::textChanged, box, &QLineEdit::setAccessibleName);
         lines_[line] = box;
     }
     // Tab goes down the sheet, then to the button.
@@ -129,7 +183,8 @@ void PreviewWindow::Place()
     const auto at = [this](const TwipRect& twips) { return twips.ToPixels(dpiX_, dpiY_); };
     // The sheet, its lines and the window widen alike when a line needs
     // more than its box, so that every line shows whole; the button stays
-    // in the middle. Never wider than the screen: past that a line scrolls.
+    // in the middle. Never wider than the screen: past that a line ends in
+    // "…" until the player edits it.
     int wider = 0;
     for (std::size_t line = 0; line < lines_.size(); ++line)
         wider = std::max(wider, WidthNeeded(*lines_[line]) - at(LinePlaces[line]).width());

@@ -5,13 +5,13 @@
 #include "ResultSheet.h"
 #include "Twips.h"
 
+#include <QLineEdit>
 #include <QWidget>
 
 #include <array>
 #include <string>
 #include <string_view>
 
-class QLineEdit;
 class QPushButton;
 
 namespace ordavia::ui {
@@ -22,6 +22,27 @@ namespace PreviewWindowTexts {
 inline constexpr std::string_view Caption = "印刷プレビュー";
 inline constexpr std::string_view Back = "戻る";
 } // namespace PreviewWindowTexts
+
+// A line of the preview: a text box that the player may edit. A line wider
+// than its box ends in "…" while it is not being edited, and its tooltip
+// and its accessible name hold it whole.
+class PreviewLineBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit PreviewLineBox(QWidget* parent);
+
+    // What the box draws while it is not being edited.
+    QString Shown() const;
+    // Where the box draws its line, as the toolkit's text box does.
+    QRect LineRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FollowText();
+};
 
 // The client area, from which every place in the window is measured.
 inline constexpr TwipRect PreviewClientArea{0, 0, 4680, 3195};

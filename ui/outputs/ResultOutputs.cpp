@@ -51,19 +51,19 @@ std::string CauseOf(const ReplaceResult& result)
     case ReplaceFailure::Unresolvable:
         return "シンボリックリンクをたどれません（リンクが多すぎるか、循環しています）。別のファイル名を選んで下さい。";
     case ReplaceFailure::ProtectedLink:
-        return "ほかのユーザーも書き込めるフォルダー（/tmp など）に、ほかのユーザーが作ったシンボリックリンクです。"
+        return "ほかのユーザーも書き込めるフォルダ（/tmp など）に、ほかのユーザーが作ったシンボリックリンクです。"
                "システムの決まりでたどれないリンクなので、書き込みません。別のファイル名を選んで下さい。";
     case ReplaceFailure::ProtectedFile:
-        return "ほかのユーザーも書き込めるフォルダー（/tmp など）に、ほかのユーザーが置いたファイルです。"
+        return "ほかのユーザーも書き込めるフォルダ（/tmp など）に、ほかのユーザーが置いたファイルです。"
                "システムの決まりで書き込めないファイルなので、上書きしません。別のファイル名を選んで下さい。";
     case ReplaceFailure::Changed:
         return "保存している間に、保存先が別のファイルに変わりました。もう一度保存して下さい。";
     case ReplaceFailure::NotRegularFile:
         return "保存先は通常のファイルではありません（" + FileKindPhrase(result.fileKind) + "）。";
-    case ReplaceFailure::NoPermission: return "このファイルまたはフォルダーに書き込む権限がありません。";
+    case ReplaceFailure::NoPermission: return "このファイルまたはフォルダに書き込む権限がありません。";
     case ReplaceFailure::ReadOnlyPlace: return "保存先が読み取り専用です。";
-    case ReplaceFailure::MissingFolder: return "保存先のフォルダーがありません。";
-    case ReplaceFailure::IsFolder: return "同じ名前のフォルダーがあります。";
+    case ReplaceFailure::MissingFolder: return "保存先のフォルダがありません。";
+    case ReplaceFailure::IsFolder: return "同じ名前のフォルダがあります。";
     case ReplaceFailure::DiskFull: return "ディスクの空き容量が足りません。";
     case ReplaceFailure::None:
     case ReplaceFailure::Other: break;
@@ -71,6 +71,35 @@ std::string CauseOf(const ReplaceResult& result)
     if (result.errorNumber == 0)
         return "ファイルに書き込めませんでした。";
     return "ファイルに書き込めませんでした（" + ErrorPhrase(result.errorNumber) + "）。";
+}
+
+// The save dialog suggests ".txt", the ending of quiz sources too: only a
+// result sheet is replaced without asking.
+bool MayReplace(const std::string& path, DialogsInterface& dialogs)
+{
+    {
+        HeldFiles looker; // of its own, so that the game holds nothing more
+        const OpenResult opened = looker.Open(path);
+        if (!opened && opened.error.failure == OpenFailure::NotFound)
+            return true;
+        if (opened) {
+            std::string bytes(LongestResultSheet + 1, '\0');
+            std::size_t filled = 0;
+            while (filled < bytes.size()) {
+                const std::ptrdiff_t got = opened.file->Read(bytes.data() + filled, bytes.size() - filled);
+                if (got <= 0)
+                    break; // what was read decides
+                filled += static_cast<std::size_t>(got);
+            }
+            bytes.resize(filled);
+            if (IsResultSheet(bytes))
+                return true;
+        }
+    } // let go of before the save writes it
+    return dialogs.MsgBox("「" + path +
+                              "」は、結果を保存したファイルではありません。\n上書きすると、今の中身は失われます。" +
+                              "上書きしますか？",
+                          MessageButtons::YesNoDefaultNo, MessageIcon::Warning) == MessageAnswer::Yes;
 }
 
 std::string UnwritableCause(const std::string& character)
@@ -98,7 +127,7 @@ std::optional<std::string> DataNameFault(const GameState& state)
            encoded.badCharacter + "」があります。問題ファイルの名前を変えてから、読み込み直して下さい。";
 }
 
-constexpr std::string_view PreviewFailed = "印刷プレビューを表示できません。";
+constexpr std::string_view PreviewFailed = "印刷プレビューを表示できませんでした。";
 
 constexpr std::string_view NoPrinterCause =
     "既定のプリンターがありません。プリンターを設定してから、もう一度印刷して下さい。";
@@ -148,7 +177,7 @@ ResultOutputs::Outcome ResultOutputs::Save()
     }
 
     if (const std::optional<std::string> fault = DataNameFault(state_)) {
-        Warn("結果を保存できません。\n原因：" + *fault);
+        Warn("結果を保存できませんでした。\n原因：" + *fault);
         return Outcome::Failed;
     }
 
@@ -173,6 +202,9 @@ ResultOutputs::Outcome ResultOutputs::Save()
         Warn(SaveFailed(path, CauseOf(checked)));
         return Outcome::Failed;
     }
+
+    if (!MayReplace(path, dialogs))
+        return Outcome::Cancelled;
 
     // The file is written only once the name is known, so an abandoned save
     // never touches it.

@@ -16,6 +16,8 @@ public:
 
 class ModalDialogProvider : public DialogProvider {
 public:
+    // After the application object.
+    ModalDialogProvider();
     int Run(QDialog& dialog) override;
 };
 

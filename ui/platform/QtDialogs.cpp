@@ -1,11 +1,17 @@
 #include "QtDialogs.h"
 
 #include "ApplicationTitle.h"
+#include "LineBreaks.h"
 #include "QtText.h"
 
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QString>
+
+#include <algorithm>
 
 namespace ordavia::ui {
 
@@ -26,7 +32,83 @@ QMessageBox::Icon BoxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// How much of the box's width is not its text's: the margins, and an icon
+// with the room beside it.
+int BesideText(const QMessageBox& box, const QLabel& label)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    grid->getContentsMargins(&left, &top, &right, &bottom);
+    int beside = left + right;
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0;
+        int column = 0;
+        int rows = 0;
+        int columns = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        if (row == 0 && grid->itemAt(i)->widget() != &label)
+            beside += grid->itemAt(i)->sizeHint().width() + std::max(grid->horizontalSpacing(), 0);
+    }
+    return beside;
+}
+
+// About 26 full-width characters, and narrow enough that the box keeps
+// the lines as they are: it breaks them again itself once it would be wider
+// than half the screen or 500 pixels.
+qreal LineWidth(const QMessageBox& box, const QLabel& label, const QFontMetricsF& metrics)
+{
+    const int boxLimit = std::min(box.screen()->availableGeometry().width() / 2, 500);
+    // A pixel each side for the rounding of the label's own measure.
+    return std::min(26 * metrics.horizontalAdvance(QChar(0x3042)),
+                    static_cast<qreal>(boxLimit - BesideText(box, label) - 2));
+}
+
+// The toolkit leaves the place of an icon that is not there, as spacing
+// left of the text; the text's column takes the width the buttons may
+// leave over.
+void EvenMargins(QMessageBox& box, const QLabel& label)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const int index = grid != nullptr ? grid->indexOf(&label) : -1;
+    if (index < 0)
+        return;
+    for (int i = 0; i < grid->count(); ++i)
+        if (QSpacerItem* spacer = grid->itemAt(i)->spacerItem())
+            spacer->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    grid->setHorizontalSpacing(0);
+    int row = 0;
+    int column = 0;
+    int rows = 0;
+    int columns = 0;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    grid->setColumnStretch(column, 1);
+    grid->invalidate();
+}
+
 } // namespace
+
+void SetUpMessageBox(QMessageBox& box, const QString& title, const QString& text, QMessageBox::Icon icon)
+{
+    box.setWindowTitle(title);
+    box.setIcon(icon);
+    box.setTextFormat(Qt::PlainText); // file paths may hold "<"
+    box.setAccessibleName(title);
+    box.setAccessibleDescription(text);
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label == nullptr) {
+        box.setText(text);
+        return;
+    }
+    if (icon == QMessageBox::NoIcon)
+        EvenMargins(box, *label);
+    const QFontMetricsF metrics(label->font());
+    box.setText(BreakLines(text, metrics, LineWidth(box, *label, metrics)));
+}
 
 QtDialogs::QtDialogs(DialogProvider& provider, QWidget* owner) : provider_(provider), owner_(owner) {}
 
@@ -34,17 +116,10 @@ MessageAnswer QtDialogs::MsgBox(std::string_view text, MessageButtons buttons, M
                                 std::string_view caption)
 {
     QMessageBox box(owner_);
-    const QString title = CaptionOrTitle(caption);
-    const QString message = FromUtf8(text);
-    box.setWindowTitle(title);
-    box.setTextFormat(Qt::PlainText); // file paths may hold "<"
-    box.setText(message);
-    box.setIcon(BoxIcon(icon));
-    box.setAccessibleName(title);
-    box.setAccessibleDescription(message);
-    if (buttons == MessageButtons::YesNo) {
+    SetUpMessageBox(box, CaptionOrTitle(caption), FromUtf8(text), BoxIcon(icon));
+    if (buttons != MessageButtons::OK) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(buttons == MessageButtons::YesNo ? QMessageBox::Yes : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);

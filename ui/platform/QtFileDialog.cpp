@@ -157,10 +157,14 @@ void QtFileDialog::Show(bool save)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (!filters.isEmpty())
             dialog.setDefaultSuffix(DefaultSuffix(filters.front()));
-        QString start = lastSaveFolder_;
+        const QFileInfo suggested(FromUtf8(suggestion));
+        QString start =
+            suggestion.empty() || suggested.path() == QLatin1String(".") ? lastSaveFolder_ : suggested.absolutePath();
         if (start.isEmpty())
             start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         dialog.setDirectory(ExistingFolderOrHome(start));
+        if (!suggestion.empty())
+            dialog.selectFile(suggested.fileName());
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);

@@ -18,7 +18,7 @@ namespace ordavia::ui {
 
 namespace {
 
-constexpr std::string_view NoHome = "ホームフォルダーが分からないため（環境変数 HOME "
+constexpr std::string_view NoHome = "ホームフォルダが分からないため（環境変数 HOME "
                                     "がないか、絶対パスではありません）、設定は保存しません。";
 
 std::string Quoted(const QString& path)

@@ -1,5 +1,8 @@
 #include "EditorProgram.h"
 
+#include "FixedSizeWindows.h"
+#include "ProgramLook.h"
+
 namespace ordavia::editor {
 
 EditorProgram::EditorProgram(const EditorProgramPlatform& platform)
@@ -7,13 +10,16 @@ EditorProgram::EditorProgram(const EditorProgramPlatform& platform)
       fileDialog(platform.provider, platform.sampleFolder),
       window({dialogs, fileDialog, platform.provider, files, board})
 {
+    ui::KeepFixedSizeWindowsUnmaximized();
     dialogs.SetOwner(&window);
     fileDialog.SetOwner(&window);
 }
 
 void EditorProgram::Start()
 {
-    window.show();
+    // The game's icon: the editor belongs to it. A window system that draws
+    // the title bar itself (Wayland) takes it from the window.
+    ui::ShowFirstWindow(window);
 }
 
 } // namespace ordavia::editor

@@ -1,6 +1,7 @@
 #include "GameProgram.h"
 
 #include "AboutDialog.h"
+#include "FixedSizeWindows.h"
 #include "Guarded.h"
 #include "ProgramLook.h"
 
@@ -21,6 +22,7 @@ GameProgram::GameProgram(const GameProgramPlatform& platform)
       registry_(platform.registry),
       starter_(platform.starter)
 {
+    KeepFixedSizeWindowsUnmaximized();
     dialogs.SetOwner(&window);
     fileDialog.SetOwner(&window);
     window.SetMenuOperations(Operations());

@@ -11,8 +11,11 @@
 #include "QuizModel.h"
 #include "QuizTableView.h"
 #include "SampleFolder.h"
+#include "TrialPanel.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -44,6 +47,8 @@ std::vector<editor::CellChange> Mistakes()
         {6, 3, {}, ""},
         {7, 6, {}, "0.12345678901234567"},
         {8, 1, {}, overLimit},
+        {9, 4, {}, "５"},
+        {10, 0, {}, "1行目\n2行目"},
     };
 }
 
@@ -73,10 +78,20 @@ int main(int argc, char** argv)
     }
     window.Table().GoTo(0, 0);
     ok = Save(window, QStringLiteral("editor")) && ok;
-    ok = SaveOpenMenus(
-             window,
-             {{"fileMenu", "editor-menu-file"}, {"editMenu", "editor-menu-edit"}, {"viewMenu", "editor-menu-view"}}) &&
+    ok = SaveOpenMenus(window, {{"fileMenu", "editor-menu-file"},
+                                {"editMenu", "editor-menu-edit"},
+                                {"questionMenu", "editor-menu-question"},
+                                {"viewMenu", "editor-menu-view"},
+                                {"helpMenu", "editor-menu-help"}}) &&
          ok;
+    // A sheet tried in the panel beside the chart.
+    window.findChild<QDockWidget*>(QStringLiteral("trialDock"))->raise();
+    window.Trial().SetAnswers(QStringLiteral("13213213213213213213"));
+    window.Trial().SetHandleName(QStringLiteral("テスト"));
+    ok = Save(window, QStringLiteral("editor-trial")) && ok;
+    window.findChild<QDockWidget*>(QStringLiteral("outcomeDock"))->raise();
+    photographer.next = QStringLiteral("editor-guide");
+    window.findChild<QAction*>(QStringLiteral("guideAction"))->trigger();
 
     window.Model().Change(Mistakes(), editor::QuizModelTexts::PasteStep);
     window.Table().GoTo(4, 0);

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMenu>
@@ -96,12 +97,15 @@ inline bool SaveOpenMenus(QMainWindow& window, std::initializer_list<std::pair<c
     return ok;
 }
 
-// Shows each box without a modal loop and saves it; an input box takes the
-// next queued text, any other box is dismissed.
+// Shows each box without a modal loop and saves it, under `next`, then the
+// names in `then`; an input box takes the next queued text, a file dialog
+// the next queued file, any other box is dismissed.
 class Photographer : public DialogProvider {
 public:
     QString next;
+    std::deque<QString> then;
     std::deque<QString> typed;
+    std::deque<QString> chosen;
     bool ok = true;
 
     int Run(QDialog& dialog) override
@@ -112,9 +116,20 @@ public:
             input->setTextValue(typed.front());
             typed.pop_front();
         }
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        QString file;
+        if (files != nullptr && !chosen.empty()) {
+            file = chosen.front();
+            chosen.pop_front();
+            files->selectFile(file);
+        }
         ok = Save(dialog, next.isEmpty() ? QStringLiteral("dialog") : next) && ok;
         next.clear();
-        if (input != nullptr && !input->textValue().isEmpty()) {
+        if (!then.empty()) {
+            next = then.front();
+            then.pop_front();
+        }
+        if ((input != nullptr && !input->textValue().isEmpty()) || !file.isEmpty()) {
             dialog.accept();
             return QDialog::Accepted;
         }
@@ -130,7 +145,7 @@ inline bool StartAlbum(int argc, char** argv)
 {
     outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     if (!QDir().mkpath(outputFolder)) {
-        std::fprintf(stderr, "フォルダーを作れませんでした: %s\n", qPrintable(outputFolder));
+        std::fprintf(stderr, "フォルダを作れませんでした: %s\n", qPrintable(outputFolder));
         return false;
     }
     const qreal ratio = qApp->devicePixelRatio();

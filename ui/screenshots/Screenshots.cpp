@@ -18,8 +18,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <string>
@@ -62,6 +64,45 @@ void FillQuiz(ordavia::QuestionTable& table)
         table(row, 5) = Cell(3.0);
         table(row, 6) = Cell(0.0);
     }
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The boxes that quote a file: the save over a quiz source, a save into a
+// folder that is not there, and a quiz source and a broken question file
+// opened in the game.
+bool PhotographRefusals(GameProgram& game, Photographer& photographer)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("公平な判断.txt"));
+    QByteArray lines = "# 問題集\n";
+    for (int n = 1; n <= 20; ++n)
+        lines += "第" + QByteArray::number(n) + "問\t答えA\t答えB\t答えC\t5\t3\t0\n";
+    QByteArray broken;
+    for (int n = 1; n <= 20; ++n)
+        broken +=
+            "\"\x96\xe2\x91\xe8\",\"A\",\"B\",\"C\"," + QByteArray(n == 3 ? "\x81\x20\x95\x5c\xfd" : "5") + ",3,0\r\n";
+    const QString brokenPath = folder.filePath(QStringLiteral("壊れた問題.dat"));
+    if (!WriteFile(source, lines) || !WriteFile(brokenPath, broken))
+        return false;
+
+    photographer.next = QStringLiteral("save-over-source-dialog");
+    photographer.then = {QStringLiteral("save-over-source")};
+    photographer.chosen.push_back(source);
+    game.outputs.Save();
+    photographer.next = QStringLiteral("save-into-nowhere-dialog");
+    photographer.then = {QStringLiteral("save-into-nowhere")};
+    photographer.chosen.push_back(folder.filePath(QStringLiteral("ないフォルダ/結果.txt")));
+    game.outputs.Save();
+    photographer.next = QStringLiteral("open-source");
+    game.loader.LoadPath(source.toStdString());
+    photographer.next = QStringLiteral("open-broken");
+    game.loader.LoadPath(brokenPath.toStdString());
+    return true;
 }
 
 } // namespace
@@ -134,6 +175,18 @@ int main(int argc, char** argv)
         ok = Save(*preview, QStringLiteral("preview")) && ok;
         preview->hide();
     }
+    // A handle name longer than the screen is wide.
+    if (PreviewWindow* preview = game.outputs.LoadedPreview())
+        preview->close();
+    photographer.next = QStringLiteral("handle-name-long");
+    photographer.typed.push_back(QStringLiteral("とても長いハンドル名を付けました").repeated(8));
+    ok = game.outputs.ShowPreview() == ResultOutputs::Outcome::Done && ok;
+    if (PreviewWindow* preview = game.outputs.LoadedPreview()) {
+        ok = Save(*preview, QStringLiteral("preview-long-name")) && ok;
+        preview->close();
+    }
+    ok = PhotographRefusals(game, photographer) && ok;
+
     photographer.next = QStringLiteral("quit");
     press(BoardButton::Right);
     press(BoardButton::Middle);

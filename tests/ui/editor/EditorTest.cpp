@@ -8,38 +8,52 @@
 #include "BoardLayout.h"
 #include "BoardPreview.h"
 #include "BoardView.h"
+#include "ClipboardCells.h"
 #include "EditorProgram.h"
 #include "EditorWindow.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
+#include "Printable.h"
 #include "ProblemList.h"
 #include "QtText.h"
 #include "QuestionFile.h"
 #include "QuestionFileMaker.h"
+#include "QuizBytes.h"
 #include "QuizFiles.h"
 #include "QuizModel.h"
 #include "QuizSource.h"
 #include "QuizTableView.h"
 #include "Rating.h"
+#include "ResultSheet.h"
+#include "SecondGame.h"
+#include "SheetCounter.h"
 #include "Totals.h"
+#include "TrialPanel.h"
 
 #include <QAccessible>
 #include <QClipboard>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUndoStack>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <tuple>
 
 using namespace ordavia;
 using namespace ordavia::uitest;
@@ -87,6 +101,11 @@ struct Rig {
     {
         model().setData(model().index(row, column), text, Qt::EditRole);
     }
+    // Waits for the chart's count of the quiz as it stands.
+    bool Counted()
+    {
+        return QTest::qWaitFor([this] { return !window.Counter().Counting(); }, 10000);
+    }
     QStringList Messages() const
     {
         QStringList texts;
@@ -96,6 +115,30 @@ struct Rig {
         return texts;
     }
 };
+
+// Presses the button of a message box that reads `text`.
+ScriptedProvider::Answer PressButton(QString text)
+{
+    return [text](QDialog& dialog) {
+        auto& box = static_cast<QMessageBox&>(dialog);
+        for (QAbstractButton* button : box.buttons())
+            if (button->text() == text)
+                button->click();
+        return box.result();
+    };
+}
+
+// The cells of a quiz, row by row, as the model holds them.
+QList<QStringList> Cells(editor::QuizModel& model)
+{
+    QList<QStringList> cells;
+    for (int row = 0; row < 20; ++row) {
+        QStringList& line = cells.emplace_back();
+        for (int column = 0; column < 7; ++column)
+            line.append(ui::FromUtf8(model.Text(row, column)));
+    }
+    return cells;
+}
 
 // Brings the editor to where a text shows, in a folder of the row's own,
 // and reads the text there.
@@ -139,11 +182,27 @@ private slots:
     void refusedFileShowsTheReadersOwnMessage();
     void sourceOpensWithItsProblemsOnTheCells();
     void chartCountsEveryAnswerSheet();
-    void chartSaysWhenThereAreTooManyTotalsToCount();
+    void chartCountsAQuizWhoseEverySheetEndsApart();
     void closingAsksAboutUnsavedChanges_data();
     void closingAsksAboutUnsavedChanges();
     void previewShowsTheQuestionAsTheGameDoes();
     void everyControlIsNamedAndTheTableReadsAsATable();
+
+    void clipboardReadsAsSpreadsheetsWriteIt_data();
+    void clipboardReadsAsSpreadsheetsWriteIt();
+    void pasteTakesTheFormThatKeepsTheCells();
+    void goesToTheNextAndPreviousError_data();
+    void goesToTheNextAndPreviousError();
+    void keepsAQuizWithErrorsAsASourceCellForCell();
+    void closingWithErrorsOffersToKeepTheSource();
+    void asksBeforeSavingOverAFileChangedElsewhere();
+    void insertsDeletesAndMovesQuestionsAndSwapsAnswers();
+    void makesFullWidthPointsHalfWidth();
+    void triesASheetAsTheGamePlaysIt();
+    void countsAwayFromTheWindowAndDropsAStaleCount();
+    void opensWithinTheScreen();
+    void showsCutAndGarbledCellsWhole();
+    void saveDialogsSuggestTheQuizsOwnName();
 };
 
 void EditorTest::everyTextAsThePlayerReadsIt_data()
@@ -198,6 +257,8 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
         return [quiz = std::move(quiz), read = std::move(read)](Rig& rig, const QTemporaryDir&) {
             if (quiz)
                 quiz(rig);
+            if (!rig.Counted())
+                return QStringLiteral("(not counted)");
             return read(rig.window.Outcome());
         };
     };
@@ -242,14 +303,47 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     row("entry copy", u"コピー(&C)", menu("copyAction"));
     row("entry paste", u"貼り付け(&P)", menu("pasteAction"));
     row("entry clear", u"削除(&D)", menu("clearAction"));
+    row("entry half-width points", u"点数を半角にする(&H)", menu("halfWidthAction"));
     row("entry next problem", u"次の誤りへ(&N)", menu("nextProblemAction"));
+    row("entry previous problem", u"前の誤りへ(&B)", menu("previousProblemAction"));
+    row("menu 問題", u"問題(&Q)", menu("questionMenu"));
+    row("entry insert", u"問題を挿入(&I)", menu("insertAction"));
+    row("entry delete", u"問題を削除(&D)", menu("deleteAction"));
+    row("entry move up", u"問題を上へ移動(&U)", menu("moveUpAction"));
+    row("entry move down", u"問題を下へ移動(&W)", menu("moveDownAction"));
+    row("entry swap left", u"答えを左と入れ替え(&L)", menu("swapLeftAction"));
+    row("entry swap right", u"答えを右と入れ替え(&R)", menu("swapRightAction"));
     row("menu 表示", u"表示(&V)", menu("viewMenu"));
     row("entry problems", u"誤りと警告の一覧(&L)", viewEntry(0));
     row("entry board", u"盤面の見本(&B)", viewEntry(1));
     row("entry outcome", u"クイズの結果(&Q)", viewEntry(2));
+    row("entry trial", u"答えてみる(&T)", viewEntry(3));
+    row("menu ヘルプ", u"ヘルプ(&H)", menu("helpMenu"));
+    row("entry guide", u"問題ファイルの決まり(&G)...", menu("guideAction"));
+    row("entry keys", u"キーの一覧(&K)...", menu("keysAction"));
+    row("entry about", u"オルダヴィア 問題エディタについて(&A)...", menu("aboutAction"));
     row("problems panel", u"誤りと警告の一覧", dockTitle("problemsDock"));
     row("board panel", u"盤面の見本", dockTitle("previewDock"));
     row("outcome panel", u"クイズの結果", dockTitle("outcomeDock"));
+    row("trial panel", u"答えてみる", dockTitle("trialDock"));
+    row("trial's name", u"答えてみる", named("trialPanel"));
+    row("trial's answers", u"答え（1〜3、未回答は-）", named("trialAnswers"));
+    row("trial's handle name", u"ハンドル名", named("trialHandleName"));
+    row("trial's answer button", u"問7の答え", named("trialAnswer7"));
+    row("trial unanswered", u"まだ答えていない問題があります：問19、問20", [](Rig& rig, const QTemporaryDir&) {
+        rig.window.Trial().SetAnswers(QStringLiteral("1").repeated(18));
+        return rig.window.Trial().ScoreText();
+    });
+    row("trial without a handle name", u"ハンドル名を入れると表示します", [](Rig& rig, const QTemporaryDir&) {
+        rig.window.Trial().SetAnswers(QStringLiteral("1").repeated(20));
+        return rig.window.Trial().CodeText();
+    });
+    row("trial with a name the game refuses", u"このハンドル名はゲームでは使えません",
+        [](Rig& rig, const QTemporaryDir&) {
+            rig.window.Trial().SetAnswers(QStringLiteral("1").repeated(20));
+            rig.window.Trial().SetHandleName(QStringLiteral("café"));
+            return rig.window.Trial().CodeText();
+        });
     row("table's name", u"問題の表", named("quizTable"));
     row("board's name", u"盤面の見本",
         [](Rig& rig, const QTemporaryDir&) { return AccessibleName(&rig.window.Preview()); });
@@ -285,8 +379,45 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
         }));
     row("chart's name", u"レベルごとの答え方の割合",
         outcome({}, [](const editor::OutcomePanel& panel) { return AccessibleName(panel.Chart()); }));
-    row("a level no sheet reaches", u"最高裁判所長官：到達できません",
+    row("a level no sheet reaches", u"最高裁判所長官（100点ちょうど）：到達できません",
         outcome(points(toForty), [](const editor::OutcomePanel& panel) { return panel.Chart()->RowText(10); }));
+    // Of the 3^20 sheets of the quiz up to forty points, one alone scores 40.
+    row("a level one sheet reaches", u"専業主婦（40〜50点未満）：0.1%未満、1通り、合計点 40点",
+        outcome(points(toForty), [](const editor::OutcomePanel& panel) { return panel.Chart()->RowText(4); }));
+    row("a level's range of totals", u"大学生（30〜40点未満）：<share>、<count>通り、合計点 30点〜39点",
+        outcome(points(toForty), [](const editor::OutcomePanel& panel) {
+            const QString text = panel.Chart()->RowText(3);
+            return text.left(text.indexOf(QStringLiteral("："))) + QStringLiteral("：<share>、<count>通り") +
+                   text.mid(text.indexOf(QStringLiteral("、合計点")));
+        }));
+    row("the lowest level's range", u"10点未満か100点超",
+        [](Rig&, const QTemporaryDir&) { return editor::LevelRangeText(0); });
+    row("most and least likely", u"いちばん多いのは「高校生」（55.0%）、いちばん少ないのは「専業主婦」（0.1%未満）。",
+        outcome(points(toForty), [](const editor::OutcomePanel& panel) { return panel.SummaryText(); }));
+    row("one level only", u"どの答え方でも同じレベルになります：「小学生」（100.0%）",
+        outcome({}, [](const editor::OutcomePanel& panel) { return panel.SummaryText(); }));
+    row("scores that show a threshold they miss",
+        u"警告：3486784401通りの答え方で、合計点は10点と表示されますが、小数の足し算の丸めの誤差で実際には10点をわずか"
+        u"に"
+        u"下回っているため、「小学生」になります（表示どおりなら「中学生」）。",
+        outcome(points(QStringLiteral("0.1\t0.1\t0.1\n") + QStringLiteral("1.1\t1.1\t1.1\n").repeated(9) +
+                       QStringLiteral("0\t0\t0\n").repeated(10)),
+                [](const editor::OutcomePanel& panel) { return panel.NoteText().section(QLatin1Char('\n'), 1, 1); }));
+    row("counting", u"数えています…", [points](Rig& rig, const QTemporaryDir&) {
+        // A count that waits until it is told to end.
+        std::atomic<bool> release = false;
+        rig.window.Counter().SetCountFunction([&release](const QuestionTable& table, std::stop_token stop) {
+            while (!release && !stop.stop_requested())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return dat::CountSheets(table, stop);
+        });
+        points(QStringLiteral("0\t1\t2\n").repeated(20))(rig);
+        if (!QTest::qWaitFor([&rig] { return rig.window.Outcome().SaysCounting(); }, 5000))
+            return QStringLiteral("(never said)");
+        const QString said = rig.window.findChild<QLabel*>(QStringLiteral("countingNote"))->text();
+        release = true;
+        return !rig.Counted() || rig.window.Outcome().SaysCounting() ? QStringLiteral("(still counting)") : said;
+    });
     row("levels no sheet reaches",
         u"どの答え方でも到達できないレベル：社会人、法律事務員、地方裁判所裁判官、高等裁判所裁判官、最高裁判所裁判官、"
         u"最高裁判所長官",
@@ -295,16 +426,6 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
         outcome(points(rareTop), [](const editor::OutcomePanel& panel) { return panel.NoteText(); }));
     row("a level that few sheets reach", u"0.1%未満",
         outcome(points(rareTop), [](const editor::OutcomePanel& panel) { return panel.Chart()->ShareText(10); }));
-    row("too many totals to count",
-        u"答え方で変わる合計点が多すぎるため、レベルごとの答え方は数えていません。到達できると分かっているのは、"
-        u"最低点と最高点のレベルだけです。",
-        outcome(points(everySheetApart), [](const editor::OutcomePanel& panel) { return panel.NoteText(); }));
-    row("a level reached, not counted", u"到達できます（数は数えていません）",
-        outcome(points(everySheetApart),
-                [](const editor::OutcomePanel& panel) { return panel.Chart()->ShareText(0); }));
-    row("a level not counted", u"数えていません",
-        outcome(points(everySheetApart),
-                [](const editor::OutcomePanel& panel) { return panel.Chart()->ShareText(5); }));
     row("points that do not read", u"数値として読めない点数は、ゲームと同じく0点として数えています。",
         outcome([](Rig& rig) { rig.Set(0, FirstPointsColumn, QString()); },
                 [](const editor::OutcomePanel& panel) { return panel.NoteText().section(QLatin1Char('\n'), 1); }));
@@ -317,23 +438,106 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     };
     row("unsaved changes", u"「無題」への変更を保存しますか？", lastBox(close, &ShownDialog::text));
     row("unsaved changes, caption", u"オルダヴィア 問題エディタ", lastBox(close, &ShownDialog::title));
-    row("unsaved changes, buttons", u"キャンセル 保存 保存しない", [close](Rig& rig, const QTemporaryDir& folder) {
-        close(rig, folder);
-        QStringList buttons = rig.provider.shown.back().buttons; // in the desktop's order
-        buttons.sort();
-        return buttons.join(QLatin1Char(' '));
-    });
+    const auto buttons = [](std::function<void(Rig&, const QTemporaryDir&)> open) {
+        return [open = std::move(open)](Rig& rig, const QTemporaryDir& folder) {
+            open(rig, folder);
+            if (rig.provider.shown.empty())
+                return QString();
+            QStringList buttons = rig.provider.shown.back().buttons; // in the desktop's order
+            buttons.sort();
+            return buttons.join(QLatin1Char(' '));
+        };
+    };
+    row("unsaved changes, buttons", u"キャンセル 保存(&S) 保存しない(&N)", buttons(close));
+    const auto closeWithProblems = [](Rig& rig, const QTemporaryDir&) {
+        rig.Set(0, 4, QStringLiteral("五"));
+        rig.provider.answers.push_back(Press(QMessageBox::Cancel));
+        rig.window.close();
+    };
+    row("unsaved changes with problems",
+        u"「無題」への変更を保存しますか？\n\n誤りが残っているため問題ファイルには保存できませんが、ソースとしてなら誤"
+        u"り"
+        u"のまま保存できます。",
+        lastBox(closeWithProblems, &ShownDialog::text));
+    row("unsaved changes with problems, buttons", u"キャンセル ソースとして保存(&S) 保存しない(&N)",
+        buttons(closeWithProblems));
     const auto refused = [](Rig& rig, const QTemporaryDir&) {
         rig.Set(2, 5, QStringLiteral("三"));
         rig.Set(6, 4, QStringLiteral("x"));
-        rig.provider.answers.push_back(Press(QMessageBox::Ok));
+        rig.provider.answers.push_back(Press(QMessageBox::Cancel));
         rig.window.Save();
     };
     row("save refused",
-        u"誤りがあるため保存できません。次の誤りを直して下さい。\n\n3問目の答え2の点数「三」は数値ではありません。\n\n"
-        u"ほかの誤りは「誤りと警告の一覧」に出ています。全部で2件。",
+        u"誤りがあるため、問題ファイルは保存できません。次の誤りを直して下さい。\n\n3問目の答え2の点数「三」は数値では"
+        u"あり"
+        u"ません。\n\nほかの誤りは「誤りと警告の一覧」に出ています。全部で2件。\n\n誤りを直す前に作業をやめるときは、"
+        u"ソースとして保存しておけば、次に開いたときに書いたとおりに戻ります。",
         lastBox(refused, &ShownDialog::text));
     row("save refused, caption", u"オルダヴィア 問題エディタ", lastBox(refused, &ShownDialog::title));
+    row("save refused, buttons", u"キャンセル ソースとして保存(&S)", buttons(refused));
+    row("full-width digits",
+        u"1問目の答え1の点数「５」は数値ではありません。全角の文字や前後の空白を除いて、半角で「5」と"
+        u"書けば数値になります。",
+        [](Rig& rig, const QTemporaryDir&) {
+            rig.Set(0, 4, QStringLiteral("５"));
+            return rig.model().NotesText(0, 4);
+        });
+    row("bytes that did not read",
+        u"1問目の問題文に、文字として読めないバイト（コードページ932としてもUTF-"
+        u"8としても正しくないもの）があります。書き"
+        u"直して下さい。",
+        [](Rig& rig, const QTemporaryDir& folder) {
+            const QString path = folder.filePath(QStringLiteral("壊れた.txt"));
+            WriteBytes(path, QByteArray("\xFF\t\t\t\t0\t0\t0\n").repeated(20));
+            rig.window.Open(Path(path));
+            return rig.model().NotesText(0, 0);
+        });
+    const auto changed = [](Rig& rig, const QTemporaryDir& folder) {
+        const QString path = CopyOfSample(folder);
+        QVERIFY(rig.window.Open(Path(path)));
+        WriteBytes(path, ReadBytes(SamplePath) + "\r\n");
+        rig.provider.answers.push_back(Press(QMessageBox::Cancel));
+        rig.window.Save();
+    };
+    row("changed since opened",
+        u"「<folder>/"
+        u"quiz.dat」は、開いた後にほかのプログラムで書き換えられています。上書きすると、その変更は失われます。",
+        lastBox(changed, &ShownDialog::text));
+    row("changed since opened, buttons", u"キャンセル 上書き(&O) 別名で保存(&A)...", buttons(changed));
+    row("no room to insert",
+        u"問題はいつも20問です。問20に書きかけの内容があるため、ここに問題を挿入できません。先に問20を削除するか、空に"
+        u"して"
+        u"下さい。",
+        lastBox(
+            [](Rig& rig, const QTemporaryDir&) {
+                rig.Set(19, 0, QStringLiteral("最後の問題"));
+                rig.provider.answers.push_back(Press(QMessageBox::Ok));
+                rig.window.InsertQuestion();
+            },
+            &ShownDialog::text));
+    row("held by a game",
+        u"「<folder>/"
+        u"quiz.dat」は、ほかのプログラム（起動中のゲームなど）が開いているファイルです。上書きしないので、別の名前で"
+        u"保存するか、そのプログラムを終えてから保存し直して下さい。",
+        lastBox(
+            [](Rig& rig, const QTemporaryDir& folder) {
+                const QString path = CopyOfSample(folder);
+                QVERIFY(rig.window.Open(Path(path)));
+                testing::SecondGame game(Path(path));
+                rig.provider.answers.push_back(Press(QMessageBox::Ok));
+                rig.window.Save();
+            },
+            &ShownDialog::text));
+    const auto help = [](const char* action) {
+        return [action](Rig& rig, const QTemporaryDir&) {
+            rig.provider.answers.push_back(Press(QMessageBox::Ok));
+            rig.window.findChild<QAction*>(QLatin1String(action))->trigger();
+            return rig.provider.shown.empty() ? QString() : rig.provider.shown.back().title;
+        };
+    };
+    row("guide", u"問題ファイルの決まり", help("guideAction"));
+    row("keys", u"キーの一覧", help("keysAction"));
+    row("about", u"オルダヴィア 問題エディタについて", help("aboutAction"));
     const auto tampered = [](Rig& rig, const QTemporaryDir& folder) {
         const QString path = folder.filePath(QStringLiteral("改造.dat"));
         WriteBytes(path, ReadBytes(SamplePath) + "\r\n");
@@ -364,6 +568,17 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     row("saved", u"「<folder>/quiz.dat」に保存しました。", status([](Rig& rig, const QTemporaryDir& folder) {
             QVERIFY(rig.window.Open(Path(CopyOfSample(folder))));
             rig.window.Save();
+        }));
+    row("kept with problems",
+        u"「<folder>/quiz.txt」にソースを書き出しました。誤りが残っています。直したら、問題ファイルに保存"
+        u"して下さい。",
+        status([](Rig& rig, const QTemporaryDir& folder) {
+            rig.Set(0, 4, QStringLiteral("五"));
+            rig.provider.answers.push_back(Choose(folder.filePath(QStringLiteral("quiz.txt"))));
+            rig.window.findChild<QAction*>(QStringLiteral("exportAction"))->trigger();
+        }));
+    row("no problems to go to", u"誤りはありません。", status([](Rig& rig, const QTemporaryDir&) {
+            rig.window.findChild<QAction*>(QStringLiteral("nextProblemAction"))->trigger();
         }));
     row("exported", u"「<folder>/quiz.txt」にソースを書き出しました。",
         status([](Rig& rig, const QTemporaryDir& folder) {
@@ -425,7 +640,7 @@ void EditorTest::savesAnOpenedQuizUnchanged()
     QVERIFY(rig.provider.shown.empty());
     QVERIFY(!rig.window.isWindowModified());
     QVERIFY(rig.window.windowTitle().startsWith(QStringLiteral("公平な判断.dat[*]")));
-    QCOMPARE(rig.window.Model().Checks().Count(editor::Severity::Problem), 0);
+    QCOMPARE(rig.window.Model().Checks().Count(dat::Severity::Problem), 0);
 
     // Over itself, and under another name: the same bytes both times.
     QVERIFY(rig.window.Save());
@@ -550,7 +765,7 @@ void EditorTest::pastesABlockAsOneStep()
     QCOMPARE(rig.Text(19, 3), QStringLiteral("問20の3"));
     QCOMPARE(rig.Text(19, 6), QStringLiteral("3"));
     QCOMPARE(rig.window.Model().Checks().Table()(20, 6), Cell(3.0));
-    QCOMPARE(rig.window.Model().Checks().Count(editor::Severity::Problem), 0);
+    QCOMPARE(rig.window.Model().Checks().Count(dat::Severity::Problem), 0);
     QCOMPARE(rig.window.Undo().count(), 1);
 
     // Copied back out, the block reads the same.
@@ -585,10 +800,17 @@ void EditorTest::marksEveryBadCellAndRefusesToSave_data()
         << 5 << QStringLiteral("五点") << QStringLiteral("「五点」は数値ではありません") << true;
     QTest::newRow("a text over the field limit") << 1 << QStringLiteral("あ").repeated(32769)
                                                  << QStringLiteral("長すぎます（問題ファイルでは65538バイト") << true;
-    QTest::newRow("a text the board cuts") << 0 << QStringLiteral("公平な判断とは何でしょうか。").repeated(40)
-                                           << QStringLiteral("途中で切れて「…」で終わります") << true;
+    QTest::newRow("full-width digits") << 4 << QStringLiteral("５")
+                                       << QStringLiteral("半角で「5」と書けば数値になります") << true;
+    QTest::newRow("a line end pasted into a question")
+        << 0 << QStringLiteral("1行目\n2行目") << QStringLiteral("制御文字（\\x0A）") << true;
+    // What make takes, the editor saves: a text the board shrinks or cuts
+    // is only warned of.
+    QTest::newRow("a text the board cuts")
+        << 0 << QStringLiteral("公平な判断とは何でしょうか。").repeated(40)
+        << QStringLiteral("途中で切れて「…」で終わります。遊ぶ人は全文を読めません") << false;
     QTest::newRow("a text the board shrinks") << 2 << QStringLiteral("みんなの前ではっきりと理由を説明する")
-                                              << QStringLiteral("ポイントに小さくして表示されます") << true;
+                                              << QStringLiteral("ポイントに小さくして表示されます") << false;
     QTest::newRow("an empty answer") << 1 << QString() << QStringLiteral("が空です（ゲームは空のまま表示します）")
                                      << false;
 }
@@ -612,12 +834,11 @@ void EditorTest::marksEveryBadCellAndRefusesToSave()
     QVERIFY(rig.model().data(cell, Qt::AccessibleDescriptionRole).toString().contains(says));
     QVERIFY(rig.window.statusBar()->currentMessage().contains(says));
     // Marked in colour and by a mark whose shape tells the kind.
-    const editor::Severity severity = blocks ? editor::Severity::Problem : editor::Severity::Warning;
+    const dat::Severity severity = blocks ? dat::Severity::Problem : dat::Severity::Warning;
     QCOMPARE(rig.model().data(cell, Qt::BackgroundRole).value<QColor>(), editor::CellTint(severity));
     const QImage mark = rig.model().data(cell, Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
     QCOMPARE(mark, editor::MarkIcon(severity).pixmap(16).toImage());
-    QVERIFY(mark !=
-            editor::MarkIcon(blocks ? editor::Severity::Warning : editor::Severity::Problem).pixmap(16).toImage());
+    QVERIFY(mark != editor::MarkIcon(blocks ? dat::Severity::Warning : dat::Severity::Problem).pixmap(16).toImage());
     // At twice the density the mark is drawn at twice the pixels.
     QCOMPARE(editor::MarkIcon(severity).pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
 
@@ -633,7 +854,7 @@ void EditorTest::marksEveryBadCellAndRefusesToSave()
     QCOMPARE(rig.window.Table().currentIndex(), cell);
 
     const QByteArray saved = ReadBytes(copy);
-    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    rig.provider.answers.push_back(Press(QMessageBox::Cancel));
     QCOMPARE(rig.window.Save(), !blocks);
     if (blocks) {
         QCOMPARE(rig.Messages().size(), 1);
@@ -660,23 +881,23 @@ void EditorTest::marksWherePointsOverflowTheSumAndFollowsIt()
         return rig.model().data(rig.model().index(row, FirstPointsColumn), Qt::ToolTipRole).toString();
     };
     QCOMPARE(marked(2), ui::FromUtf8(dat::PointSumOverflowMessage({editor::RecordOf(2), FirstPointsColumn})));
-    QCOMPARE(checks.Worst(2, FirstPointsColumn), editor::Severity::Problem);
+    QCOMPARE(checks.Worst(2, FirstPointsColumn), dat::Severity::Problem);
     QVERIFY(marked(1).isEmpty());
-    QCOMPARE(checks.Count(editor::Severity::Problem), 1);
+    QCOMPARE(checks.Count(dat::Severity::Problem), 1);
 
     // The change is in row 0, but the views must repaint row 2 as well.
     QSignalSpy repainted(&rig.model(), &QAbstractItemModel::dataChanged);
     rig.Set(0, FirstPointsColumn, big);
     QCOMPARE(marked(1), ui::FromUtf8(dat::PointSumOverflowMessage({editor::RecordOf(1), FirstPointsColumn})));
     QVERIFY(marked(2).isEmpty());
-    QCOMPARE(checks.Count(editor::Severity::Problem), 1);
+    QCOMPARE(checks.Count(dat::Severity::Problem), 1);
     QCOMPARE(repainted.size(), 1);
     QVERIFY(repainted.front().at(0).toModelIndex().row() <= 0);
     QVERIFY(repainted.front().at(1).toModelIndex().row() >= 2);
 
     rig.window.Undo().undo();
     QVERIFY(marked(1).isEmpty());
-    QCOMPARE(checks.Worst(2, FirstPointsColumn), editor::Severity::Problem);
+    QCOMPARE(checks.Worst(2, FirstPointsColumn), dat::Severity::Problem);
 }
 
 void EditorTest::tamperedFileOpensWithItsNoticeAndSavesRepaired_data()
@@ -763,11 +984,11 @@ void EditorTest::sourceOpensWithItsProblemsOnTheCells()
     QVERIFY(rig.Messages().front().contains(QStringLiteral("6行目: 列が足りません（3列）")));
     QVERIFY(!rig.Messages().front().contains(QStringLiteral("二重引用符")));
     const editor::QuizChecks& checks = rig.window.Model().Checks();
-    QCOMPARE(checks.Worst(2, 1), editor::Severity::Problem);
-    QCOMPARE(checks.Worst(2, 5), editor::Severity::Problem);
+    QCOMPARE(checks.Worst(2, 1), dat::Severity::Problem);
+    QCOMPARE(checks.Worst(2, 5), dat::Severity::Problem);
     QCOMPARE(rig.Text(2, 1), QStringLiteral("答え\"A"));
     QCOMPARE(rig.Text(4, 1), QStringLiteral("答えA"));
-    QCOMPARE(checks.Worst(4, 4), editor::Severity::Problem); // empty: not a number
+    QCOMPARE(checks.Worst(4, 4), dat::Severity::Problem); // empty: not a number
     QVERIFY(rig.window.QuestionFilePath().empty());
 
     // Repaired, it saves as make would make it, and never over its source.
@@ -778,7 +999,7 @@ void EditorTest::sourceOpensWithItsProblemsOnTheCells()
                 column == 2   ? QStringLiteral("答えB")
                 : column == 3 ? QStringLiteral("答えC")
                               : QStringLiteral("1"));
-    QCOMPARE(checks.Count(editor::Severity::Problem), 0);
+    QCOMPARE(checks.Count(dat::Severity::Problem), 0);
     rig.provider.answers.push_back(Choose(source));
     rig.provider.answers.push_back(Press(QMessageBox::Ok));
     QVERIFY(!rig.window.Save());
@@ -828,9 +1049,11 @@ void EditorTest::chartCountsEveryAnswerSheet()
     // The titles as the rating gives them.
     LevelTexts ratedTitles, ratedComments;
     Rate(0, ratedTitles, ratedComments);
+    QVERIFY(rig.Counted());
     const editor::OutcomePanel& panel = rig.window.Outcome();
-    QVERIFY(panel.Counts().reach.complete);
-    QCOMPARE(panel.Counts().levels, expected);
+    for (int level = 0; level < LevelCount; ++level)
+        QCOMPARE(panel.Counts().levels[static_cast<std::size_t>(level)].sheets,
+                 expected[static_cast<std::size_t>(level)]);
     for (int level = 0; level < LevelCount; ++level) {
         const QString row = panel.Chart()->RowText(level);
         const std::uint64_t sheets = expected[static_cast<std::size_t>(level)];
@@ -847,9 +1070,10 @@ void EditorTest::chartCountsEveryAnswerSheet()
     QVERIFY(panel.TotalsText().contains(QStringLiteral("最高 98.6点（最高裁判所裁判官）")));
 }
 
-void EditorTest::chartSaysWhenThereAreTooManyTotalsToCount()
+void EditorTest::chartCountsAQuizWhoseEverySheetEndsApart()
 {
-    // Every answer sheet ends on a total of its own: 3^20 of them.
+    // Every answer sheet ends on a total of its own: 3^20 of them, each
+    // counted in the game's arithmetic.
     QString block;
     double weight = 1e-8;
     for (int row = 0; row < 20; ++row, weight *= 3)
@@ -858,17 +1082,21 @@ void EditorTest::chartSaysWhenThereAreTooManyTotalsToCount()
     Rig rig;
     rig.window.Table().GoTo(0, 4);
     QCOMPARE(rig.window.Table().Paste(), 0);
+    QVERIFY(rig.Counted());
 
     const editor::OutcomePanel& panel = rig.window.Outcome();
-    QVERIFY(!panel.Counts().reach.complete);
-    QVERIFY(panel.NoteText().contains(
-        QStringLiteral("答え方で変わる合計点が多すぎるため、レベルごとの答え方は数えていません。到達できると分かって"
-                       "いるのは、最低点と最高点のレベルだけです。")));
-    // Only the levels of the lowest and the highest total are vouched for.
-    for (int level = 0; level < LevelCount; ++level)
-        QCOMPARE(panel.Chart()->ShareText(level), level == 0 || level == 3
-                                                      ? QStringLiteral("到達できます（数は数えていません）")
-                                                      : QStringLiteral("数えていません"));
+    const std::optional<dat::SheetCounts> counted = dat::CountSheets(rig.window.Model().Checks().Table());
+    QVERIFY(counted.has_value());
+    std::uint64_t all = 0;
+    for (int level = 0; level < LevelCount; ++level) {
+        const std::uint64_t sheets = panel.Counts().levels[static_cast<std::size_t>(level)].sheets;
+        QCOMPARE(sheets, counted->levels[static_cast<std::size_t>(level)].sheets);
+        QCOMPARE(sheets > 0, level <= 3);
+        all += sheets;
+        if (sheets > 0)
+            QVERIFY(panel.Chart()->RowText(level).contains(QLocale().toString(static_cast<qulonglong>(sheets))));
+    }
+    QCOMPARE(all, dat::AnswerSheets);
     QVERIFY(panel.TotalsText().contains(QStringLiteral("（小学生）")));
     QVERIFY(panel.TotalsText().contains(QStringLiteral("（大学生）")));
 }
@@ -903,10 +1131,10 @@ void EditorTest::closingAsksAboutUnsavedChanges()
     QCOMPARE(asked.text, QStringLiteral("「quiz.dat」への変更を保存しますか？"));
     QStringList buttons = asked.buttons; // in the desktop's order
     buttons.sort();
-    QStringList meant{QStringLiteral("保存"), QStringLiteral("保存しない"), QStringLiteral("キャンセル")};
+    QStringList meant{QStringLiteral("保存(&S)"), QStringLiteral("保存しない(&N)"), QStringLiteral("キャンセル")};
     meant.sort();
     QCOMPARE(buttons, meant);
-    QCOMPARE(asked.defaultButton, QStringLiteral("保存"));
+    QCOMPARE(asked.defaultButton, QStringLiteral("保存(&S)"));
     QCOMPARE(asked.escapeButton, QStringLiteral("キャンセル"));
     QCOMPARE(ReadBytes(copy) != ReadBytes(SamplePath), saved);
 }
@@ -937,13 +1165,21 @@ void EditorTest::everyControlIsNamedAndTheTableReadsAsATable()
     QVERIFY(rig.window.Open(Path(SamplePath)));
     rig.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
-    for (QWidget* widget : rig.window.findChildren<QWidget*>()) {
-        if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(&rig.window))
-            continue;
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-        QVERIFY2(accessible != nullptr && !accessible->text(QAccessible::Name).isEmpty(),
-                 qPrintable(widget->metaObject()->className() + QStringLiteral(" ") + widget->objectName()));
+    // The chart and the try share a place: each in front in turn.
+    int named = 0;
+    for (const char* dock : {"outcomeDock", "trialDock"}) {
+        rig.window.findChild<QDockWidget*>(QLatin1String(dock))->raise();
+        QCoreApplication::processEvents();
+        for (QWidget* widget : rig.window.findChildren<QWidget*>()) {
+            if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(&rig.window))
+                continue;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY2(accessible != nullptr && !accessible->text(QAccessible::Name).isEmpty(),
+                     qPrintable(widget->metaObject()->className() + QStringLiteral(" ") + widget->objectName()));
+            named += widget->objectName().startsWith(QLatin1String("trial")) ? 1 : 0;
+        }
     }
+    QVERIFY(named >= 22); // the try's answers, its buttons and the handle name
 
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&rig.window.Table());
     QCOMPARE(table->role(), QAccessible::Table);
@@ -954,6 +1190,477 @@ void EditorTest::everyControlIsNamedAndTheTableReadsAsATable()
     QCOMPARE(cells->cellAt(2, 1)->text(QAccessible::Name), rig.Text(2, 1));
     QCOMPARE(cells->columnDescription(4), QStringLiteral("点数1"));
     QCOMPARE(cells->rowDescription(19), QStringLiteral("問20"));
+}
+
+void EditorTest::clipboardReadsAsSpreadsheetsWriteIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<QStringList>>("cells");
+    QTest::addColumn<int>("leftOut"); // pasted at 問19の点数2, the table's last row but one
+    QTest::newRow("a quoted line end") << QStringLiteral("\"1行目\n2行目\"\t答え\n")
+                                       << QList<QStringList>{{QStringLiteral("1行目\n2行目"), QStringLiteral("答え")}}
+                                       << 0;
+    QTest::newRow("a quoted tab") << QStringLiteral("\"a\tb\"\tc") << QList<QStringList>{{"a\tb", "c"}} << 0;
+    QTest::newRow("doubled quotes") << QStringLiteral("\"引用符\"\"付き\"\tx\n")
+                                    << QList<QStringList>{{QStringLiteral("引用符\"付き"), "x"}} << 0;
+    QTest::newRow("rows ending in CR LF")
+        << QStringLiteral("a\tb\r\nc\td\r\n") << QList<QStringList>{{"a", "b"}, {"c", "d"}} << 0;
+    QTest::newRow("rows ending in LF, the last one's end left off")
+        << QStringLiteral("a\tb\nc\td") << QList<QStringList>{{"a", "b"}, {"c", "d"}} << 0;
+    QTest::newRow("a quoted CR LF") << QStringLiteral("\"x\r\ny\"\r\nz\r\n") << QList<QStringList>{{"x\r\ny"}, {"z"}}
+                                    << 0;
+    QTest::newRow("empty cells") << QStringLiteral("\t\tc\n\t\n") << QList<QStringList>{{"", "", "c"}, {"", ""}} << 1;
+    QTest::newRow("ragged rows") << QStringLiteral("a\nb\tc\td\ne\tf\n")
+                                 << QList<QStringList>{{"a"}, {"b", "c", "d"}, {"e", "f"}} << 3;
+    QTest::newRow("a quote inside a cell quotes nothing")
+        << QStringLiteral("答え\"A\tb\n") << QList<QStringList>{{QStringLiteral("答え\"A"), "b"}} << 0;
+    QTest::newRow("a quote that never closes quotes nothing")
+        << QStringLiteral("\"abc\tdef\n") << QList<QStringList>{{"\"abc", "def"}} << 0;
+    QTest::newRow("one empty cell") << QStringLiteral("\n") << QList<QStringList>{{""}} << 0;
+    QTest::newRow("nothing") << QString() << QList<QStringList>{} << 0;
+}
+
+void EditorTest::clipboardReadsAsSpreadsheetsWriteIt()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<QStringList>, cells);
+    QFETCH(int, leftOut);
+    const editor::CellBlock block = editor::ReadTabSeparated(text);
+    QCOMPARE(QList<QStringList>(block.begin(), block.end()), cells);
+    // Written back out, the block reads the same.
+    QCOMPARE(editor::ReadTabSeparated(editor::WriteTabSeparated(block)), block);
+
+    Rig rig;
+    QGuiApplication::clipboard()->setText(text);
+    rig.window.Table().GoTo(18, 5);
+    QCOMPARE(rig.window.Table().Paste(), leftOut);
+    if (!cells.isEmpty() && !cells.front().isEmpty())
+        QCOMPARE(ui::FromUtf8(rig.model().Text(18, 5)), cells.front().front());
+}
+
+void EditorTest::pasteTakesTheFormThatKeepsTheCells()
+{
+    // A program that writes a line end in a cell as it stands splits the
+    // cell in its text; the table it offers beside keeps it.
+    auto* split = new QMimeData;
+    split->setText(QStringLiteral("1行目\n2行目\t答え\n"));
+    split->setHtml(QStringLiteral("<html><body><!--StartFragment--><table><tr><td class=x>1行目<br>2行目</td>"
+                                  "<td>答&amp;え</td></tr></table><!--EndFragment--></body></html>"));
+    QGuiApplication::clipboard()->setMimeData(split);
+    Rig rig;
+    rig.window.Table().GoTo(0, 0);
+    QCOMPARE(rig.window.Table().Paste(), 0);
+    QCOMPARE(rig.model().Text(0, 0), std::string("1行目\n2行目"));
+    QCOMPARE(rig.model().Text(0, 1), std::string("答&え"));
+    QCOMPARE(rig.model().Text(1, 0), std::string()); // nothing split into the next row
+    // Pasted and marked, not split: the game cannot hold the line end.
+    QCOMPARE(rig.window.Model().Checks().Worst(0, 0), dat::Severity::Problem);
+    QCOMPARE(rig.Text(0, 0), QStringLiteral("1行目\\x0A2行目"));
+
+    // Where both give the same cells, the text keeps them exactly: its
+    // blanks as they stand.
+    auto* same = new QMimeData;
+    same->setText(QStringLiteral("a  b \tc\n"));
+    same->setHtml(QStringLiteral("<table><tr><td>a  b </td><td>c</td></tr></table>"));
+    QGuiApplication::clipboard()->setMimeData(same);
+    rig.window.Table().GoTo(2, 1);
+    rig.window.Table().Paste();
+    QCOMPARE(rig.model().Text(2, 1), std::string("a  b "));
+    QCOMPARE(rig.model().Text(2, 2), std::string("c"));
+}
+
+void EditorTest::goesToTheNextAndPreviousError_data()
+{
+    QTest::addColumn<QList<QPoint>>("errors"); // x: column, y: row
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("next");
+    QTest::addColumn<QPoint>("previous");
+    const QList<QPoint> three{{1, 2}, {4, 5}, {6, 19}};
+    QTest::newRow("from the top") << three << QPoint(0, 0) << QPoint(1, 2) << QPoint(6, 19);
+    QTest::newRow("from an error") << three << QPoint(1, 2) << QPoint(4, 5) << QPoint(6, 19);
+    QTest::newRow("from its row, before it") << three << QPoint(0, 5) << QPoint(4, 5) << QPoint(1, 2);
+    QTest::newRow("from its row, after it") << three << QPoint(5, 5) << QPoint(6, 19) << QPoint(4, 5);
+    QTest::newRow("from the last, round to the first") << three << QPoint(6, 19) << QPoint(1, 2) << QPoint(4, 5);
+    QTest::newRow("one error, from itself") << QList<QPoint>{{3, 7}} << QPoint(3, 7) << QPoint(3, 7) << QPoint(3, 7);
+    QTest::newRow("no error: the cursor stays") << QList<QPoint>{} << QPoint(2, 9) << QPoint(2, 9) << QPoint(2, 9);
+}
+
+void EditorTest::goesToTheNextAndPreviousError()
+{
+    QFETCH(QList<QPoint>, errors);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, next);
+    QFETCH(QPoint, previous);
+    Rig rig;
+    for (const QPoint& at : errors)
+        rig.Set(at.y(), at.x(), at.x() >= FirstPointsColumn ? QStringLiteral("五") : QStringLiteral("\""));
+    QCOMPARE(int(rig.window.Model().Checks().Problems().size()), int(errors.size()));
+    rig.window.show();
+    QVERIFY(WaitActive(rig.window));
+    editor::QuizTableView& table = rig.window.Table();
+    const auto current = [&table] { return QPoint(table.currentIndex().column(), table.currentIndex().row()); };
+    table.GoTo(from.y(), from.x());
+    QTest::keyClick(&table, Qt::Key_F8);
+    QCOMPARE(current(), next);
+    table.GoTo(from.y(), from.x());
+    QTest::keyClick(&table, Qt::Key_F8, Qt::ShiftModifier);
+    QCOMPARE(current(), previous);
+}
+
+void EditorTest::keepsAQuizWithErrorsAsASourceCellForCell()
+{
+    QTemporaryDir folder;
+    Rig rig;
+    QVERIFY(rig.window.Open(Path(SamplePath)));
+    // Half-finished, with what no question file can hold.
+    const std::vector<std::tuple<int, int, QString>> draft{{0, 0, QStringLiteral("1行目\n2行目")},
+                                                           {1, 1, QStringLiteral("答え\"A")},
+                                                           {2, 4, QStringLiteral("五")},
+                                                           {3, 5, QStringLiteral("５")},
+                                                           {4, 6, QString()},
+                                                           {5, 0, QStringLiteral("#1は？")},
+                                                           {6, 2, QStringLiteral("タブ\tの答え")},
+                                                           {7, 3, QStringLiteral(" 空白 ")},
+                                                           {8, 0, QStringLiteral("\"")},
+                                                           {9, 1, QStringLiteral("\r")}};
+    for (const auto& [row, column, text] : draft)
+        rig.Set(row, column, text);
+    const QList<QStringList> written = Cells(rig.model());
+
+    // 上書き保存 refuses the question file and offers the source instead.
+    const QString kept = folder.filePath(QStringLiteral("下書き.txt"));
+    auto seen = std::make_shared<FileDialogView>();
+    rig.provider.answers.push_back(PressButton(QStringLiteral("ソースとして保存(&S)")));
+    rig.provider.answers.push_back(Choose(kept, seen));
+    QVERIFY(rig.window.Save());
+    QVERIFY(!rig.window.isWindowModified());
+    QCOMPARE(rig.window.SourcePath(), Path(kept));
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("公平な判断.dat"))));
+    QCOMPARE(rig.provider.unexpected, 0);
+
+    // Read back exactly as it was, with its errors on their cells.
+    Rig again;
+    QVERIFY(again.window.Open(Path(kept)));
+    QVERIFY(again.provider.shown.empty()); // no line left out
+    QCOMPARE(Cells(again.model()), written);
+    for (const auto& [row, column, text] : draft)
+        QCOMPARE(again.window.Model().Checks().Worst(row, column), rig.window.Model().Checks().Worst(row, column));
+
+    // Mended, the same source makes the question file make makes.
+    for (const auto& [row, column, text] : draft)
+        again.Set(row, column, column >= FirstPointsColumn ? QStringLiteral("1") : QStringLiteral("直した"));
+    QCOMPARE(again.window.Model().Checks().Count(dat::Severity::Problem), 0);
+    const QString made = folder.filePath(QStringLiteral("下書き.dat"));
+    again.provider.answers.push_back(Choose(made));
+    QVERIFY(again.window.Save());
+    QVERIFY(dat::ReadQuestionBytes(ReadBytes(made).toStdString()).Accepted());
+}
+
+void EditorTest::closingWithErrorsOffersToKeepTheSource()
+{
+    QTemporaryDir folder;
+    Rig rig;
+    rig.window.show();
+    rig.Set(0, 4, QStringLiteral("五"));
+    const QString kept = folder.filePath(QStringLiteral("途中.txt"));
+    rig.provider.answers.push_back(PressButton(QStringLiteral("ソースとして保存(&S)")));
+    rig.provider.answers.push_back(Choose(kept));
+    QVERIFY(rig.window.close());
+    const dat::ParsedSource parsed = dat::ParseSource(ReadBytes(kept).toStdString());
+    QCOMPARE(parsed.written.size(), std::size_t{20});
+    QCOMPARE(parsed.written[0][4], std::string("五"));
+
+    // Cancelled in its file dialog, the window stays with its changes.
+    Rig other;
+    other.window.show();
+    other.Set(0, 4, QStringLiteral("五"));
+    other.provider.answers.push_back(PressButton(QStringLiteral("ソースとして保存(&S)")));
+    other.provider.answers.push_back(Dismiss());
+    QVERIFY(!other.window.close());
+    QVERIFY(other.window.isWindowModified());
+}
+
+void EditorTest::asksBeforeSavingOverAFileChangedElsewhere()
+{
+    QTemporaryDir folder;
+    const QString path = CopyOfSample(folder);
+    Rig rig;
+    QVERIFY(rig.window.Open(Path(path)));
+    rig.Set(0, 1, QStringLiteral("変えた答え"));
+    const auto changeElsewhere = [&path](const QByteArray& bytes) { WriteBytes(path, bytes); };
+
+    // Cancelled: the other program's version stays.
+    changeElsewhere(ReadBytes(SamplePath) + "\r\n");
+    rig.provider.answers.push_back(Press(QMessageBox::Cancel));
+    QVERIFY(!rig.window.Save());
+    QCOMPARE(rig.Messages().back(),
+             QStringLiteral("「") + path +
+                 QStringLiteral("」は、開いた後にほかのプログラムで書き換えられています。上書きすると、"
+                                "その変更は失われます。"));
+    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath) + "\r\n");
+
+    // Saved under another name: neither file is lost.
+    const QString other = folder.filePath(QStringLiteral("別名.dat"));
+    rig.provider.answers.push_back(PressButton(QStringLiteral("別名で保存(&A)...")));
+    rig.provider.answers.push_back(Choose(other));
+    QVERIFY(rig.window.Save());
+    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath) + "\r\n");
+    QVERIFY(dat::ReadQuestionBytes(ReadBytes(other).toStdString()).Accepted());
+
+    // Written over when the author says so; then nothing to ask until the
+    // file changes again, since it was last saved.
+    rig.window.Open(Path(path)); // the check record no longer matches: it says so
+    rig.provider.answers.clear();
+    changeElsewhere(ReadBytes(SamplePath));
+    rig.Set(0, 1, QStringLiteral("変えた答え"));
+    const std::size_t before = rig.provider.shown.size();
+    rig.provider.answers.push_back(PressButton(QStringLiteral("上書き(&O)")));
+    QVERIFY(rig.window.Save());
+    QCOMPARE(rig.provider.shown.size(), before + 1);
+    QVERIFY(ReadBytes(path).contains(testing::Sjis("変えた答え").c_str()));
+    rig.Set(0, 1, QStringLiteral("また変えた答え"));
+    QVERIFY(rig.window.Save());
+    QCOMPARE(rig.provider.shown.size(), before + 1);
+    changeElsewhere(ReadBytes(SamplePath));
+    rig.Set(0, 1, QStringLiteral("三度目"));
+    rig.provider.answers.push_back(Press(QMessageBox::Cancel));
+    QVERIFY(!rig.window.Save());
+    QVERIFY(rig.Messages().back().contains(QStringLiteral("保存した後に")));
+}
+
+void EditorTest::insertsDeletesAndMovesQuestionsAndSwapsAnswers()
+{
+    Rig rig;
+    QVERIFY(rig.window.Open(Path(SamplePath)));
+    const QList<QStringList> sample = Cells(rig.model());
+    QUndoStack& undo = rig.window.Undo();
+
+    // Twenty questions always: no room while the last one is written.
+    rig.window.Table().GoTo(2, 0);
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    rig.window.InsertQuestion();
+    QCOMPARE(Cells(rig.model()), sample);
+    QCOMPARE(rig.Messages().size(), 1);
+
+    // Deleted: the rest move up, an empty question comes last.
+    rig.window.DeleteQuestion();
+    QList<QStringList> expected = sample;
+    expected.removeAt(2);
+    expected.append({"", "", "", "", "0", "0", "0"});
+    QCOMPARE(Cells(rig.model()), expected);
+    QCOMPARE(undo.count(), 1);
+
+    // With the last one empty there is room: an empty question at the
+    // cursor, the rest down.
+    rig.window.Table().GoTo(5, 3);
+    rig.window.InsertQuestion();
+    expected.insert(5, {"", "", "", "", "0", "0", "0"});
+    expected.removeLast();
+    QCOMPARE(Cells(rig.model()), expected);
+
+    // Moved by its keys, the cursor with it.
+    rig.window.show();
+    QVERIFY(WaitActive(rig.window));
+    rig.window.Table().GoTo(7, 2);
+    QTest::keyClick(&rig.window.Table(), Qt::Key_Up, Qt::AltModifier);
+    expected.swapItemsAt(6, 7);
+    QCOMPARE(Cells(rig.model()), expected);
+    QCOMPARE(rig.window.Table().currentIndex(), rig.model().index(6, 2));
+
+    // An answer and its points change places with the one to the right.
+    rig.window.Table().GoTo(9, 5); // answer 2's points
+    QTest::keyClick(&rig.window.Table(), Qt::Key_Right, Qt::AltModifier);
+    std::swap(expected[9][2], expected[9][3]);
+    std::swap(expected[9][5], expected[9][6]);
+    QCOMPARE(Cells(rig.model()), expected);
+    QCOMPARE(rig.window.Table().currentIndex(), rig.model().index(9, 6));
+    // None beyond the third.
+    QTest::keyClick(&rig.window.Table(), Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(Cells(rig.model()), expected);
+
+    // Each was one step.
+    QCOMPARE(undo.count(), 4);
+    for (int step = 0; step < 4; ++step)
+        undo.undo();
+    QCOMPARE(Cells(rig.model()), sample);
+}
+
+void EditorTest::makesFullWidthPointsHalfWidth()
+{
+    Rig rig;
+    rig.Set(0, 4, QStringLiteral("５"));
+    rig.Set(0, 5, QStringLiteral("－０．５"));
+    rig.Set(0, 6, QStringLiteral("五"));
+    QCOMPARE(rig.window.Model().Checks().Count(dat::Severity::Problem), 3);
+    rig.window.Table().selectAll();
+    rig.window.findChild<QAction*>(QStringLiteral("halfWidthAction"))->trigger();
+    QCOMPARE(rig.model().Text(0, 4), std::string("5"));
+    QCOMPARE(rig.model().Text(0, 5), std::string("-0.5"));
+    QCOMPARE(rig.model().Text(0, 6), std::string("五")); // no number in any form
+    QCOMPARE(rig.window.Model().Checks().Count(dat::Severity::Problem), 1);
+    rig.window.Undo().undo();
+    QCOMPARE(rig.model().Text(0, 4), std::string("５"));
+}
+
+void EditorTest::triesASheetAsTheGamePlaysIt()
+{
+    // 0.1 and nine times 1.1: a hair below 10 whatever the answers, which
+    // the board shows as 10 and the game rates 小学生.
+    QGuiApplication::clipboard()->setText(QStringLiteral("0.1\t0.1\t0.1\n") +
+                                          QStringLiteral("1.1\t1.1\t1.1\n").repeated(9) +
+                                          QStringLiteral("0\t0\t0\n").repeated(9) + QStringLiteral("0\t3\t50\n"));
+    Rig rig;
+    rig.window.Table().GoTo(0, FirstPointsColumn);
+    rig.window.Table().Paste();
+    editor::TrialPanel& trial = rig.window.Trial();
+    trial.SetAnswers(QStringLiteral("1").repeated(20));
+    double held = 0.1;
+    for (int question = 0; question < 9; ++question)
+        held = held + 1.1;
+    LevelTexts titles;
+    LevelTexts comments;
+    QCOMPARE(Rate(held, titles, comments), 0);
+    QCOMPARE(trial.ScoreText(), QStringLiteral("10点（内部の値は%1）").arg(held, 0, 'g', 17));
+    QCOMPARE(trial.LevelText(), Q(titles[0]));
+    QCOMPARE(trial.CommentText(), Q(comments[0]));
+    QCOMPARE(trial.CodeText(), QStringLiteral("ハンドル名を入れると表示します"));
+    trial.SetHandleName(QStringLiteral("T"));
+    QCOMPARE(trial.CodeText(), Q(dat::Printable(ResultCode("T", held))));
+
+    // The last answer clicked round to the third: 50 more.
+    QTest::mouseClick(trial.AnswerButton(19), Qt::LeftButton);
+    QCOMPARE(trial.Answers(), QStringLiteral("1").repeated(19) + QStringLiteral("2"));
+    QTest::mouseClick(trial.AnswerButton(19), Qt::LeftButton);
+    QCOMPARE(trial.AnswerButton(19)->text(), QStringLiteral("3"));
+    Rate(held + 50, titles, comments);
+    QCOMPARE(trial.ScoreText(), QStringLiteral("60点"));
+    QCOMPARE(trial.LevelText(), Q(titles[6]));
+
+    // A changed point plays again at once; 40 more rounds the hair away.
+    rig.Set(19, 6, QStringLiteral("40"));
+    QCOMPARE(held + 40, 50.0);
+    QCOMPARE(trial.ScoreText(), QStringLiteral("50点"));
+    QCOMPARE(trial.LevelText(), Q(titles[5]));
+}
+
+void EditorTest::countsAwayFromTheWindowAndDropsAStaleCount()
+{
+    Rig rig;
+    rig.window.show();
+    QVERIFY(WaitActive(rig.window));
+    // A count that waits until it is let go, whatever it is told.
+    std::atomic<bool> release = false;
+    std::atomic<int> started = 0;
+    std::atomic<bool> onOtherThread = true;
+    const std::thread::id window = std::this_thread::get_id();
+    rig.window.Counter().SetCountFunction([&](const QuestionTable& table, std::stop_token) {
+        onOtherThread = onOtherThread && std::this_thread::get_id() != window;
+        ++started;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return dat::CountSheets(table);
+    });
+    QSignalSpy counted(&rig.window.Counter(), &editor::SheetCounter::Counted);
+    rig.Set(0, FirstPointsColumn, QStringLiteral("7"));
+    QVERIFY(QTest::qWaitFor([&started] { return started == 1; }, 5000));
+    QVERIFY(rig.window.Counter().Counting());
+
+    // While it counts, a key reaches the table as soon as the window's
+    // thread turns to its events.
+    editor::QuizTableView& table = rig.window.Table();
+    table.GoTo(3, 1);
+    QCoreApplication::postEvent(&table, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    QCOMPARE(table.currentIndex(), rig.model().index(4, 1));
+    QVERIFY(rig.window.Counter().Counting());
+    QVERIFY(QTest::qWaitFor([&rig] { return rig.window.Outcome().SaysCounting(); }, 5000));
+
+    // A newer quiz: the older count, ending all the same, is dropped.
+    rig.Set(1, FirstPointsColumn, QStringLiteral("9"));
+    release = true;
+    QVERIFY(rig.Counted());
+    QCOMPARE(counted.size(), 1);
+    QVERIFY(onOtherThread);
+    QCOMPARE(started, 2);
+    const dat::SheetCounts latest = dat::CountSheets(rig.window.Model().Checks().Table()).value();
+    QCOMPARE(rig.window.Outcome().Counts().highest, 16.0);
+    for (int level = 0; level < LevelCount; ++level)
+        QCOMPARE(rig.window.Outcome().Counts().levels[static_cast<std::size_t>(level)].sheets,
+                 latest.levels[static_cast<std::size_t>(level)].sheets);
+    QVERIFY(!rig.window.Outcome().SaysCounting());
+}
+
+// Run once more on a laptop's screen less its panel (laptop-screen.json),
+// where the default size would not fit.
+void EditorTest::opensWithinTheScreen()
+{
+    Rig rig;
+    const QSize room = rig.window.screen()->availableSize();
+    if (rig.window.minimumSizeHint().width() > room.width() || rig.window.minimumSizeHint().height() > room.height())
+        QSKIP("The screen is smaller than the editor at its smallest.");
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    QVERIFY(QTest::qWaitFor(
+        [&rig] { return rig.window.screen()->availableGeometry().contains(rig.window.frameGeometry()); }));
+    // The status bar with its counts is in view.
+    const QRect counts(rig.window.findChild<QLabel*>(QStringLiteral("problemCounts"))->mapTo(&rig.window, QPoint(0, 0)),
+                       rig.window.findChild<QLabel*>(QStringLiteral("problemCounts"))->size());
+    QVERIFY(rig.window.rect().contains(counts));
+    QVERIFY(rig.window.statusBar()->isVisible());
+}
+
+void EditorTest::showsCutAndGarbledCellsWhole()
+{
+    Rig rig;
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    const QString longAnswer = QStringLiteral("とても長い答え").repeated(30);
+    rig.Set(0, 1, longAnswer);
+    rig.Set(1, 1, QStringLiteral("短い"));
+    rig.Set(2, 0,
+            QStringLiteral("a\x1B]0;x\x07"
+                           "b"));
+    editor::QuizTableView& table = rig.window.Table();
+    // Cut in the table: the whole text, in lines.
+    const QString tip = table.ToolTipAt(0, 1);
+    QVERIFY2(QString(tip).remove(QLatin1Char('\n')).endsWith(longAnswer), qPrintable(tip));
+    QVERIFY(tip.contains(QLatin1Char('\n')));
+    QVERIFY(table.ToolTipAt(1, 1).isEmpty());
+    // Control characters show escaped, in the cell and its note alike.
+    QCOMPARE(rig.Text(2, 0), QStringLiteral("a\\x1B]0;x\\x07b"));
+    QVERIFY(table.ToolTipAt(2, 0).contains(QStringLiteral("\\x1B")));
+    QVERIFY(!table.ToolTipAt(2, 0).contains(QChar(0x1B)));
+    // Editing it gives the text as it is.
+    QCOMPARE(rig.model().data(rig.model().index(2, 0), Qt::EditRole).toString(), QStringLiteral("a\x1B]0;x\x07"
+                                                                                                "b"));
+}
+
+void EditorTest::saveDialogsSuggestTheQuizsOwnName()
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("クイズ.txt"));
+    WriteBytes(
+        source,
+        QByteArray(dat::DumpSource(dat::ReadQuestionBytes(ReadBytes(SamplePath).toStdString()).table).text.c_str()));
+    Rig rig;
+    QVERIFY(rig.window.Open(Path(source)));
+    const auto suggested = [](QString& name) {
+        return [&name](QDialog& dialog) {
+            auto& files = static_cast<QFileDialog&>(dialog);
+            name = files.selectedFiles().value(0);
+            return static_cast<int>(QDialog::Rejected);
+        };
+    };
+    QString name;
+    rig.provider.answers.push_back(suggested(name));
+    QVERIFY(!rig.window.Save());
+    QCOMPARE(name, folder.filePath(QStringLiteral("クイズ.dat")));
+
+    const QString made = CopyOfSample(folder, QStringLiteral("見本.dat"));
+    QVERIFY(rig.window.Open(Path(made)));
+    rig.provider.answers.push_back(suggested(name));
+    QVERIFY(!rig.window.ExportSource());
+    QCOMPARE(name, folder.filePath(QStringLiteral("見本.txt")));
 }
 
 QTEST_MAIN(EditorTest)

@@ -1,5 +1,5 @@
 // The toolbar and the status bar as controls: the buttons, their keys and
-// pictures, sharp at any pixel density; the two panels, the date and time
+// pictures, sharp at any pixel density and drawn anew for it; the two panels, the date and time
 // forms, and how the bar keeps them current by itself.
 
 #include "LoneWindow.h"
@@ -170,10 +170,14 @@ private slots:
         QTest::newRow("1.5x") << 24;
         QTest::newRow("2x") << 32;
         QTest::newRow("3x") << 48;
+        QTest::newRow("4x") << 64;
     }
 
-    // No colour that the drawing lacks, so no blur; at a whole factor, the
-    // drawing's pixels as squares.
+    // At its own size a picture is its sixteen-colour drawing, pixel for
+    // pixel. At any other it is drawn anew: in the drawing's colours but
+    // where slanted edges are smoothed; at a whole multiple, with every
+    // cell's colour showing where the cell is, and from twice up with
+    // outlines finer than the cells.
     void picturesStaySharp()
     {
         QFETCH(int, side);
@@ -184,14 +188,49 @@ private slots:
             const QImage drawn =
                 list.Icon(Q(key)).pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
             QCOMPARE(drawn.size(), QSize(side, side));
-            QVERIFY(Colours(picture).contains(Colours(drawn)));
-            if (side % 16 == 0)
-                QCOMPARE(drawn, picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            if (side == 16) {
+                QCOMPARE(drawn, picture);
+                continue;
+            }
+            const QSet<QRgb> colours = Colours(picture);
+            int opaque = 0;
+            int ownColour = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    if (qAlpha(drawn.pixel(x, y)) == 255) {
+                        ++opaque;
+                        ownColour += colours.contains(drawn.pixel(x, y)) ? 1 : 0;
+                    }
+            QVERIFY2(ownColour >= opaque * 85 / 100, qPrintable(QStringLiteral("%1 of %2").arg(ownColour).arg(opaque)));
+
+            if (side % 16 != 0)
+                continue;
+            const auto edge = [side](int cell) { return cell * side / 16; };
+            int cells = 0;
+            int kept = 0;
+            int finer = 0;
+            for (int y = 0; y < 16; ++y) {
+                for (int x = 0; x < 16; ++x) {
+                    const QRgb colour = picture.pixel(x, y);
+                    QSet<QRgb> block;
+                    for (int py = edge(y); py < edge(y + 1); ++py)
+                        for (int px = edge(x); px < edge(x + 1); ++px)
+                            block.insert(drawn.pixel(px, py));
+                    finer += block.size() > 1 ? 1 : 0;
+                    if (qAlpha(colour) != 255)
+                        continue;
+                    ++cells;
+                    kept += block.contains(colour) ? 1 : 0;
+                }
+            }
+            QVERIFY2(kept >= cells * 9 / 10, qPrintable(QStringLiteral("%1 of %2 cells").arg(kept).arg(cells)));
+            if (side >= 32)
+                QVERIFY2(finer >= cells / 4, qPrintable(QStringLiteral("%1 of %2 cells").arg(finer).arg(cells)));
         }
     }
 
-    // On the screen, at this run's pixel density: every device pixel of the
-    // picture's place carries the picture's colour.
+    // On the screen, at this run's pixel density: the picture's place shows
+    // the picture as drawn for that density, device pixel for device pixel.
     void picturesOnTheScreen()
     {
         Board board;
@@ -200,20 +239,19 @@ private slots:
         for (const QString& key : board.window.ToolBarControl()->Keys()) {
             ui::ToolBarButton* button = board.window.ToolBarControl()->Button(key);
             const QImage face = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-            const int ratio = qRound(face.devicePixelRatio());
+            const qreal ratio = face.devicePixelRatio();
             const QImage picture =
-                button->icon().pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
-            const QPoint at((button->width() - 16) / 2, (button->height() - 16) / 2);
+                button->icon().pixmap(QSize(16, 16), ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(picture.size(), QSize(16, 16) * ratio);
+            const QPoint at(qRound((button->width() - 16) / 2 * ratio), qRound((button->height() - 16) / 2 * ratio));
             int compared = 0;
-            for (int y = 0; y < 16; ++y) {
-                for (int x = 0; x < 16; ++x) {
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
                     const QRgb colour = picture.pixel(x, y);
                     if (qAlpha(colour) != 255)
                         continue;
                     ++compared;
-                    for (int dy = 0; dy < ratio; ++dy)
-                        for (int dx = 0; dx < ratio; ++dx)
-                            QCOMPARE(face.pixel((at.x() + x) * ratio + dx, (at.y() + y) * ratio + dy), colour);
+                    QCOMPARE(face.pixel(at.x() + x, at.y() + y), colour);
                 }
             }
             QVERIFY(compared > 20);

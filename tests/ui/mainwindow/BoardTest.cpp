@@ -1,6 +1,7 @@
 // The main window as a board: where each element sits, how it looks, what
 // lies over what, and how keyboard and screen reader reach it.
 
+#include "HeldKeys.h"
 #include "LoneWindow.h"
 #include "UiTestSupport.h"
 
@@ -391,22 +392,27 @@ private slots:
         QCOMPARE(clicks.front().front().value<BoardButton>(), pressed);
     }
 
+    void aHeldKeyPressesOnce_data() { AddHeldKeyRows(); }
+
     // Holding a key sends its repeats: the button is pressed once, or the
-    // held key would answer the rest of the quiz.
+    // held key would answer the rest of the quiz. So for 1 and for the
+    // focused button's Space and Enter.
     void aHeldKeyPressesOnce()
     {
+        QFETCH(QList<KeyStroke>, strokes);
+        QFETCH(int, presses);
         Board board;
         board.window.show();
         QVERIFY(WaitActive(board.window));
-        QSignalSpy clicks(&board.window, &ui::MainWindow::ButtonPressed);
-        for (bool repeat : {false, true, true, true}) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"), repeat);
-            QApplication::sendEvent(&board.window, &press);
+        QWidget* focused = QApplication::focusWidget();
+        QCOMPARE(focused, board.window.Widget(BoardElement::LeftButton));
+        for (const auto& [key, text] : {std::pair{Qt::Key_1, "1"}, {Qt::Key_Space, " "}, {Qt::Key_Return, "\r"}}) {
+            QSignalSpy clicks(&board.window, &ui::MainWindow::ButtonPressed);
+            SendStrokes(*focused, key, QString::fromLatin1(text), strokes);
+            QCOMPARE(clicks.size(), presses);
+            for (const QList<QVariant>& click : clicks)
+                QCOMPARE(click.front().value<BoardButton>(), BoardButton::Left);
         }
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
-        QApplication::sendEvent(&board.window, &release);
-        QCOMPARE(clicks.size(), 1);
-        QCOMPARE(clicks.front().front().value<BoardButton>(), BoardButton::Left);
     }
 
     void otherKeysPressNothing()

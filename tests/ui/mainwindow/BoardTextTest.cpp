@@ -22,6 +22,10 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QtMath>
+
+#include <algorithm>
 
 using namespace ordavia;
 using namespace ordavia::uitest;
@@ -272,6 +276,180 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
+    }
+
+    // A caption that fills its button stays inside the dotted frame the
+    // button draws while it has the keyboard: the frame crosses no glyph.
+    void captionsStayInsideTheFocusFrame_data()
+    {
+        QTest::addColumn<BoardElement>("element");
+        QTest::addColumn<QString>("caption");
+        const std::pair<const char*, BoardElement> buttons[] = {{"left", BoardElement::LeftButton},
+                                                                {"middle", BoardElement::MiddleButton},
+                                                                {"right", BoardElement::RightButton}};
+        for (const auto& [name, button] : buttons) {
+            for (const QString& caption :
+                 {QStringLiteral("ＷＷＷＷＷＷＷ"), QStringLiteral("公平な判断をする"),
+                  QStringLiteral("WWWWWWWWWWWWWW"), QStringLiteral("ggjjppqqyy ggjjppqqyy"),
+                  QStringLiteral("4.99999999999999"), QStringLiteral("あいうえおかきくけこさしすせそ"),
+                  QStringLiteral("|||||||||||||||||||||||||||||||")})
+                QTest::addRow("%s, %s", name, qPrintable(caption)) << button << caption;
+        }
+    }
+
+    void captionsStayInsideTheFocusFrame()
+    {
+        QFETCH(BoardElement, element);
+        QFETCH(QString, caption);
+        Board board;
+        board.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board.window));
+        board.window.SetCaption(element, caption.toStdString());
+        auto* button = static_cast<ui::PaintedButton*>(board.window.Widget(element));
+        const QRect frame = ui::ButtonFocusFrame(button->size());
+
+        // The frame is where the layout says, a dotted outline.
+        button->setFocus();
+        QVERIFY(QTest::qWaitFor([button] { return button->hasFocus(); }));
+        const QImage focused = button->grab().toImage();
+        const qreal ratio = focused.devicePixelRatio();
+        const auto at = [ratio](const QImage& image, int x, int y) {
+            return image.pixel(qFloor(x * ratio), qFloor(y * ratio));
+        };
+        int dots = 0;
+        for (int x = frame.left(); x <= frame.left() + frame.width(); ++x)
+            dots += qGray(at(focused, x, frame.top())) < 64 ? 1 : 0;
+        QVERIFY2(dots > frame.width() / 4, qPrintable(QString::number(dots)));
+
+        // Without the frame, every pixel between the bevel and the inside of
+        // the frame is the bare face: at the sides always, above and below
+        // where the caption keeps to one line. Two lines of the button's
+        // font fill its height, room over and under the glyphs and all.
+        const bool oneLine = button->ShownCaption().lines.size() == 1;
+        button->clearFocus();
+        QVERIFY(QTest::qWaitFor([button] { return !button->hasFocus(); }));
+        const QImage face = button->grab().toImage();
+        const QRect inside = frame.adjusted(1, 1, 0, 0);
+        const QRect bevel = button->rect().adjusted(2, 2, -2, -2);
+        const QColor faceColour = button->Face();
+        for (int y = qCeil(bevel.top() * ratio); y < qFloor((bevel.bottom() + 1) * ratio); ++y) {
+            for (int x = qCeil(bevel.left() * ratio); x < qFloor((bevel.right() + 1) * ratio); ++x) {
+                const QPoint logical(qFloor(x / ratio), qFloor(y / ratio));
+                const bool aside = logical.x() < inside.left() || logical.x() > inside.right();
+                if (inside.contains(logical) || (!oneLine && !aside))
+                    continue;
+                const QColor pixel = face.pixelColor(x, y);
+                const int off =
+                    std::max({std::abs(pixel.red() - faceColour.red()), std::abs(pixel.green() - faceColour.green()),
+                              std::abs(pixel.blue() - faceColour.blue())});
+                QVERIFY2(off < 16, qPrintable(QStringLiteral("ink at %1,%2 (device %3,%4) outside %5,%6 %7x%8")
+                                                  .arg(logical.x())
+                                                  .arg(logical.y())
+                                                  .arg(x)
+                                                  .arg(y)
+                                                  .arg(inside.x())
+                                                  .arg(inside.y())
+                                                  .arg(inside.width())
+                                                  .arg(inside.height())));
+            }
+        }
+    }
+
+    // A number reads as one: its lines never part it while a smaller size
+    // holds it whole, and it moves to the next line whole rather than break
+    // at its point.
+    void numbersStayWhole_data()
+    {
+        QTest::addColumn<BoardElement>("element");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<Shows>("shows");
+        QTest::newRow("decimal, made smaller") << BoardElement::LeftButton << QStringLiteral("123456.78901")
+                                               << QStringLiteral("123456.78901") << Shows::Smaller;
+        QTest::newRow("decimal with a sign") << BoardElement::MiddleButton << QStringLiteral("-4.99999999")
+                                             << QStringLiteral("-4.99999999") << Shows::AsDrawn;
+        QTest::newRow("thousands") << BoardElement::MiddleButton << QStringLiteral("約1,234,567.5円")
+                                   << QStringLiteral("1,234,567.5") << Shows::Smaller;
+        QTest::newRow("full-width") << BoardElement::RightButton << QStringLiteral("およそ４．９９９９倍")
+                                    << QStringLiteral("４．９９９９") << Shows::Smaller;
+        // Too long to be whole at any size: all of it shows, parted where
+        // the line is full rather than at its point.
+        QTest::newRow("longer than a line")
+            << BoardElement::MiddleButton << QStringLiteral("4.99999999999999") << QString() << Shows::Smaller;
+    }
+
+    void numbersStayWhole()
+    {
+        QFETCH(BoardElement, element);
+        QFETCH(QString, text);
+        QFETCH(QString, number);
+        QFETCH(Shows, shows);
+        Board board;
+        board.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board.window));
+        board.window.SetCaption(element, text.toStdString());
+        const Shown shown = ShownOn(board.window, element);
+        QVERIFY(!shown.fitted.cut);
+        QCOMPARE(shown.fitted.lines.join(QString()), text);
+        const double asked = ui::FontOf(element).pointSizeF();
+        QCOMPARE(shown.fitted.pointSize < asked, shows == Shows::Smaller);
+        const QString lines = shown.fitted.lines.join(QStringLiteral(" / "));
+        if (!number.isEmpty())
+            QVERIFY2(std::any_of(shown.fitted.lines.begin(), shown.fitted.lines.end(),
+                                 [&number](const QString& line) { return line.contains(number); }),
+                     qPrintable(lines));
+        QVERIFY2(!lines.contains(QRegularExpression(QStringLiteral("[.,．，] / "))), qPrintable(lines));
+    }
+
+    // A score made smaller to fit stands on the line of its "点", as it does
+    // at its own size.
+    void theScoreStandsOnThePointsMarksLine_data()
+    {
+        QTest::addColumn<QString>("score");
+        for (double score : {100.0, 97.25, -12.5, 0.333333333333333, -123456789012345.0, 1.5e20})
+            QTest::addRow("%s", FormatNumber(score).c_str()) << QString::fromStdString(FormatNumber(score));
+    }
+
+    void theScoreStandsOnThePointsMarksLine()
+    {
+        QFETCH(QString, score);
+        Board board;
+        board.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board.window));
+        board.window.SetCaption(BoardElement::Score, score.toStdString());
+        for (BoardElement title : {BoardElement::Title, BoardElement::Version, BoardElement::Credits})
+            board.window.SetVisible(title, false);
+        board.window.SetVisible(BoardElement::Score, true);
+        board.window.SetVisible(BoardElement::PointsMark, true);
+        const auto baseline = [&board](BoardElement element) {
+            QWidget* widget = board.window.Widget(element);
+            const Shown shown = ShownOn(board.window, element);
+            return widget->geometry().top() + shown.box.rect.top() +
+                   ui::FirstBaseline(shown.fitted, shown.font, shown.box, widget);
+        };
+        const qreal line = baseline(BoardElement::PointsMark);
+        QVERIFY2(qAbs(baseline(BoardElement::Score) - line) < 0.01,
+                 qPrintable(QStringLiteral("%1 against %2").arg(baseline(BoardElement::Score)).arg(line)));
+
+        // And it is drawn there: its digits end where a score of the
+        // element's own size ends them.
+        const auto inkBottom = [&board](const QString& shown) {
+            board.window.SetCaption(BoardElement::Score, shown.toStdString());
+            QWidget* label = board.window.Widget(BoardElement::Score);
+            const QImage drawn = label->parentWidget()->grab(label->geometry()).toImage();
+            int lowest = -1;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QColor pixel = drawn.pixelColor(x, y);
+                    if (pixel.red() - pixel.green() > 80)
+                        lowest = y;
+                }
+            return (lowest + 1) / drawn.devicePixelRatio();
+        };
+        const qreal own = inkBottom(QStringLiteral("100"));
+        const qreal drawn = inkBottom(score);
+        QVERIFY2(qAbs(drawn - own) <= 1.0,
+                 qPrintable(QStringLiteral("ink to %1, at its own size to %2").arg(drawn).arg(own)));
     }
 
     // The faces have no bold of their own; the synthetic one must show at

@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(game.scripted.shown.size(), std::size_t{1});
         QCOMPARE(game.scripted.shown.front().icon, QMessageBox::Warning);
         QCOMPARE(game.scripted.shown.front().text,
-                 QStringLiteral("ウィンドウの位置を保存できませんでした。\nホームフォルダーが分からないため（環境変数 "
+                 QStringLiteral("ウィンドウの位置を保存できませんでした。\nホームフォルダが分からないため（環境変数 "
                                 "HOME がないか、絶対パスではありません）、設定は保存しません。"));
         QVERIFY(!SettingsStored());
 #endif

@@ -289,7 +289,7 @@ private slots:
                 p.scripted.answers.push_back(Press(QMessageBox::Ok));
                 p.Menu("openAction");
             },
-            u"問題ファイル「<folder>/無い.dat」を開けません。\nファイルが見つかりません。", u"ordavia");
+            u"問題ファイル「<folder>/無い.dat」を開けませんでした。\nファイルが見つかりません。", u"ordavia");
 
         // The file dialogs.
         const auto open = [this](ProgramHarness& p) { Load(p, quizPath_); };
@@ -329,7 +329,7 @@ private slots:
             u"設定をレジストリの「<folder>」に書き込めませんでした（書き込む権限がないか、キーを作れません）。",
 #else
             u"ウィンドウの位置を保存できませんでした。\n"
-            u"設定ファイル「<folder>/ordavia.conf」に書き込めませんでした（途中の名前がフォルダーではありません）。",
+            u"設定ファイル「<folder>/ordavia.conf」に書き込めませんでした（途中の名前がフォルダではありません）。",
 #endif
             [](ProgramHarness& p) {
                 const UnwritableSettings unwritable;

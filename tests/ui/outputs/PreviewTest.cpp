@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <functional>
@@ -70,6 +71,7 @@ private slots:
     void fiveTextsInAWindowBesideTheBoard();
     void everyLineShowsWhole_data();
     void everyLineShowsWhole();
+    void aLineWiderThanTheScreenEndsInAnEllipsis();
     void readsAsAWindow();
     void cancelledLoadShowsNoWindow();
     void backHidesAndKeepsTheTexts_data();
@@ -269,6 +271,47 @@ void PreviewTest::everyLineShowsWhole()
     const TwipRect back{1800, 2760, 975, 375};
     QCOMPARE(preview->Sheet()->width(), sheet.ToPixels(dpi, dpi).width() + grown);
     QCOMPARE(preview->BackButton()->x(), back.ToPixels(dpi, dpi).x() + grown / 2);
+}
+
+// Past the screen's width a line ends in "…" after its last whole
+// character, while its tooltip and its accessible name hold all of it; the
+// player who edits it has it whole.
+void PreviewTest::aLineWiderThanTheScreenEndsInAnEllipsis()
+{
+    OutputsRig rig(Kept());
+    const QString handleName(300, QChar(0x25A0)); // ■, inked to its edges
+    rig.dialogs.inputs.push_back(handleName.toStdString());
+    QCOMPARE(rig.outputs.ShowPreview(), Outcome::Done);
+    PreviewWindow* preview = rig.outputs.LoadedPreview();
+    QVERIFY(preview != nullptr);
+    QCOMPARE(preview->width(), preview->screen()->availableGeometry().width());
+
+    auto* line = static_cast<PreviewLineBox*>(preview->Line(PreviewLine::HandleName));
+    const QString whole = QStringLiteral("ハンドル名：　") + handleName;
+    QCOMPARE(line->text(), whole);
+    QCOMPARE(line->accessibleName(), whole);
+    QCOMPARE(line->toolTip(), whole);
+    const QString shown = line->Shown();
+    QVERIFY2(shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1)), qPrintable(shown));
+    QVERIFY(line->fontMetrics().horizontalAdvance(shown) <= line->LineRect().width());
+    // Where the line ends stand the three dots of "…", which ink little of
+    // their place, not a ■ cut in two, which inks most of it.
+    const QImage drawn = line->grab().toImage();
+    const qreal ratio = drawn.devicePixelRatio();
+    const QRect rect = line->LineRect();
+    const int end = rect.left() + line->fontMetrics().horizontalAdvance(shown);
+    const int dots = line->fontMetrics().horizontalAdvance(QChar(0x2026));
+    int inked = 0;
+    int all = 0;
+    for (int x = static_cast<int>((end - dots) * ratio); x < static_cast<int>(line->width() * ratio); ++x)
+        for (int y = static_cast<int>(rect.top() * ratio); y <= static_cast<int>(rect.bottom() * ratio); ++y, ++all)
+            inked += drawn.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+    QVERIFY2(inked * 5 < all, qPrintable(QStringLiteral("%1 of %2 pixels inked").arg(inked).arg(all)));
+    // A line that fits keeps no tooltip.
+    QCOMPARE(preview->Line(PreviewLine::Level)->toolTip(), QString());
+
+    line->setFocus();
+    QCOMPARE(line->text(), whole);
 }
 
 // A screen reader announces the preview as a window of its own, by its

@@ -3,11 +3,13 @@
 
 #include "FileLinks.h"
 #include "OutputsRig.h"
+#include "TestQuizzes.h"
 #include "UiTestSupport.h"
 
 #include "CodePage932.h"
 #include "QtDialogs.h"
 #include "QtFileDialog.h"
+#include "ResultSheet.h"
 #include "SystemErrors.h"
 
 #include <QFileInfo>
@@ -36,6 +38,14 @@ const char* const PrintRefusal = "結果を出さなければ印刷できませ�
 GameState Kept()
 {
     return Finished("公平な判断", 85, "高等裁判所裁判官");
+}
+
+// A sheet that an earlier save left, which a save replaces without asking;
+// `handleName` makes it as long as a test needs.
+QByteArray OlderSheet(const std::string& handleName = "Kitsune")
+{
+    return QByteArray::fromStdString(
+        *EncodeSheet(MakeSheetLines(Finished("前の問題", 40, "中学生"), handleName)).bytes);
 }
 
 // The real writer, whose temporary file takes only `budget` bytes and then
@@ -161,6 +171,8 @@ private slots:
     void savedBytes_data();
     void savedBytes();
     void replacesAnExistingFile();
+    void asksBeforeReplacingWhatIsNoResultSheet_data();
+    void asksBeforeReplacingWhatIsNoResultSheet();
     void sameResultTwiceWithTwoHandleNames();
     void neverReplacesTheQuestionFileInPlay_data();
     void neverReplacesTheQuestionFileInPlay();
@@ -249,7 +261,7 @@ void ResultSaveTest::cancelledHandleNameLeavesTheFolderAsItWas_data()
 {
     QTest::addColumn<QByteArray>("old");
     QTest::newRow("new file") << QByteArray();
-    QTest::newRow("existing file") << QByteArray("an older result\r\n");
+    QTest::newRow("existing sheet") << OlderSheet();
 }
 
 void ResultSaveTest::cancelledHandleNameLeavesTheFolderAsItWas()
@@ -325,7 +337,7 @@ void ResultSaveTest::savedBytes()
 void ResultSaveTest::replacesAnExistingFile()
 {
     const QString path = Path("result.txt");
-    QVERIFY(WriteBytes(path, QByteArray(5000, 'x'))); // longer than the sheet
+    QVERIFY(WriteBytes(path, OlderSheet(std::string(5000, 'x')))); // longer than the new one
     OutputsRig rig(Kept());
     rig.dialog.choices.push_back(Str(path));
     rig.dialogs.inputs.push_back("Tanuki");
@@ -335,6 +347,58 @@ void ResultSaveTest::replacesAnExistingFile()
     QCOMPARE(Q(text), QStringLiteral("データ名：　公平な判断\r\nハンドル名：　Tanuki\r\n\r\nあなたの点数は：　85点\r\n"
                                      "あなたのレベルは：　高等裁判所裁判官レベル\r\nパスワード：　845U\r\n"));
     QCOMPARE(Entries(folder_->path()), QStringList{QStringLiteral("result.txt")});
+}
+
+void ResultSaveTest::asksBeforeReplacingWhatIsNoResultSheet_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("yes");
+
+    QByteArray source = "# 問題集\n";
+    for (int n = 1; n <= 20; ++n)
+        source += "第" + QByteArray::number(n) + "問\t答えA\t答えB\t答えC\t1\t3\t5\n";
+    QTest::newRow("a result sheet") << OlderSheet() << false << false;
+    QTest::newRow("a quiz source, kept") << source << true << false;
+    QTest::newRow("a quiz source, replaced") << source << true << true;
+    QTest::newRow("a question file") << QByteArray::fromStdString(testing::QuizBytes(DistinctQuiz())) << true << false;
+    QTest::newRow("an empty file") << QByteArray() << true << false;
+}
+
+// The save dialog suggests ".txt", as quiz sources end: a file that is no
+// result sheet is replaced only when the player says so, and "No" ends the
+// save as a cancel does, before the handle name is asked.
+void ResultSaveTest::asksBeforeReplacingWhatIsNoResultSheet()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(bool, asked);
+    QFETCH(bool, yes);
+    const QString path = Path("quiz.txt");
+    QVERIFY(WriteBytes(path, old));
+
+    OutputsRig rig(Kept());
+    rig.dialog.choices.push_back(Str(path));
+    rig.dialogs.answers.push_back(yes ? MessageAnswer::Yes : MessageAnswer::No);
+    rig.dialogs.inputs.push_back("Tanuki");
+    const Outcome outcome = rig.outputs.Save();
+
+    QCOMPARE(rig.dialogs.messages.size(), std::size_t{asked ? 1u : 0u});
+    if (asked) {
+        const auto& question = rig.dialogs.messages[0];
+        QCOMPARE(Q(question.text), QStringLiteral("「%1」は、結果を保存したファイルではありません。\n上書きすると、"
+                                                  "今の中身は失われます。上書きしますか？")
+                                       .arg(path));
+        QCOMPARE(question.buttons, MessageButtons::YesNoDefaultNo);
+        QCOMPARE(question.icon, MessageIcon::Warning);
+    }
+    const bool replaced = !asked || yes;
+    QCOMPARE(outcome, replaced ? Outcome::Done : Outcome::Cancelled);
+    QCOMPARE(rig.dialogs.prompts.size(), std::size_t{replaced ? 1u : 0u});
+    if (replaced)
+        QVERIFY(IsResultSheet(ReadBytes(path).toStdString()));
+    else
+        QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(Entries(folder_->path()), QStringList{QStringLiteral("quiz.txt")});
 }
 
 void ResultSaveTest::sameResultTwiceWithTwoHandleNames()
@@ -415,8 +479,8 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas_data()
     // Through a real file that the writer has to throw away again.
     QTest::newRow("write stops half-way") << Trouble::StopsHalfWay << QStringLiteral("書き込めませんでした");
     QTest::newRow("first write refused") << Trouble::RefusesAtOnce << QStringLiteral("書き込めませんでした");
-    QTest::newRow("missing folder") << Trouble::MissingFolder << QStringLiteral("フォルダーがありません");
-    QTest::newRow("a folder of that name") << Trouble::FolderOfThatName << QStringLiteral("同じ名前のフォルダー");
+    QTest::newRow("missing folder") << Trouble::MissingFolder << QStringLiteral("フォルダがありません");
+    QTest::newRow("a folder of that name") << Trouble::FolderOfThatName << QStringLiteral("同じ名前のフォルダ");
 }
 
 void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
@@ -448,7 +512,7 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
 #endif
 
     // The old file fills the small file system's only page.
-    const QByteArray old("an older result\r\n");
+    const QByteArray old = OlderSheet();
     const QString oldPath = QDir(folder).filePath("result.txt");
     QVERIFY(WriteBytes(oldPath, old));
     QString path = oldPath;
@@ -507,10 +571,10 @@ void ResultSaveTest::eachFailureIsExplained_data()
     row("not a regular file", ReplaceFailure::NotRegularFile, 0,
         u"保存先は通常のファイルではありません（名前付きパイプ）。");
     row("no permission", ReplaceFailure::NoPermission, EACCES,
-        u"このファイルまたはフォルダーに書き込む権限がありません。");
+        u"このファイルまたはフォルダに書き込む権限がありません。");
     row("read-only place", ReplaceFailure::ReadOnlyPlace, EROFS, u"保存先が読み取り専用です。");
-    row("missing folder", ReplaceFailure::MissingFolder, ENOENT, u"保存先のフォルダーがありません。");
-    row("folder of that name", ReplaceFailure::IsFolder, EISDIR, u"同じ名前のフォルダーがあります。");
+    row("missing folder", ReplaceFailure::MissingFolder, ENOENT, u"保存先のフォルダがありません。");
+    row("folder of that name", ReplaceFailure::IsFolder, EISDIR, u"同じ名前のフォルダがあります。");
     row("disk full", ReplaceFailure::DiskFull, ENOSPC, u"ディスクの空き容量が足りません。");
     row("other", ReplaceFailure::Other, InputOutputError(),
         u"ファイルに書き込めませんでした（入出力エラーが起きました）。");
@@ -541,9 +605,9 @@ void ResultSaveTest::dataNameWithoutShiftJisForm_data()
 {
     QTest::addColumn<Output>("output");
     QTest::addColumn<QString>("told"); // before the cause
-    QTest::newRow("save") << Output::Save << QStringLiteral("結果を保存できません。");
+    QTest::newRow("save") << Output::Save << QStringLiteral("結果を保存できませんでした。");
     QTest::newRow("print") << Output::Print << QStringLiteral("結果を印刷できませんでした。");
-    QTest::newRow("preview") << Output::Preview << QStringLiteral("印刷プレビューを表示できません。");
+    QTest::newRow("preview") << Output::Preview << QStringLiteral("印刷プレビューを表示できませんでした。");
 }
 
 // A question file's name can hold what the sheet's code page cannot: each
@@ -606,6 +670,20 @@ void ResultSaveTest::throughTheRealDialogs()
     QCOMPARE(provider.shown[1].text, QStringLiteral("ハンドル名を入力して下さい"));
     QCOMPARE(provider.shown[1].title, QStringLiteral("ハンドル名の入力"));
     QVERIFY(ReadBytes(path).startsWith(QByteArray::fromHex("8366815b835e96bc81468140"))); // データ名：　
+
+    // Over a file that is no sheet, a box asks, "No" first.
+    provider.shown.clear();
+    const QString other = Path("notes.txt");
+    QVERIFY(WriteBytes(other, "notes\n"));
+    provider.answers.push_back(Choose(other));
+    provider.answers.push_back(Press(QMessageBox::No));
+    QCOMPARE(outputs.Save(), Outcome::Cancelled);
+    QCOMPARE(provider.shown.size(), std::size_t{2});
+    QCOMPARE(provider.shown[1].kind, QStringLiteral("message"));
+    QCOMPARE(provider.shown[1].buttons, (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
+    QCOMPARE(provider.shown[1].defaultButton, QStringLiteral("いいえ(&N)"));
+    QCOMPARE(provider.shown[1].escapeButton, QStringLiteral("いいえ(&N)"));
+    QCOMPARE(ReadBytes(other), QByteArray("notes\n"));
 
     // Closing the dialog stops the save without a word.
     provider.shown.clear();

@@ -6,6 +6,7 @@
 
 #include "FakeDialogs.h"
 #include "Guarded.h"
+#include "HeldKeys.h"
 #include "LoadedWindows.h"
 #include "ProgramStyle.h"
 #include "QtDialogs.h"
@@ -18,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QSettings>
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <future>
 #include <memory>
@@ -134,6 +137,65 @@ QList<int> IconsOnDialogButtons()
     return icons;
 }
 
+// What a message box showed once it was up: its text's lines, whether the
+// box kept them as they were given, and where the text stood in the box.
+struct BoxSeen {
+    QStringList lines;
+    bool rebroken = false; // the toolkit broke the lines again
+    int left = 0;          // the room left of the text
+    int right = 0;         // and right of it
+    int buttonsLeft = 0;   // where the row of buttons starts
+    QFontMetricsF metrics{QFont()};
+};
+
+BoxSeen ShowMessage(const std::string& text, MessageIcon icon, MessageButtons buttons = MessageButtons::OK)
+{
+    ScriptedProvider provider;
+    BoxSeen seen;
+    provider.answers.push_back([&seen](QDialog& dialog) {
+        dialog.show();
+        (void)dialog.grab();
+        const auto* label = dialog.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        seen.lines = label->text().split(QLatin1Char('\n'));
+        seen.rebroken = label->wordWrap();
+        seen.metrics = QFontMetricsF(label->font());
+        qreal widest = 0;
+        for (const QString& line : seen.lines)
+            widest = std::max(widest, seen.metrics.horizontalAdvance(line));
+        seen.left = label->geometry().left();
+        seen.buttonsLeft = dialog.findChild<QDialogButtonBox*>()->geometry().left();
+        seen.right = dialog.width() - label->geometry().left() - static_cast<int>(std::ceil(widest));
+        dialog.hide();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    ui::QtDialogs dialogs(provider);
+    dialogs.MsgBox(text, buttons, icon);
+    return seen;
+}
+
+bool IsKana(QChar c)
+{
+    return c.unicode() >= 0x3041 && c.unicode() <= 0x309F;
+}
+
+// A break between these two lines falls inside a word: before the kana
+// that end one, inside a run of katakana, inside a compound of the
+// messages, or before a mark that may not start a line.
+bool InsideAWord(const QString& before, const QString& after)
+{
+    const QChar last = before.back();
+    const QChar next = after.front();
+    const bool kanaEnding =
+        IsKana(next) && (IsKana(last) || last.script() == QChar::Script_Han || last.script() == QChar::Script_Katakana);
+    const bool katakanaWord = last.script() == QChar::Script_Katakana && next.script() == QChar::Script_Katakana;
+    bool compound = false;
+    for (const char* word : {"読み込", "書き込", "書き表", "し直", "受け付"})
+        for (qsizetype cut = 1; cut < QString::fromUtf8(word).size(); ++cut)
+            compound = compound || (before.endsWith(QString::fromUtf8(word).left(cut)) &&
+                                    after.startsWith(QString::fromUtf8(word).mid(cut)));
+    return kanaEnding || katakanaWord || compound || QStringLiteral("、。」）ー").contains(next);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Reply)
@@ -201,6 +263,87 @@ private slots:
         QCOMPARE(shown.buttons, shownButtons);
         QCOMPARE(shown.defaultButton, shownButtons.front());
         QCOMPARE(shown.escapeButton, shownButtons.back());
+    }
+
+    void boxLinesBreakWhereAReaderBreaksThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString path = QStringLiteral("/home/player/クイズ/公平な判断.dat");
+        QTest::newRow("the question file in play")
+            << QStringLiteral("結果を保存できませんでした。\nファイル：%1\n原因：出題中の問題ファイルです。問題ファイル"
+                              "は上書きできないので、別のファイル名を選んで下さい。")
+                   .arg(path);
+        QTest::newRow("a file another program holds")
+            << QStringLiteral(
+                   "結果を保存できませんでした。\nファイル：%1\n原因：ほかに起動しているオルダヴィアなど、"
+                   "別のプログラムが開いているファイルです。上書きできないので、別のファイル名を選んで下さい。")
+                   .arg(path);
+        QTest::newRow("nothing of the kind there")
+            << QStringLiteral("印刷プレビューを表示できませんでした。\n原因：既定のプリンターがありません。プリンターを"
+                              "設定してから、もう一度印刷して下さい。ほかに方法はありません。");
+        QTest::newRow("a source")
+            << QStringLiteral("問題ファイル「%1」を読み込めませんでした。\nこのファイルは、UTF-8で書いた"
+                              "クイズのソースのようです。ゲームが読むのは、ソースから作った問題ファイル（.dat）"
+                              "です。問題ファイルは「ordavia-dat make ソース -o 問題.dat」で作るか、問題エディタ"
+                              "（ordavia-editor）でソースを開いて保存すると作れます。")
+                   .arg(path);
+        QTest::newRow("a name without a place to break")
+            << QStringLiteral("「/tmp/%1.txt」は、結果を保存したファイルではありません。")
+                   .arg(QString(80, QLatin1Char('x')));
+        QTest::newRow("the tamper message")
+            << QStringLiteral("データが改造されている恐れがあります。正常なデータを使用して下さい。");
+    }
+
+    // A box breaks its lines between phrases, never inside a word or before
+    // a mark that may not start a line, the lines of a paragraph about as
+    // long as each other, and the toolkit keeps them so.
+    void boxLinesBreakWhereAReaderBreaksThem()
+    {
+        QFETCH(QString, text);
+        const BoxSeen seen = ShowMessage(text.toStdString(), MessageIcon::Warning);
+        QVERIFY(!seen.rebroken);
+        QCOMPARE(seen.lines.join(QString()).remove(QLatin1Char(' ')),
+                 QString(text).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')));
+        const QStringList paragraphs = text.split(QLatin1Char('\n'));
+        QVERIFY(seen.lines.size() > paragraphs.size() || text.size() < 40);
+        qreal widest = 0;
+        for (const QString& line : seen.lines)
+            widest = std::max(widest, seen.metrics.horizontalAdvance(line));
+        int at = 0;
+        for (const QString& paragraph : paragraphs) {
+            QString rest = QString(paragraph).remove(QLatin1Char(' '));
+            QStringList lines;
+            while (!rest.isEmpty()) {
+                const QString line = QString(seen.lines.at(at++)).remove(QLatin1Char(' '));
+                QVERIFY(rest.startsWith(line));
+                rest.remove(0, line.size());
+                lines.append(line);
+            }
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QString& before = lines[i - 1];
+                const QString& after = lines[i];
+                QVERIFY2(!InsideAWord(before, after), qPrintable(before + QStringLiteral(" / ") + after));
+            }
+            // No lone fragment: the last line holds a third of the widest.
+            if (lines.size() > 1)
+                QVERIFY2(seen.metrics.horizontalAdvance(lines.back()) * 3 >= widest, qPrintable(lines.back()));
+        }
+    }
+
+    // Without an icon, the text starts where the buttons do, and a text
+    // that makes the box's width stands as far from its left edge as its
+    // longest line from the right one.
+    void boxWithoutIconHasEvenMargins()
+    {
+        const std::string text =
+            "結果を出さなければ保存できません。もう少し長い文にして、箱の幅を文が決めるようにします。";
+        const BoxSeen plain = ShowMessage(text, MessageIcon::None);
+        QVERIFY(std::abs(plain.left - plain.right) <= 1);
+        QCOMPARE(plain.left, plain.buttonsLeft);
+        const BoxSeen question = ShowMessage("本当に終了しますか？", MessageIcon::None, MessageButtons::YesNo);
+        QCOMPARE(question.left, question.buttonsLeft);
+        const BoxSeen warned = ShowMessage(text, MessageIcon::Warning);
+        QVERIFY(warned.left > warned.buttonsLeft); // the icon stands left of the text
     }
 
     void inputBox_data()
@@ -339,38 +482,37 @@ private slots:
         QCOMPARE(fileRow, (QStringList{QStringLiteral("クイズ.dat"), QStringLiteral("1.4 KB"),
                                        QLocale().toString(modified, QLocale::ShortFormat)}));
         QCOMPARE(folderRow.value(1), QString());
-        QCOMPARE(folderRow.value(2), QStringLiteral("フォルダー"));
+        QCOMPARE(folderRow.value(2), QStringLiteral("フォルダ"));
         QCOMPARE(modes, (QList<QHeaderView::ResizeMode>{QHeaderView::Stretch, QHeaderView::ResizeToContents,
                                                         QHeaderView::ResizeToContents, QHeaderView::ResizeToContents}));
         QVERIFY(size.width() >= 720);
     }
 
+    void aHeldKeyStaysOutOfTheBoxItOpened_data() { AddHeldKeyRows(true); }
+
     // A key held down since before a box opened reaches the box neither by
-    // its repeats nor by its release; the player's own typing does.
+    // its repeats nor by its release; a press of it after the release does,
+    // and so does the player's own typing, repeats and all.
     void aHeldKeyStaysOutOfTheBoxItOpened()
     {
+        QFETCH(QList<KeyStroke>, strokes);
+        QFETCH(int, presses);
         ui::ModalDialogProvider provider;
         QInputDialog dialog;
         QString typed;
+        // The first press opens the box.
+        QWidget opener;
+        SendStrokes(opener, Qt::Key_3, QStringLiteral("3"), strokes.mid(0, 1));
         QTimer::singleShot(0, &dialog, [&] {
             QLineEdit* edit = dialog.findChild<QLineEdit*>();
-            const auto send = [edit](QEvent::Type type, Qt::Key key, const char* text, bool repeat) {
-                QKeyEvent event(type, key, Qt::NoModifier, QString::fromLatin1(text), repeat);
-                QApplication::sendEvent(edit, &event);
-            };
-            for (int i = 0; i < 3; ++i) {
-                send(QEvent::KeyRelease, Qt::Key_3, "3", true);
-                send(QEvent::KeyPress, Qt::Key_3, "3", true);
-            }
-            send(QEvent::KeyRelease, Qt::Key_3, "3", false);
-            send(QEvent::KeyPress, Qt::Key_A, "a", false);
-            send(QEvent::KeyPress, Qt::Key_A, "a", true);
-            send(QEvent::KeyRelease, Qt::Key_A, "a", false);
+            SendStrokes(*edit, Qt::Key_3, QStringLiteral("3"), strokes.mid(1));
+            SendStrokes(*edit, Qt::Key_A, QStringLiteral("a"),
+                        {{QEvent::KeyPress, 3000}, {QEvent::KeyPress, 3500, true}, {QEvent::KeyRelease, 3510}});
             typed = dialog.textValue();
             dialog.reject();
         });
         provider.Run(dialog);
-        QCOMPARE(typed, QStringLiteral("aa"));
+        QCOMPARE(typed, QStringLiteral("3").repeated(presses - 1) + QStringLiteral("aa"));
     }
 
     void nameFilters_data()
@@ -566,7 +708,7 @@ private slots:
         QTest::newRow("a named pipe") << QStringLiteral("pipe")
                                       << "設定ファイル「%1」が通常のファイルではありません（名前付きパイプ）。" + kept;
         QTest::newRow("a folder") << QStringLiteral("folder")
-                                  << "設定ファイル「%1」が通常のファイルではありません（フォルダー）。" + kept;
+                                  << "設定ファイル「%1」が通常のファイルではありません（フォルダ）。" + kept;
         QTest::newRow("a huge file")
             << QStringLiteral("huge")
             << "設定ファイル「%1」が大きすぎます（179000000バイト。1048576バイトまでしか読みません）。" + kept;
@@ -721,7 +863,7 @@ private slots:
             QSettings::setPath(format, QSettings::UserScope,
                                QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 
-        QCOMPARE(Q(problem), QStringLiteral("ホームフォルダーが分からないため（環境変数 HOME "
+        QCOMPARE(Q(problem), QStringLiteral("ホームフォルダが分からないため（環境変数 HOME "
                                             "がないか、絶対パスではありません）、設定は保存しません。"));
         QVERIFY(toolkit.status() != QSettings::NoError);
         QVERIFY2(!QFileInfo::exists(toolkitFile), qPrintable(toolkitFile));

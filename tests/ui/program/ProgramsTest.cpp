@@ -16,6 +16,7 @@
 #include "SystemRegistry.h"
 
 #include <QProcess>
+#include <QWindow>
 
 #include <cstdio>
 #include <sstream>
@@ -109,6 +110,27 @@ private slots:
         QCOMPARE(game.program.state.screen, Screen::Title);
         QCOMPARE(game.provider.unexpected, 0);
         QCOMPARE(game.end.ends, 0);
+    }
+
+    // The window has the program's icon, and the program has it for every
+    // window: where the window system draws the title bar (Wayland), it
+    // shows the window's.
+    void bothProgramsShowTheProgramIcon()
+    {
+        const auto carriesTheIcon = [](QWidget& window) {
+            return window.windowHandle() != nullptr && !window.windowHandle()->icon().isNull() &&
+                   window.windowIcon().availableSizes().contains(QSize(32, 32)) &&
+                   QApplication::windowIcon().availableSizes().contains(QSize(32, 32));
+        };
+        {
+            Game game;
+            QVERIFY(carriesTheIcon(game.program.window));
+        }
+        QApplication::setWindowIcon(QIcon());
+        ScriptedProvider provider;
+        editor::EditorProgram editor({provider, QString()});
+        editor.Start();
+        QVERIFY(carriesTheIcon(editor.window));
     }
 
     void boxesSitOnTheirProgramsWindow_data()

@@ -109,7 +109,8 @@ inline void RemoveSettings()
 struct ShownDialog {
     QString kind; // "message", "input" or "file"
     QString title;
-    QString text;
+    QString text;  // the message as the program wrote it, which a screen reader reads
+    QString lines; // the message as the box shows it, broken into lines
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons; // the texts of a message box's buttons, in order
     QString defaultButton;
@@ -147,7 +148,8 @@ public:
         d.accessibleName = dialog.accessibleName();
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
             d.kind = QStringLiteral("message");
-            d.text = box->text();
+            d.lines = box->text();
+            d.text = box->accessibleDescription().isEmpty() ? d.lines : box->accessibleDescription();
             d.icon = box->icon();
             for (QAbstractButton* button : box->buttons())
                 d.buttons.append(button->text());
