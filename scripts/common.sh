@@ -28,14 +28,16 @@ ORDAVIA_GATE_PACKAGES=(
 # What scripts/windows needs on top of the host's Qt (the tools the Windows
 # Qt is built with): the mingw-w64 compiler with POSIX threads, wine to run
 # what it makes, Qt's build tools, the source packages' tools, GoogleTest's
-# source, the board's faces and the toolkit's translations, and nsis.
+# source, the board's faces and the toolkit's translations, nsis for the
+# installer, xdotool, which finds a program's window on the display, and the
+# locales' sources, for tests on a Japanese Windows.
 ORDAVIA_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
     wine wine64
-    cmake ninja-build perl python3 pkg-config dpkg-dev
+    cmake ninja-build perl python3 pkg-config dpkg-dev locales
     qt6-base-dev qt6-base-dev-tools googletest
     fonts-ipafont-gothic qt6-translations-l10n
-    xvfb xauth
+    xvfb xauth xdotool
     nsis
 )
 

@@ -4,25 +4,32 @@
 #include "ApplicationTitle.h"
 #include "BoardFonts.h"
 #include "CommandLine.h"
+#include "ConsoleProgram.h"
 #include "GameProgram.h"
+#include "ProgramArguments.h"
 #include "ProgramLook.h"
 #include "QtText.h"
 #include "SystemGamePlatform.h"
 
 #include <QApplication>
 
-#include <iostream>
+#include <ostream>
 
 using namespace ordavia;
 using namespace ordavia::ui;
 
 int main(int argc, char** argv)
 {
-    if (const auto answered = AnswerOnTerminal(argc, argv, commandline::Game, std::cout))
+    // What --help, --version and a wrong command line say reaches a Windows
+    // console as characters, whatever its code page.
+    ConsoleProgram console(argc, argv);
+    if (const auto answered = AnswerOnTerminal(argc, argv, commandline::Game, console.Out()))
         return *answered;
     PreferJapaneseFallbackFonts();
     QApplication application(argc, argv);
-    const Operands operands = ReadOperands(argc, argv, commandline::Game, std::cerr);
+    // The toolkit has taken its own options out of argv by now.
+    const ProgramArguments arguments(argc, argv);
+    const Operands operands = ReadOperands(arguments.Count(), arguments.Values(), commandline::Game, console.Err());
     if (operands.exitStatus)
         return *operands.exitStatus;
     QApplication::setApplicationName(FromUtf8(ApplicationTitle));

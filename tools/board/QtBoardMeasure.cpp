@@ -30,8 +30,15 @@ QtBoardMeasure::~QtBoardMeasure() = default;
 BoardShowing QtBoardMeasure::Show(BoardElement element, std::string_view utf8)
 {
     if (application_ == nullptr && QGuiApplication::instance() == nullptr) {
-        // A tool shows no window, whatever session it runs in.
+        // A tool shows no window, whatever session it runs in. On Windows
+        // the system's own platform makes none either, and measures with
+        // the machine's fonts as the game's board draws them; the offscreen
+        // one there sees only the fonts of a folder named to it.
+#ifdef _WIN32
+        qputenv("QT_QPA_PLATFORM", "windows");
+#else
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
         qInstallMessageHandler(IgnoreToolkitMessages);
         ui::PreferJapaneseFallbackFonts();
         static int argc = 1;

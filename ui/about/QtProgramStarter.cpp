@@ -1,8 +1,11 @@
 #include "QtProgramStarter.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QString>
+
+#ifndef _WIN32
+#include <QProcess>
+#endif
 
 namespace ordavia::about {
 
@@ -13,6 +16,8 @@ bool QtProgramStarter::FileExists(const std::string& path)
     return QFileInfo(QString::fromStdString(path)).isFile();
 }
 
+// Windows starts it in ui/about/QtProgramStarterWindows.cpp.
+#ifndef _WIN32
 bool QtProgramStarter::Start(const std::string& path)
 {
     // What a value that is not a string leaves: nothing to start.
@@ -21,5 +26,6 @@ bool QtProgramStarter::Start(const std::string& path)
     // The whole path is the program; it runs on its own after we return.
     return QProcess::startDetached(QString::fromStdString(path), {});
 }
+#endif
 
 } // namespace ordavia::about

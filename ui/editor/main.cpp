@@ -2,26 +2,33 @@
 
 #include "BoardFonts.h"
 #include "CommandLine.h"
+#include "ConsoleProgram.h"
 #include "DialogProvider.h"
 #include "EditorProgram.h"
+#include "ProgramArguments.h"
 #include "ProgramLook.h"
 #include "QtText.h"
 #include "SampleFolder.h"
 
 #include <QApplication>
 
-#include <iostream>
+#include <ostream>
 
 using namespace ordavia;
 
 int main(int argc, char** argv)
 {
-    if (const auto answered = ui::AnswerOnTerminal(argc, argv, ui::commandline::Editor, std::cout))
+    // What --help, --version and a wrong command line say reaches a Windows
+    // console as characters, whatever its code page.
+    ConsoleProgram console(argc, argv);
+    if (const auto answered = ui::AnswerOnTerminal(argc, argv, ui::commandline::Editor, console.Out()))
         return *answered;
     ui::PreferJapaneseFallbackFonts();
     QApplication application(argc, argv);
     // The toolkit has taken its own options out of argv by now.
-    const ui::Operands operands = ui::ReadOperands(argc, argv, ui::commandline::Editor, std::cerr);
+    const ui::ProgramArguments arguments(argc, argv);
+    const ui::Operands operands =
+        ui::ReadOperands(arguments.Count(), arguments.Values(), ui::commandline::Editor, console.Err());
     if (operands.exitStatus)
         return *operands.exitStatus;
     QApplication::setApplicationName(QStringLiteral("ordavia-editor"));

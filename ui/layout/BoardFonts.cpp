@@ -7,10 +7,17 @@ namespace ordavia::ui {
 
 QStringList BoardFamilies()
 {
-    return {
+    QStringList families{
         QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),       QStringLiteral("IPAPGothic"),
         QStringLiteral("IPAGothic"),       QStringLiteral("Noto Sans CJK JP"),
     };
+#ifdef _WIN32
+    // Windows' own Japanese faces, where neither the board's nor the IPA
+    // ones are installed: the system's fallback for kanji follows the
+    // language of the installation, which may give them Chinese forms.
+    families << QStringLiteral("Yu Gothic UI") << QStringLiteral("Meiryo UI") << QStringLiteral("MS UI Gothic");
+#endif
+    return families;
 }
 
 const QStringList& InstalledBoardFamilies()

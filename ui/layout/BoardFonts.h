@@ -5,8 +5,9 @@
 
 namespace ordavia::ui {
 
-// The board's typeface, first choice first; the Linux families stand in where
-// the Windows one is missing. All are Japanese, so no kanji takes a Chinese
+// The board's typeface, first choice first; the IPA families stand in where
+// the Windows one is missing, and on Windows the system's own Japanese faces
+// where those are missing too. All are Japanese, so no kanji takes a Chinese
 // form.
 QStringList BoardFamilies();
 

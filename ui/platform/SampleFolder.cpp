@@ -13,9 +13,11 @@ QString SampleFolder()
         QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(ORDAVIA_SAMPLES_FROM_BIN));
     if (QFileInfo(installed).isDir())
         return QDir::cleanPath(installed);
-    const QString source = QStringLiteral(ORDAVIA_SOURCE_DATA_DIR);
-    if (QFileInfo(source).isDir())
-        return source;
+    // A path from the build machine: on Windows it lacks the drive, which
+    // the file dialog does not supply.
+    const QFileInfo source(QStringLiteral(ORDAVIA_SOURCE_DATA_DIR));
+    if (source.isDir())
+        return source.absoluteFilePath();
     return {};
 }
 

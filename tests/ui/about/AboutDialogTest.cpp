@@ -546,9 +546,16 @@ void AboutDialogTest::modalOverItsOwner()
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(clicksWhileOpen, 0);
     QCOMPARE(transientParent, owner.windowHandle());
-    // A Wayland client cannot place its windows: the compositor does.
+    // A Wayland client cannot place its windows: the compositor does. Where
+    // windows have no side borders (wine's own frames), the toolkit takes
+    // the frame for one it cannot measure and guesses 10 by 40 pixels: the
+    // dialog sits that far off, still nowhere near the screen's middle.
+    const QPoint guess =
+        owner.frameGeometry().width() == owner.width() && owner.frameGeometry().top() < owner.geometry().top()
+            ? QPoint(10, 40)
+            : QPoint(0, 0);
     if (QGuiApplication::platformName() != QLatin1String("wayland"))
-        QVERIFY2((centre - ownerCentre).manhattanLength() <= 2,
+        QVERIFY2((centre - ownerCentre).manhattanLength() <= 2 + guess.manhattanLength(),
                  qPrintable(QStringLiteral("centred at %1,%2, owner at %3,%4")
                                 .arg(centre.x())
                                 .arg(centre.y())

@@ -1,28 +1,70 @@
-// The real starter, with small programs made for each test.
+// The real starter, with small programs made for each test: shell scripts
+// on POSIX, copies of a program of the tests' own on Windows.
 
 #include "QtProgramStarter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
+
+#include <optional>
 
 using ordavia::about::QtProgramStarter;
 
 namespace {
 
-// A program that writes how many arguments it was given into a file beside
-// itself.
-bool MakeProgram(const QString& path, const QString& reportPath)
+// A program at path that writes how many arguments it was given ("arguments
+// N") into its report, and where that report goes.
+struct TestProgram {
+    QString path;
+    QString report;
+};
+
+#ifdef _WIN32
+
+// A copy of StartedProgram.cpp's program, which reports beside itself.
+std::optional<TestProgram> MakeProgram(const QString& path)
 {
+    const QString original =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ordavia_started_program.exe"));
+    if (!QFile::copy(original, path))
+        return std::nullopt;
+    return TestProgram{path, path + QStringLiteral(".started")};
+}
+
+#else
+
+std::optional<TestProgram> MakeProgram(const QString& path)
+{
+    const QString report = QFileInfo(path).dir().filePath(QStringLiteral("report"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray script = "#!/bin/sh\necho \"$#\" > '" + reportPath.toUtf8() + "'\n";
+        return std::nullopt;
+    const QByteArray script = "#!/bin/sh\necho \"arguments $#\" > '" + report.toUtf8() + "'\n";
     if (file.write(script) != script.size())
-        return false;
+        return std::nullopt;
     file.close();
-    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return std::nullopt;
+    return TestProgram{path, report};
+}
+
+#endif
+
+// The report's lines, once the program has written it; it runs on its own,
+// so this waits a bounded time.
+QList<QByteArray> Report(const TestProgram& program)
+{
+    QFile reported(program.report);
+    if (!QTest::qWaitFor([&] { return reported.exists() && reported.size() > 0; }, 10000))
+        return {};
+    if (!reported.open(QIODevice::ReadOnly))
+        return {};
+    return reported.readAll().trimmed().split('\n');
 }
 
 } // namespace
@@ -35,6 +77,9 @@ private slots:
     void startsTheWholePathWithoutArguments();
     void reportsWhatCannotStart();
     void fileExists();
+#ifdef _WIN32
+    void startsInANormalWindowWithTheFocus();
+#endif
 };
 
 void QtProgramStarterTest::startsTheWholePathWithoutArguments_data()
@@ -43,7 +88,13 @@ void QtProgramStarterTest::startsTheWholePathWithoutArguments_data()
     QTest::newRow("plain") << QStringLiteral("sysinfo");
     // A shell would split these, expand them, or run the second half.
     QTest::newRow("spaces") << QStringLiteral("system info tool");
+#ifdef _WIN32
+    // The command interpreter's own characters; Windows allows no quotes
+    // in a name.
+    QTest::newRow("shell characters") << QStringLiteral("info;false %PATH% ^& (x) 'q' !y! ,z");
+#else
     QTest::newRow("shell characters") << QStringLiteral("info;false $HOME 'q' \"d\" `x` &");
+#endif
     QTest::newRow("Japanese") << QStringLiteral(u"ｼｽﾃﾑ情報");
 }
 
@@ -52,18 +103,12 @@ void QtProgramStarterTest::startsTheWholePathWithoutArguments()
     QFETCH(QString, name);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString program = dir.filePath(name);
-    const QString report = dir.filePath(QStringLiteral("report"));
-    QVERIFY(MakeProgram(program, report));
+    const std::optional<TestProgram> program = MakeProgram(dir.filePath(name));
+    QVERIFY(program);
 
     QtProgramStarter starter;
-    QVERIFY(starter.Start(program.toStdString()));
-
-    // It runs on its own; wait a bounded time for its report.
-    QFile reported(report);
-    QTRY_VERIFY_WITH_TIMEOUT(reported.exists() && reported.size() > 0, 10000);
-    QVERIFY(reported.open(QIODevice::ReadOnly));
-    QCOMPARE(reported.readAll().trimmed(), QByteArray("0"));
+    QVERIFY(starter.Start(program->path.toStdString()));
+    QCOMPARE(Report(*program).value(0), QByteArray("arguments 0"));
 }
 
 void QtProgramStarterTest::reportsWhatCannotStart()
@@ -97,6 +142,37 @@ void QtProgramStarterTest::fileExists()
     QVERIFY(!starter.FileExists(""));
 }
 
-QTEST_GUILESS_MAIN(QtProgramStarterTest)
+#ifdef _WIN32
+// As the system-information tool is started from a button: told to show a
+// normal window, which comes up in front with the focus. Only the run for
+// the windows platform has a screen; the others' sessions have none, and the
+// program makes no window there.
+void QtProgramStarterTest::startsInANormalWindowWithTheFocus()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::optional<TestProgram> program = MakeProgram(dir.filePath(QStringLiteral("tool.exe")));
+    QVERIFY(program);
+    const bool screen = QGuiApplication::platformName() == QLatin1String("windows");
+    // The game's window is in front when its button is pressed, and gives
+    // the foreground away to the tool.
+    QWidget game;
+    if (screen) {
+        game.show();
+        game.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&game));
+    }
+    QtProgramStarter starter;
+    QVERIFY(starter.Start(program->path.toStdString()));
+    const QList<QByteArray> report = Report(*program);
+    QCOMPARE(report.mid(0, 3), (QList<QByteArray>{"arguments 0", "show-window 1", "show 1"}));
+    if (screen)
+        QCOMPARE(report.mid(3), (QList<QByteArray>{"placement 1", "foreground 1"}));
+    else
+        QCOMPARE(report.size(), 3);
+}
+#endif
+
+QTEST_MAIN(QtProgramStarterTest)
 
 #include "QtProgramStarterTest.moc"

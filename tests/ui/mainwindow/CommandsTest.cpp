@@ -292,7 +292,7 @@ private slots:
         QCOMPARE(program.scripted.shown.front().buttons.size(), 2);
         QCOMPARE(program.fakeProgram.ends, yes ? 1 : 0);
         // No unload either way: nothing is stored.
-        QVERIFY(!QFile::exists(SettingsFile()));
+        QVERIFY(!SettingsStored());
     }
 
     void aboutIsOwnedByTheWindow()

@@ -5,6 +5,7 @@
 #include "ProgramHarness.h"
 #include "ScreenCheck.h"
 #include "TestQuizzes.h"
+#include "UnwritableSettings.h"
 
 #include "QtProgram.h"
 
@@ -219,7 +220,7 @@ private slots:
         QCOMPARE(game.fakeProgram.ends, 0);
         QVERIFY(Snapshot::Of(game) == before);
         QVERIFY(game.window.isVisible());
-        QVERIFY(!QFile::exists(SettingsFile()));
+        QVERIFY(!SettingsStored());
     }
 
     void quitWithYesEndsWithoutSettings()
@@ -234,7 +235,7 @@ private slots:
         // No unload ran: the window was not closed and wrote nothing.
         QVERIFY(game.window.isVisible());
         QVERIFY(game.windows.IsLoaded(&game.window));
-        QVERIFY(!QFile::exists(SettingsFile()));
+        QVERIFY(!SettingsStored());
     }
 
     void closingStoresThePlacement_data()
@@ -257,10 +258,11 @@ private slots:
         QVERIFY(game.window.close());
 
         if (minimized) {
-            QVERIFY(!QFile::exists(SettingsFile()));
+            QVERIFY(!SettingsStored());
             return;
         }
-        QSettings settings(QStringLiteral("ordavia"), QStringLiteral("ordavia"));
+        const std::unique_ptr<QSettings> stored = StoredSettings();
+        QSettings& settings = *stored;
         settings.beginGroup(QStringLiteral("Settings"));
         QCOMPARE(settings.childKeys().size(), 4);
         // The outer frame, 15 twips to a pixel at 96 DPI: where the window was
@@ -309,38 +311,39 @@ private slots:
         QVERIFY(!second.isVisible());
         QVERIFY(!game.windows.IsLoaded(&first));
         QVERIFY(!game.windows.IsLoaded(&second));
-        QVERIFY(QFile::exists(SettingsFile()));
+        QVERIFY(SettingsStored());
     }
 
     void closingTellsWhenThePlacementCannotBeStored()
     {
-        // A file where the settings folder belongs: nothing can be written,
-        // not even by root.
-        const QString folder = QFileInfo(SettingsFile()).absolutePath();
-        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
-        QFile blocker(folder);
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-
         ProgramHarness game;
         game.Start();
         game.scripted.answers.push_back(Press(QMessageBox::Ok));
-        QVERIFY(game.window.close());
-        QVERIFY(QFile::remove(folder));
+        {
+            const UnwritableSettings unwritable;
+            QVERIFY(unwritable.Made());
+            QVERIFY(game.window.close());
+        }
 
         QCOMPARE(game.scripted.shown.size(), std::size_t{1});
         QCOMPARE(game.scripted.shown.front().icon, QMessageBox::Warning);
-        // What was not stored, and that it was the write that failed.
+        // What was not stored, where, and that it was the write that failed.
         const QString text = game.scripted.shown.front().text;
-        QVERIFY2(text.startsWith(QStringLiteral("ウィンドウの位置を保存できませんでした。\n設定ファイル「") +
-                                 SettingsFile()),
+#ifdef _WIN32
+        const QString where = QStringLiteral("設定をレジストリの「") + SettingsFile() + QStringLiteral("」");
+#else
+        const QString where = QStringLiteral("設定ファイル「") + SettingsFile();
+#endif
+        QVERIFY2(text.startsWith(QStringLiteral("ウィンドウの位置を保存できませんでした。\n") + where),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("に書き込めませんでした")), qPrintable(text));
         QCOMPARE(game.scripted.shown.front().title, QStringLiteral("ordavia"));
     }
 
     // Without a home folder nothing is stored, and the player is told so
-    // once, when the placement would have been stored.
+    // once, when the placement would have been stored. Windows keeps
+    // settings in the registry, which needs no home folder: there they are
+    // stored, and nothing is said.
     void closingWithoutAHomeStoresNothingAndSaysSo()
     {
         const QByteArray home = qgetenv("HOME");
@@ -352,12 +355,17 @@ private slots:
         qputenv("HOME", home);
 
         QVERIFY(closed);
+#ifdef _WIN32
+        QVERIFY(game.scripted.shown.empty());
+        QVERIFY(SettingsStored());
+#else
         QCOMPARE(game.scripted.shown.size(), std::size_t{1});
         QCOMPARE(game.scripted.shown.front().icon, QMessageBox::Warning);
         QCOMPARE(game.scripted.shown.front().text,
                  QStringLiteral("ウィンドウの位置を保存できませんでした。\nホームフォルダが分からないため（環境変数 "
                                 "HOME がないか、絶対パスではありません）、設定は保存しません。"));
-        QVERIFY(!QFile::exists(SettingsFile()));
+        QVERIFY(!SettingsStored());
+#endif
     }
 
     // The real boxes, answered from the keyboard while they wait.
@@ -406,7 +414,7 @@ private slots:
         QVERIFY(answerer.Answered());
         QCOMPARE(seen.buttons, (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
         QCOMPARE(game.fakeProgram.ends, ends);
-        QVERIFY(!QFile::exists(SettingsFile()));
+        QVERIFY(!SettingsStored());
     }
 
     void realOpenDialogLoadsTheTypedFile()
@@ -445,13 +453,20 @@ private slots:
         environment.insert(QStringLiteral("HOME"), home.path());
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForStarted(60000));
+        const qint64 childProcess = child.processId();
         QVERIFY(child.waitForFinished(60000));
         const QString output = QString::fromUtf8(child.readAllStandardOutput());
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
         QVERIFY2(output.contains(QStringLiteral("answered")), qPrintable(output));
         QVERIFY2(!output.contains(QStringLiteral("returned")), qPrintable(output));
+#ifdef _WIN32
+        QVERIFY(QSettings(SettingsFile(childProcess), QSettings::NativeFormat).allKeys().isEmpty());
+#else
+        Q_UNUSED(childProcess);
         QVERIFY(!QFile::exists(home.filePath(QStringLiteral(".qttest/config/ordavia/ordavia.conf"))));
+#endif
     }
 };
 
@@ -480,12 +495,36 @@ int QuitYesChild(int argc, char** argv)
     return 3;
 }
 
+#ifdef _WIN32
+// Run by ctest, not by a test of this file: the game closed through the
+// system as a player closes it, with the settings where the program keeps
+// them outside the tests, the user's own registry key. The test that
+// follows it (ui_placement_in_registry) reads them back with the system's
+// own tool. Placements stored before are taken away first.
+int StorePlacementChild(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    ui::SetUpProgramLook(application);
+    QSettings(QStringLiteral("ordavia"), QStringLiteral("ordavia")).remove(QStringLiteral("Settings"));
+    ProgramHarness game;
+    game.Start();
+    game.window.move(120, 45);
+    if (!QTest::qWaitForWindowExposed(&game.window))
+        return 1;
+    return game.window.close() && game.recording.messages.empty() ? 0 : 1;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariable(ChildVariable) == QLatin1String("quit-yes"))
         return QuitYesChild(argc, argv);
+#ifdef _WIN32
+    if (qEnvironmentVariable(ChildVariable) == QLatin1String("store-placement"))
+        return StorePlacementChild(argc, argv);
+#endif
     QApplication application(argc, argv);
     GameTest test;
     return QTest::qExec(&test, argc, argv);

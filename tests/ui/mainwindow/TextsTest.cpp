@@ -3,6 +3,7 @@
 // program shows it in: a change to any of them fails here.
 
 #include "ProgramHarness.h"
+#include "UnwritableSettings.h"
 
 #include "QuizBytes.h"
 #include "StatusBar.h"
@@ -323,20 +324,21 @@ private slots:
 
         // Closing, with nowhere to keep the placement.
         row("placement not stored",
+#ifdef _WIN32
+            u"ウィンドウの位置を保存できませんでした。\n"
+            u"設定をレジストリの「<folder>」に書き込めませんでした（書き込む権限がないか、キーを作れません）。",
+#else
             u"ウィンドウの位置を保存できませんでした。\n"
             u"設定ファイル「<folder>/ordavia.conf」に書き込めませんでした（途中の名前がフォルダではありません）。",
+#endif
             [](ProgramHarness& p) {
-                // A file where the settings folder belongs.
-                const QString settings = QFileInfo(SettingsFile()).absolutePath();
-                QDir().mkpath(QFileInfo(settings).absolutePath());
-                QFile blocker(settings);
-                if (!blocker.open(QIODevice::WriteOnly))
-                    return QStringLiteral("(no blocker)");
-                blocker.close();
+                const UnwritableSettings unwritable;
+                if (!unwritable.Made())
+                    return QStringLiteral("(not made unwritable)");
                 p.scripted.answers.push_back(Press(QMessageBox::Ok));
                 p.window.close();
-                QFile::remove(settings);
-                return p.scripted.shown.empty() ? QString() : WithoutFolder(p.scripted.shown.back().text, settings);
+                return p.scripted.shown.empty() ? QString()
+                                                : WithoutFolder(p.scripted.shown.back().text, unwritable.Place());
             });
     }
 

@@ -13,6 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 using namespace ordavia;
 using namespace ordavia::ui;
 using namespace ordavia::uitest;
@@ -20,6 +27,83 @@ using Outcome = ResultOutputs::Outcome;
 using Failures = ResultOutputs::Failures;
 
 namespace {
+
+#ifdef _WIN32
+// Under wine the page is read by the Linux machine's poppler tools, which
+// wine starts as it starts a Windows program, but as a program of the
+// machine's: they take the machine's own names for files, which wine alone
+// knows, and nothing on this side can wait for them to end. A shell script
+// runs the tool and renames its output into place once it is whole.
+// Nowhere but under wine are the tools there.
+QString MachinePath(const QString& path)
+{
+    using UnixFileName = char* (*)(const wchar_t*);
+    const auto unixFileName = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (unixFileName == nullptr || !QFileInfo::exists(path))
+        return path;
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    char* machine = unixFileName(name.c_str());
+    if (machine == nullptr)
+        return path;
+    const QString converted = QString::fromUtf8(machine);
+    ::HeapFree(::GetProcessHeap(), 0, machine);
+    return converted;
+}
+
+bool CanReadPages(const QString& tool)
+{
+    return QFileInfo::exists(tool);
+}
+
+QString ShellQuoted(QString word)
+{
+    return QLatin1Char('\'') + word.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
+// A poppler tool's output for a PDF file; empty when it could not run.
+QString Poppler(const QString& tool, const QStringList& arguments)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return {};
+    const QString machineFolder = MachinePath(folder.path());
+    QString command = ShellQuoted(tool);
+    for (const QString& argument : arguments)
+        command += QLatin1Char(' ') + ShellQuoted(MachinePath(argument));
+    const auto there = [&machineFolder](const char* name) {
+        return ShellQuoted(machineFolder + QLatin1Char('/') + QLatin1String(name));
+    };
+    const QByteArray script =
+        (command + QStringLiteral(" >") + there("partial") + QStringLiteral(" && mv ") + there("partial") +
+         QLatin1Char(' ') + there("out") + QStringLiteral(" || : >") + there("failed") + QLatin1Char('\n'))
+            .toUtf8();
+    QFile scriptFile(folder.filePath(QStringLiteral("run.sh")));
+    if (!scriptFile.open(QIODevice::WriteOnly) || scriptFile.write(script) != script.size())
+        return {};
+    scriptFile.close();
+    std::wstring commandLine =
+        (QStringLiteral("/bin/sh \"") + MachinePath(scriptFile.fileName()) + QLatin1Char('"')).toStdWString();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &started))
+        return {};
+    ::CloseHandle(started.hThread);
+    ::CloseHandle(started.hProcess);
+    QFile output(folder.filePath(QStringLiteral("out")));
+    const QString failed = folder.filePath(QStringLiteral("failed"));
+    if (!QTest::qWaitFor([&] { return output.exists() || QFileInfo::exists(failed); }, 30000) ||
+        !output.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(output.readAll());
+}
+#else
+bool CanReadPages(const QString& tool)
+{
+    return QFileInfo(tool).isExecutable();
+}
 
 // A poppler tool's output for a PDF file; empty when it could not run.
 QString Poppler(const QString& tool, const QStringList& arguments)
@@ -30,6 +114,7 @@ QString Poppler(const QString& tool, const QStringList& arguments)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+#endif
 
 QString PdfToText()
 {
@@ -79,7 +164,7 @@ private:
 void PrintTest::initTestCase()
 {
     PrepareUiTests();
-    if (!QFileInfo(PdfToText()).isExecutable())
+    if (!CanReadPages(PdfToText()))
         QFAIL("pdftotext (poppler-utils) is needed to read the printed page back");
 }
 

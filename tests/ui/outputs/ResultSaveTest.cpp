@@ -1,6 +1,7 @@
 // The save: its refusal, its dialog, the bytes it writes, and what a failed
 // or abandoned save leaves behind (nothing new, the old file as it was).
 
+#include "FileLinks.h"
 #include "OutputsRig.h"
 #include "TestQuizzes.h"
 #include "UiTestSupport.h"
@@ -18,8 +19,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 using namespace ordavia;
 using namespace ordavia::ui;
@@ -106,9 +110,10 @@ enum class Trouble {
     FolderOfThatName,
 };
 
+#ifndef _WIN32
 // A file system of one page of its own, mounted over a folder for one test,
 // so that a disk really fills up or really refuses every write. Only root
-// may mount it.
+// may mount it. Windows lets no test mount a file system over a folder.
 class SmallFileSystem {
 public:
     explicit SmallFileSystem(const QString& folder) : folder_(QFile::encodeName(folder))
@@ -143,6 +148,7 @@ private:
     bool mounted_ = false;
     int error_ = 0;
 };
+#endif
 
 } // namespace
 
@@ -436,10 +442,12 @@ void ResultSaveTest::neverReplacesTheQuestionFileInPlay()
     QString chosen = quiz;
     if (how == "symlink") {
         chosen = Path("link.txt");
-        QVERIFY(::symlink("quiz.dat", QFile::encodeName(chosen).constData()) == 0);
+        if (!MakeSymbolicLink(QStringLiteral("quiz.dat"), chosen))
+            QSKIP("no symbolic link can be made here: on Windows only an administrator or developer mode may, "
+                  "and wine makes none");
     } else if (how == "hardlink") {
         chosen = Path("hard.txt");
-        QVERIFY(::link(QFile::encodeName(quiz).constData(), QFile::encodeName(chosen).constData()) == 0);
+        QVERIFY(MakeHardLink(quiz, chosen));
     }
     const QStringList before = Entries(folder_->path());
 
@@ -479,6 +487,14 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
 {
     QFETCH(Trouble, trouble);
     QFETCH(QString, cause);
+#ifdef _WIN32
+    // The toolkit's permissions on Windows set only a file's read-only
+    // attribute, which keeps nothing out of a folder; and a test mounts no
+    // file system of its own. The injected writers cover a refused write.
+    if (trouble == Trouble::ReadOnlyFolder || trouble == Trouble::FullDisk || trouble == Trouble::ReadOnlyFileSystem)
+        QSKIP("POSIX only: a read-only folder, or a small file system mounted for the test");
+    QString folder = folder_->path();
+#else
     if (trouble == Trouble::ReadOnlyFolder && ::geteuid() == 0)
         QSKIP("running as root, which no folder permission keeps out; the read-only file system and the "
               "injected writers cover a refused write");
@@ -493,6 +509,7 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
         if (!small->Mounted())
             QSKIP(qPrintable("no file system of its own can be mounted here (root only): " + small->Error()));
     }
+#endif
 
     // The old file fills the small file system's only page.
     const QByteArray old = OlderSheet();
@@ -505,8 +522,10 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
         path = Path("taken.txt");
         QVERIFY(QDir(folder).mkdir("taken.txt"));
     }
+#ifndef _WIN32
     if (trouble == Trouble::ReadOnlyFileSystem)
         QVERIFY2(small->MakeReadOnly(), qPrintable(small->Error()));
+#endif
     const QStringList before = Entries(folder);
 
     StoppingWriter stopping(trouble == Trouble::StopsHalfWay ? 20 : 0);
@@ -557,7 +576,8 @@ void ResultSaveTest::eachFailureIsExplained_data()
     row("missing folder", ReplaceFailure::MissingFolder, ENOENT, u"保存先のフォルダがありません。");
     row("folder of that name", ReplaceFailure::IsFolder, EISDIR, u"同じ名前のフォルダがあります。");
     row("disk full", ReplaceFailure::DiskFull, ENOSPC, u"ディスクの空き容量が足りません。");
-    row("other", ReplaceFailure::Other, EIO, u"ファイルに書き込めませんでした（入出力エラーが起きました）。");
+    row("other", ReplaceFailure::Other, InputOutputError(),
+        u"ファイルに書き込めませんでした（入出力エラーが起きました）。");
     row("other, no error known", ReplaceFailure::Other, 0, u"ファイルに書き込めませんでした。");
 }
 

@@ -33,15 +33,18 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <utility>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace ordavia;
 using namespace ordavia::uitest;
@@ -52,6 +55,8 @@ Q_DECLARE_METATYPE(ordavia::MessageAnswer)
 
 namespace {
 
+#ifndef _WIN32
+// For the settings file, which Windows keeps none of.
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -63,6 +68,7 @@ QByteArray ReadFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+#endif
 
 enum class Reply { Yes, No, Ok, Close };
 
@@ -662,12 +668,35 @@ private slots:
         ui::SettingsStore store;
         QCOMPARE(store.SaveSettings("ordavia", "Settings", {{"MainLeft", "-150"}, {"MainTop", "１２"}}), std::string());
         QCOMPARE(ui::SettingsStore::FileName("ordavia"), std::optional<QString>(SettingsFile()));
-        QSettings settings(QStringLiteral("ordavia"), QStringLiteral("ordavia"));
-        QCOMPARE(settings.fileName(), SettingsFile());
-        QCOMPARE(settings.value(QStringLiteral("Settings/MainLeft")).toString(), QStringLiteral("-150"));
-        QCOMPARE(settings.value(QStringLiteral("Settings/MainTop")).toString(), QStringLiteral("１２"));
+        const std::unique_ptr<QSettings> settings = StoredSettings();
+#ifdef _WIN32
+        // The toolkit names a key from the registry's root.
+        QCOMPARE(settings->fileName(), QStringLiteral("\\") + SettingsFile());
+#else
+        QCOMPARE(settings->fileName(), SettingsFile());
+#endif
+        QCOMPARE(settings->value(QStringLiteral("Settings/MainLeft")).toString(), QStringLiteral("-150"));
+        QCOMPARE(settings->value(QStringLiteral("Settings/MainTop")).toString(), QStringLiteral("１２"));
         RemoveSettings();
     }
+
+#ifdef _WIN32
+    // Outside the tests, the key where the toolkit keeps the settings of an
+    // application "ordavia" of the organisation "ordavia", which is where a
+    // Windows program keeps its user's settings.
+    void settingsStoreKeepsTheUsersKey()
+    {
+        QStandardPaths::setTestModeEnabled(false);
+        const std::optional<QString> key = ui::SettingsStore::FileName("ordavia");
+        const QString toolkits = QSettings(QStringLiteral("ordavia"), QStringLiteral("ordavia")).fileName();
+        QStandardPaths::setTestModeEnabled(true);
+        QCOMPARE(key, std::optional<QString>(QStringLiteral("HKEY_CURRENT_USER\\Software\\ordavia\\ordavia")));
+        QCOMPARE(toolkits, QStringLiteral("\\") + *key);
+    }
+#else
+    // The store keeps a file only where Windows is not: what follows holds
+    // it to the guards against a strange file, which the registry needs
+    // none of.
 
     // A settings file that is not what the store writes: looked at before
     // it is read, so nothing waits on it, and left as it was.
@@ -842,6 +871,7 @@ private slots:
             QVERIFY(!QFileInfo::exists(QStringLiteral("/.config")));
         QVERIFY(!QFileInfo::exists(SettingsFile()));
     }
+#endif
 
     void guardedWork_data()
     {

@@ -279,8 +279,10 @@ void PlainTextTest::gameShowsEveryTextAsItStands()
 void PlainTextTest::editorShowsEveryTextAsItStands_data()
 {
     Rows();
+#ifndef _WIN32 // a name Windows allows no file to have
     QTest::newRow("a name that reads /dev/zero")
         << QStringLiteral("<b>x</b>") << QStringLiteral("<img src=file:%2Fdev%2Fzero>");
+#endif
 }
 
 void PlainTextTest::editorShowsEveryTextAsItStands()

@@ -5,22 +5,30 @@
 #include "TestQuizzes.h"
 #include "UiTestSupport.h"
 
+#include "CommandLine.h"
 #include "EditorProgram.h"
 #include "FakeProgram.h"
 #include "FileWriter.h"
 #include "GameProgram.h"
 #include "PdfPrinters.h"
+#include "ProgramArguments.h"
 #include "QtProgramStarter.h"
 #include "SystemRegistry.h"
 
+#include <QProcess>
 #include <QWindow>
 
+#include <cstdio>
+#include <sstream>
 #include <stdexcept>
 
 using namespace ordavia;
 using namespace ordavia::uitest;
 
 namespace {
+
+// Set in a child of this test: which program's start it goes through.
+constexpr char ChildVariable[] = "ORDAVIA_PROGRAMS_TEST_CHILD";
 
 // A save that fails as nothing in the program expects.
 class BrokenWriter : public ui::FileWriter {
@@ -161,10 +169,79 @@ private slots:
             QCOMPARE(owner, &editor.window);
         }
     }
+
+    // A name the system's command line holds reaches each program whole,
+    // as its main reads it: on Windows that line is UTF-16, and the ANSI
+    // argv beside it has no form for the last character, not even in code
+    // page 932.
+    void aNameOnTheCommandLineReachesEachProgram_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("game") << QStringLiteral("game");
+        QTest::newRow("editor") << QStringLiteral("editor");
+    }
+
+    void aNameOnTheCommandLineReachesEachProgram()
+    {
+        QFETCH(QString, program);
+        const QString quiz = WriteQuiz(folder_.path(), QStringLiteral("公平な問題𠮷.dat"));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(ChildVariable), program);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {quiz});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        const QStringList lines =
+            QString::fromUtf8(child.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\r?\n")));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(lines.value(0), QStringLiteral("file ") + quiz);
+        if (program == QLatin1String("game"))
+            QCOMPARE(lines.value(1), QStringLiteral("loaded 公平な問題𠮷"));
+        else
+            QCOMPARE(lines.value(1), QStringLiteral("opened ") + quiz);
+    }
 };
+
+namespace {
+
+// The child of aNameOnTheCommandLineReachesEachProgram: the command line as
+// each program's main reads it, and the file it names opened as each
+// program opens it. It says what it read and what it opened, in UTF-8.
+int CommandLineChild(const QString& program, int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    const bool game = program == QLatin1String("game");
+    const ui::ProgramArguments arguments(argc, argv);
+    std::ostringstream err;
+    const ui::Operands operands = ui::ReadOperands(arguments.Count(), arguments.Values(),
+                                                   game ? ui::commandline::Game : ui::commandline::Editor, err);
+    if (!operands.file)
+        return 2;
+    std::printf("file %s\n", operands.file->c_str());
+    if (game) {
+        Game started;
+        started.program.Open(*operands.file);
+        if (started.program.state.quizLoaded)
+            std::printf("loaded %s\n", DisplayText(started.program.state.dataName).c_str());
+    } else {
+        ScriptedProvider provider;
+        editor::EditorProgram editor({provider, QString()});
+        editor.Start();
+        if (editor.window.Open(*operands.file))
+            std::printf("opened %s\n", editor.window.QuestionFilePath().c_str());
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (const QString child = qEnvironmentVariable(ChildVariable); !child.isEmpty())
+        return CommandLineChild(child, argc, argv);
     QApplication application(argc, argv);
     ProgramsTest test;
     return QTest::qExec(&test, argc, argv);

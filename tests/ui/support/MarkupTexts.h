@@ -17,14 +17,39 @@
 
 #include <atomic>
 #include <cerrno>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <QFile>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace ordavia::uitest {
 
+#ifdef _WIN32
+// Windows makes no named pipe in a folder: "fifo" is an empty file there,
+// and what the tests hold on Windows is that every label showed its text
+// plain, which is what keeps anything from being opened.
+class FifoWatch {
+public:
+    explicit FifoWatch(const QString& folder) : path_(QDir(folder).filePath(QStringLiteral("fifo")))
+    {
+        QFile file(path_);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot make the file that stands for the named pipe");
+    }
+
+    QString Path() const { return path_; }
+    bool Opened() const { return false; }
+
+private:
+    QString path_;
+};
+#else
 // A named pipe "fifo" in `folder` and a thread that keeps trying to open
 // its write end without blocking, which succeeds only while someone has its
 // read end open: Opened() tells whether anything ever did. Someone blocked
@@ -63,6 +88,7 @@ private:
     std::atomic<bool> opened_{false};
     std::thread watcher_;
 };
+#endif
 
 // One text that the toolkit would read as markup, in two forms: one for the
 // fields of a quiz and what the player types, and one that may stand in a
@@ -79,7 +105,7 @@ struct MarkupText {
 inline std::vector<MarkupText> MarkupTexts(const QString& fifoPath)
 {
     const QString address = QStringLiteral("file:") + QString(fifoPath).replace(QLatin1Char('/'), QLatin1String("%2F"));
-    return {
+    std::vector<MarkupText> texts{
         {"picture of a pipe", QStringLiteral("<img src=fifo>"), QStringLiteral("<img src=fifo>")},
         {"picture by address", QStringLiteral("<img src=") + address + QLatin1Char('>'),
          QStringLiteral("<img src=") + address + QLatin1Char('>')},
@@ -90,6 +116,14 @@ inline std::vector<MarkupText> MarkupTexts(const QString& fifoPath)
         {"link", QStringLiteral("<a href=fifo>x</a>"), QStringLiteral("<a href=fifo>x")},
         {"modified mark", QStringLiteral("[*]x"), QStringLiteral("[*]x")},
     };
+#ifdef _WIN32
+    // Windows allows none of <>:"|?* in a file's name: there those stand
+    // as "_" in the names, and the texts keep them.
+    for (MarkupText& markup : texts)
+        for (const QChar c : QStringLiteral("<>:\"|?*"))
+            markup.inName.replace(c, QLatin1Char('_'));
+#endif
+    return texts;
 }
 
 // The tooltip the toolkit shows when the pointer rests on `widget` at `at`

@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,9 +37,10 @@
 
 namespace ordavia::uitest {
 
-// Japanese texts, and settings in a folder of this run alone: test mode
+// Japanese texts, and settings in a place of this run alone: test mode
 // before the first QSettings, under a home of its own so that test programs
-// running side by side never share a file. Call from initTestCase.
+// running side by side never share a file (on Windows the store takes a
+// registry key of the process's own in test mode). Call from initTestCase.
 inline QString PrepareUiTests()
 {
     static QTemporaryDir home;
@@ -51,6 +53,33 @@ inline QString PrepareUiTests()
     return home.path();
 }
 
+#ifdef _WIN32
+
+// The registry key that the settings store of a process writes in test
+// mode, this one's by default.
+inline QString SettingsFile(qint64 process = QCoreApplication::applicationPid())
+{
+    return QStringLiteral("HKEY_CURRENT_USER\\Software\\ordavia-test\\%1\\ordavia").arg(process);
+}
+
+// The settings as the store wrote them.
+inline std::unique_ptr<QSettings> StoredSettings()
+{
+    return std::make_unique<QSettings>(SettingsFile(), QSettings::NativeFormat);
+}
+
+inline bool SettingsStored()
+{
+    return !StoredSettings()->allKeys().isEmpty();
+}
+
+inline void RemoveSettings()
+{
+    StoredSettings()->clear();
+}
+
+#else
+
 // The file that QSettings("ordavia", "ordavia") writes in test mode.
 inline QString SettingsFile()
 {
@@ -58,10 +87,23 @@ inline QString SettingsFile()
         .filePath(QStringLiteral("ordavia/ordavia.conf"));
 }
 
+// The settings as the toolkit reads them for the program.
+inline std::unique_ptr<QSettings> StoredSettings()
+{
+    return std::make_unique<QSettings>(QStringLiteral("ordavia"), QStringLiteral("ordavia"));
+}
+
+inline bool SettingsStored()
+{
+    return QFile::exists(SettingsFile());
+}
+
 inline void RemoveSettings()
 {
     QDir(QFileInfo(SettingsFile()).absolutePath()).removeRecursively();
 }
+
+#endif
 
 // What a box looked like when it was shown.
 struct ShownDialog {
