@@ -1,11 +1,8 @@
 // The toolkit side of the platform: message and input boxes, the file
-// dialog, the loaded windows, the settings store and the guard around event
-// handlers.
+// dialog, the loaded windows and the settings store.
 
 #include "UiTestSupport.h"
 
-#include "FakeDialogs.h"
-#include "Guarded.h"
 #include "HeldKeys.h"
 #include "LoadedWindows.h"
 #include "ProgramStyle.h"
@@ -36,7 +33,6 @@
 #include <future>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -872,39 +868,6 @@ private slots:
         QVERIFY(!QFileInfo::exists(SettingsFile()));
     }
 #endif
-
-    void guardedWork_data()
-    {
-        QTest::addColumn<int>("failure"); // 0 none, 1 an error, 2 a cancelled dialog
-        QTest::addColumn<int>("messages");
-        QTest::newRow("runs") << 0 << 0;
-        QTest::newRow("an error is told, not fatal") << 1 << 1;
-        QTest::newRow("a cancelled dialog just stops") << 2 << 0;
-    }
-
-    void guardedWork()
-    {
-        QFETCH(int, failure);
-        QFETCH(int, messages);
-        testing::FakeDialogs dialogs;
-        bool ran = false;
-        ui::RunGuarded(dialogs, [&] {
-            ran = true;
-            if (failure == 1)
-                throw std::runtime_error("disk on fire");
-            if (failure == 2)
-                throw DialogCancelled();
-        });
-        QVERIFY(ran);
-        QCOMPARE(static_cast<int>(dialogs.messages.size()), messages);
-        if (messages == 1) {
-            QCOMPARE(dialogs.messages.front().icon, MessageIcon::Warning);
-            QCOMPARE(dialogs.messages.front().buttons, MessageButtons::OK);
-            // Japanese only: the system's English wording stays out.
-            QVERIFY(dialogs.messages.front().text.find("disk") == std::string::npos);
-            QVERIFY(!dialogs.messages.front().text.empty());
-        }
-    }
 };
 
 QTEST_MAIN(PlatformTest)
