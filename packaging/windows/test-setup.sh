@@ -28,14 +28,7 @@ wine_run=$1
 folder=$2
 build=$3
 
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/verdicts.sh"
 
 command -v makensis >/dev/null || skip "makensis is not installed (Debian's nsis package), so no installer is made"
 cache_value() {

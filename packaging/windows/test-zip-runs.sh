@@ -16,14 +16,7 @@ folder=$2
 build=$3
 work=$4
 
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/verdicts.sh"
 
 [ -n "${DISPLAY:-}" ] || skip "no X display (scripts/windows test runs one)"
 command -v xdotool >/dev/null || skip "xdotool is not installed (scripts/common.sh lists it)"

@@ -29,14 +29,7 @@ fi
 source=$(cd "$1" && pwd)
 work=$2
 
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../verdicts.sh"
 
 for tool in git dpkg-buildpackage dh dpkg-deb dpkg-checkbuilddeps readelf file lintian \
     desktop-file-validate appstreamcli groff man; do
