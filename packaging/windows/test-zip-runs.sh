@@ -35,8 +35,17 @@ show_window() {
     local program=$1 log=$2 pid
     "$wine_run" --prefix "$folder" --dlls "" --display "$program" >"$log.out" 2>"$log" &
     pid=$!
-    # Wine gives each window the process's own id.
-    if ! timeout 120 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1; then
+    # Wine gives each window the process's own id. A search can fail at once
+    # when another window on the display goes as it looks: it looks again
+    # until the program has a window or the time is up.
+    local deadline=$((SECONDS + 120))
+    until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
+        if [ $SECONDS -ge $deadline ] || ! kill -0 "$pid" 2>/dev/null; then
+            break
+        fi
+        sleep 1
+    done
+    if ! xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
         fail "$(basename "$program") showed no window within 120 s; its error output: $(cat "$log")"
