@@ -3,6 +3,8 @@ set -euo pipefail
 
 ORDAVIA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ORDAVIA_BUILD=${ORDAVIA_BUILD:-$ORDAVIA_ROOT/build}
+# ORDAVIA_JOBS sets the number of build and test jobs (default: every core).
+ORDAVIA_JOBS=${ORDAVIA_JOBS:-$(nproc)}
 
 # Debian 12 packages the build, the game, the tests and the Debian packages
 # need (debian/control's Build-Depends among them).
@@ -54,8 +56,10 @@ ordavia_install_missing() {
     local sudo=()
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Another apt run (an update in the background) holds the lock a while.
+    local wait=(-o DPkg::Lock::Timeout=600)
+    "${sudo[@]}" apt-get "${wait[@]}" update -q
+    "${sudo[@]}" apt-get "${wait[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # ORDAVIA_WERROR=ON (as .ci/run sets it) makes every warning an error.
@@ -68,5 +72,5 @@ ordavia_build() {
         shift 2
     done
     cmake -S "$ORDAVIA_ROOT" -B "$ORDAVIA_BUILD" -DORDAVIA_WERROR="${ORDAVIA_WERROR:-OFF}" "$@" >/dev/null
-    cmake --build "$ORDAVIA_BUILD" --parallel "$(nproc)" "${targets[@]}"
+    cmake --build "$ORDAVIA_BUILD" --parallel "$ORDAVIA_JOBS" "${targets[@]}"
 }
