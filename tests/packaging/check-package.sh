@@ -8,8 +8,9 @@
 # The tree is copied from git (tracked files and new ones not ignored, as
 # they stand in the work tree) to <work folder>/a, built there, and the
 # packages are checked: the build log's flags (blhc), their files with
-# owners and modes, their fields and relations, the desktop entries, the metainfo and the manual pages in both languages,
-# lintian --pedantic, and the unpacked programs. Then the packages are made
+# owners and modes, their fields and relations, the desktop entries, the
+# metainfo and the manual pages in both languages, lintian --pedantic, and
+# the unpacked programs. Then the packages are made
 # again and must be byte-identical:
 #   default  built without optimisation and made again from the same build
 #            (dpkg-buildpackage -nc): what packaging adds, time stamps,
@@ -18,7 +19,8 @@
 #            test suite run by dh_auto_test in the first; and the source
 #            package (dpkg-buildpackage -S) with its own lintian run.
 # The packages are left in <work folder>/a, the source package in
-# <work folder>/source.
+# <work folder>/source (check-in-chroot.sh builds and tests them again in
+# clean chroots).
 set -euo pipefail
 
 full=false
