@@ -30,7 +30,7 @@ while read -r package version; do
     if apt-cache madison "$package" | awk -F ' [|] ' '{ print $2 }' | grep -qxF "$version"; then
         wanted="$wanted $package=$version"
     else
-        echo "$package: $installed here, $version there (no longer in the archive)" >>"$here/aligned.txt"
+        echo "$package: $installed in the chroot, $version in the ordinary build (no longer in the archive)" >>"$here/aligned.txt"
     fi
 done <"$here/host-versions"
 if [ -n "$wanted" ]; then
