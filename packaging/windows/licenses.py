@@ -279,12 +279,15 @@ def stage(arguments):
                     continue  # the read-me, qt.conf, the sample quizzes
                 lines.append(("ordavia", (f"ordavia {arguments.version}",
                                           "使用を許諾していません。/ No licence has been granted.", [])))
-                # A program of the windows subsystem that uses Qt starts in
-                # Qt's entry point, which is linked into it.
+                # What uses Qt holds code of its headers (templates and
+                # inline functions); a program of the windows subsystem that
+                # uses it starts in Qt's entry point, which is linked in.
                 headers = subprocess.run([arguments.objdump, "-p", path], capture_output=True, text=True,
                                          check=True).stdout
-                if re.search(r"^Subsystem\s+0+2\b", headers, re.MULTILINE) and \
-                        re.search(r"DLL Name: Qt6Core\.dll", headers, re.IGNORECASE):
+                uses_qt = re.search(r"DLL Name: Qt6\w+\.dll", headers, re.IGNORECASE)
+                if uses_qt:
+                    lines.append(qt_line)
+                if uses_qt and re.search(r"^Subsystem\s+0+2\b", headers, re.MULTILINE):
                     lines.append(("qt6-base entry point",
                                   (f"Qt entry point (Debian qt6-base {qt_source['version']}, src/entrypoint)",
                                    "BSD-3-Clause", [qt_texts[0]])))
