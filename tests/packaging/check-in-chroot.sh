@@ -11,7 +11,10 @@
 #      their fields must be the same;
 #   2. debian/tests run by autopkgtest against the ordinary build's
 #      packages, in a chroot that serves as its testbed (the null runner
-#      inside it).
+#      inside it);
+#   3. README's first command, scripts/play, in a chroot with nothing but
+#      apt: it installs what the game needs and nothing that only the
+#      tests need, builds the game and starts it (play-in-chroot.sh).
 # Exits 77 (skipped) with the reason when mmdebstrap or autopkgtest is
 # missing, or no chroot can be made here (no root, no archive in reach).
 # The packages the chroots download are kept in the cache for the next run
@@ -148,3 +151,22 @@ if [ "$(cat "$tests/status")" != 0 ]; then
 fi
 echo "autopkgtest in a clean chroot in $((SECONDS - started)) s:"
 sed 's/^/  /' "$tests/results/summary"
+
+# 3. The newcomer's first command.
+play=$work/play
+rm -rf "$play"
+mkdir -p "$play"
+dpkg-source --no-check -x "$dsc" "$play/tree" >"$play/unpack.log" 2>&1 ||
+    fail "dpkg-source -x $dsc: $(cat "$play/unpack.log")"
+cp "$here/play-in-chroot.sh" "$play/tree/"
+started=$SECONDS
+status=0
+in_chroot apt "$play/tree" "$play/mmdebstrap.log" \
+    --customize-hook="chroot \"\$1\" sh -c 'cd /ordavia && ./play-in-chroot.sh $jobs; echo \$? >status'" || status=$?
+[ -f "$play/tree/status" ] || fail "mmdebstrap ended with $status before scripts/play ran (its log: $play/mmdebstrap.log)"
+[ "$status" -eq 0 ] || fail "mmdebstrap ended with $status (its log: $play/mmdebstrap.log)"
+if [ "$(cat "$play/tree/status")" != 0 ]; then
+    tail -n 30 "$play/tree/play.log"
+    fail "scripts/play in a clean chroot (its log: $play/tree/play.log)"
+fi
+echo "scripts/play in a clean chroot in $((SECONDS - started)) s: $(tail -n 1 "$play/tree/play.log")"
