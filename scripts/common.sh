@@ -1,4 +1,4 @@
-# Shared by scripts/play and scripts/test: install what is missing, build.
+# Shared by the scripts: install what is missing, build.
 set -euo pipefail
 
 ORDAVIA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -6,19 +6,32 @@ ORDAVIA_BUILD=${ORDAVIA_BUILD:-$ORDAVIA_ROOT/build}
 # ORDAVIA_JOBS sets the number of build and test jobs (default: every core).
 ORDAVIA_JOBS=${ORDAVIA_JOBS:-$(nproc)}
 
-# Debian 12 packages the build, the game, the tests and the Debian packages
-# need (debian/control's Build-Depends among them).
-ORDAVIA_PACKAGES=(
-    g++ cmake make pkg-config git
+# Debian 12 packages that building the game and running it need: what
+# scripts/play installs (debian/control's Build-Depends without the tests').
+ORDAVIA_PLAY_PACKAGES=(
+    g++ cmake make pkg-config
     qt6-base-dev qt6-base-private-dev qt6-translations-l10n libgl-dev libxcb1-dev
-    libwayland-dev wayland-protocols
+    libwayland-dev wayland-protocols libwayland-bin
+    fonts-ipafont-gothic qt6-wayland
+)
+
+# What scripts/test installs: the above, and what the tests and the Debian
+# packages' test need.
+ORDAVIA_PACKAGES=(
+    "${ORDAVIA_PLAY_PACKAGES[@]}"
+    git
     libgtest-dev libbenchmark-dev
-    fonts-ipafont-gothic
     xvfb xauth poppler-utils
     desktop-file-utils appstream
-    dpkg-dev debhelper file lintian groff man-db
-    weston qt6-wayland
+    dpkg-dev debhelper file lintian blhc groff man-db
+    weston
     openbox xdotool
+)
+
+# What scripts/package needs on top: a clean chroot of Debian 12 to build
+# the packages in, and autopkgtest to test them as installed.
+ORDAVIA_PACKAGE_PACKAGES=(
+    mmdebstrap autopkgtest
 )
 
 # What .ci/run's gates need on top: clang-format, and clang with libFuzzer and

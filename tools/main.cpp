@@ -13,13 +13,13 @@ int main(int argc, char** argv)
     std::ostream& out = program.Out();
     std::ostream& err = program.Err();
     ordavia::dat::Console console{program.In(), out, err};
-    const std::unique_ptr<ordavia::dat::BoardMeasureInterface> board = ordavia::dat::LoadBoardMeasure();
-    // Where the game is not installed, check cannot say how a text shows on
-    // its board: an author must not take silence for a fit.
-    if (board == nullptr && !arguments.empty() && arguments.front() == "check")
-        err << ordavia::dat::ProgramName << ": ゲーム（ordavia）がインストールされていないため、"
-            << "盤面やボタンに収まるかどうかは調べません。\n";
-    const int status = ordavia::dat::RunCommandLine(arguments, console, board.get());
+    const ordavia::dat::LoadBoardMeasureResult board = ordavia::dat::LoadBoardMeasure();
+    // Where the game is not installed, or is of another version, check
+    // cannot say how a text shows on its board: an author must not take
+    // silence for a fit.
+    if (!board && !arguments.empty() && arguments.front() == "check")
+        err << ordavia::dat::UnmeasuredMessage(board) << "\n";
+    const int status = ordavia::dat::RunCommandLine(arguments, console, board.measure.get());
     out.flush();
     // A full disk or a closed pipe must not pass for a finished command.
     if (!out) {

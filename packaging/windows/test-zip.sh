@@ -3,9 +3,14 @@
 #   - it holds one folder, ordavia-<version>, with exactly the files listed
 #     below, names flagged as UTF-8, every entry dated and permitted alike;
 #   - the read-me is UTF-8 with a byte order mark and CR LF line ends,
-#     Japanese first;
+#     Japanese first, and says where the licences are;
 #   - check-dlls.py finds every DLL its files import in it or in Windows,
 #     and fails a copy of it without one of the runtime's DLLs;
+#   - check-licenses.py finds, for every program, DLL and translation of
+#     it, the licence texts and notices of what others made in its
+#     licenses/, and beside it the source of Qt that licenses/README.txt
+#     names; it fails a copy without a licence text, one with a DLL the
+#     list does not name, and a source folder without a file;
 #   - unpacked, its ordavia-dat (under wine, with nothing but the zip's
 #     files) finds the sample quiz sound, and warns of a text too long for
 #     the board, which only its board measure, a DLL of the zip on Qt's
@@ -47,7 +52,8 @@ for entry in zipfile.ZipFile(sys.argv[1]).infolist():
     utf8 = "utf-8" if entry.flag_bits & 0x800 else "-"
     print(entry.filename, utf8, "%04d-%02d-%02dT%02d:%02d:%02d" % entry.date_time, oct(entry.external_attr >> 16), sep="\t")
 EOF
-cut -f 1 "$work/entries" | grep -v '/$' >"$work/files"
+# The licences are checked below, by what their list says.
+cut -f 1 "$work/entries" | grep -v '/$' | grep -v "^$name/licenses/" >"$work/files"
 expected=(
     README.txt
     board-measure.dll
@@ -87,6 +93,7 @@ text = text.decode("utf-8-sig")
 japanese, english = text.find("起動"), text.find("Starting")
 assert 0 <= japanese < english, "not Japanese first, then English"
 assert "HKEY_CURRENT_USER\\Software\\ordavia" in text, "no word of where the settings are"
+assert text.count("licenses\\README.txt") == 2, "no word in each language of where the licences are"
 EOF
 
 objdump=$(cache_value CMAKE_OBJDUMP)
@@ -106,7 +113,44 @@ fi
 grep -q "imports libwinpthread-1.dll, which is neither" "$work/without-runtime.log" ||
     fail "check-dlls.py does not name the missing DLL: $(cat "$work/without-runtime.log")"
 
+source_folder=$build/$name-win64-qt-source
+python3 "$here/check-licenses.py" "$zip" "$source_folder" ||
+    fail "the zip lacks a licence text, or the source it names"
+# A copy of the zip as licenses.zip: <leave out> <add as> <add from> ("-": none).
+copy_zip() {
+    python3 - "$zip" "$work/licenses.zip" "$@" <<'EOF'
+import sys, zipfile
+whole, part, leave, add_as, add_from = sys.argv[1:6]
+with zipfile.ZipFile(whole) as source, zipfile.ZipFile(part, "w") as target:
+    for entry in source.infolist():
+        if entry.filename != leave:
+            target.writestr(entry, source.read(entry))
+    if add_as != "-":
+        target.writestr(add_as, source.read(add_from))
+EOF
+}
+partial=$work/partial/$name-win64-qt-source
+mkdir -p "$partial"
+for file in "$source_folder"/*; do
+    [[ $file == *.orig.tar.* ]] || cp "$file" "$partial/"
+done
+# <case>|<entry left out>|<entry added>|<from>|<source folder>|<what the check must say>
+cases=(
+    "no licence text|$name/licenses/qt6-base/zlib.txt|-|-|$source_folder|qt6-base/zlib.txt is not in the zip"
+    "a DLL not listed|-|$name/extra.dll|$name/Qt6Core.dll|$source_folder|extra.dll is listed 0 times"
+    "no source tarball|-|-|-|$partial|.orig.tar.xz is not in"
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r label leave add_as add_from folder said <<<"$entry"
+    copy_zip "$leave" "$add_as" "$add_from"
+    if python3 "$here/check-licenses.py" "$work/licenses.zip" "$folder" >"$work/licenses.log"; then
+        fail "check-licenses.py passes a zip with $label"
+    fi
+    grep -qF "$said" "$work/licenses.log" || fail "check-licenses.py, $label: $(cat "$work/licenses.log")"
+done
+
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$work/unpacked"
+
 dat=$work/unpacked/$name/ordavia-dat.exe
 cp "$work/unpacked/$name/data/公平な判断.dat" "$work/sample.dat"
 "$wine_run" --prefix "$folder" --dlls "" "$dat" check "$work/sample.dat" >"$work/sample.out" 2>"$work/sample.err" ||
@@ -123,6 +167,8 @@ grep -q "ボタンに収まら" "$work/long.err" ||
 
 "$here/package" "$build" "$work/again" >"$work/again.log" || fail "made again: $(cat "$work/again.log")"
 cmp "$zip" "$work/again/$name-win64.zip" || fail "the zip, made again from the same build, differs"
+diff -r "$source_folder" "$work/again/$name-win64-qt-source" >/dev/null ||
+    fail "the source beside the zip, made again from the same build, differs"
 if [ -f "$work/again/$name-setup.exe" ]; then
     cmp "$setup" "$work/again/$name-setup.exe" || fail "the installer, made again from the same build, differs"
 fi

@@ -6,17 +6,20 @@
 
 namespace ordavia {
 
-ModuleFunction FindModuleFunction(const std::string& relative, const char* name)
+FindModuleFunctionResult FindModuleFunction(const std::string& relative, const char* name)
 {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
-        return nullptr;
+        return {nullptr, FindModuleFunctionFailure::NoModule};
     const std::filesystem::path module = program.parent_path() / relative;
     void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
-        return nullptr;
-    return reinterpret_cast<ModuleFunction>(::dlsym(handle, name));
+        return {nullptr, FindModuleFunctionFailure::NoModule};
+    const auto function = reinterpret_cast<ModuleFunction>(::dlsym(handle, name));
+    if (function == nullptr)
+        return {nullptr, FindModuleFunctionFailure::NoFunction};
+    return {function};
 }
 
 } // namespace ordavia

@@ -7,13 +7,14 @@
 
 namespace ordavia {
 
-ModuleFunction FindModuleFunction(const std::string& relative, const char* name)
+FindModuleFunctionResult FindModuleFunction(const std::string& relative, const char* name)
 {
+    constexpr FindModuleFunctionResult noModule{nullptr, FindModuleFunctionFailure::NoModule};
     std::wstring program(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = ::GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
         if (length == 0)
-            return nullptr;
+            return noModule;
         if (length < program.size()) {
             program.resize(length);
             break;
@@ -22,7 +23,7 @@ ModuleFunction FindModuleFunction(const std::string& relative, const char* name)
     }
     const std::optional<std::wstring> wide = ToUtf16(relative);
     if (!wide)
-        return nullptr;
+        return noModule;
     std::wstring module = program.substr(0, program.find_last_of(L'\\') + 1) + *wide;
     std::replace(module.begin(), module.end(), L'/', L'\\');
     // The libraries the module needs are looked for in its own folder
@@ -33,8 +34,11 @@ ModuleFunction FindModuleFunction(const std::string& relative, const char* name)
     const HMODULE loaded = ::LoadLibraryExW(module.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     ::SetThreadErrorMode(previous, nullptr);
     if (loaded == nullptr)
-        return nullptr;
-    return reinterpret_cast<ModuleFunction>(::GetProcAddress(loaded, name));
+        return noModule;
+    const auto function = reinterpret_cast<ModuleFunction>(::GetProcAddress(loaded, name));
+    if (function == nullptr)
+        return {nullptr, FindModuleFunctionFailure::NoFunction};
+    return {function};
 }
 
 } // namespace ordavia

@@ -7,9 +7,10 @@
 #
 # The tree is copied from git (tracked files and new ones not ignored, as
 # they stand in the work tree) to <work folder>/a, built there, and the
-# packages are checked: their files with owners and modes, their fields,
-# the desktop entries, the metainfo and the manual pages in both languages,
-# lintian --pedantic, and the unpacked programs. Then the packages are made
+# packages are checked: the build log's flags (blhc), their files with
+# owners and modes, their fields and relations, the desktop entries, the
+# metainfo and the manual pages in both languages, lintian --pedantic, and
+# the unpacked programs. Then the packages are made
 # again and must be byte-identical:
 #   default  built without optimisation and made again from the same build
 #            (dpkg-buildpackage -nc): what packaging adds, time stamps,
@@ -18,7 +19,8 @@
 #            test suite run by dh_auto_test in the first; and the source
 #            package (dpkg-buildpackage -S) with its own lintian run.
 # The packages are left in <work folder>/a, the source package in
-# <work folder>/source.
+# <work folder>/source (check-in-chroot.sh builds and tests them again in
+# clean chroots).
 set -euo pipefail
 
 full=false
@@ -31,7 +33,7 @@ work=$2
 
 source "$(dirname "${BASH_SOURCE[0]}")/../verdicts.sh"
 
-for tool in git dpkg-buildpackage dh dpkg-deb dpkg-checkbuilddeps readelf file lintian \
+for tool in git dpkg-buildpackage dh dpkg-deb dpkg-checkbuilddeps readelf file lintian blhc \
     desktop-file-validate appstreamcli groff man; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/common.sh lists the packaging tools)"
 done
@@ -82,6 +84,9 @@ fi
 started=$SECONDS
 DEB_BUILD_OPTIONS=$options build "$tree" "$work/a/build.log" -b "${checks[@]}"
 echo "built the packages in $((SECONDS - started)) s"
+# Every compile and link line of the log with Debian's flags, hardening
+# included.
+blhc "$work/a/build.log" >"$work/a/blhc.log" 2>&1 || fail "blhc on the build log: $(head -n 20 "$work/a/blhc.log")"
 out=$work/a
 game=$out/ordavia_${version}_$architecture.deb
 tool=$out/ordavia-dat_${version}_$architecture.deb
@@ -133,14 +138,25 @@ for check in "$game Section games" "$tool Section utils" "$game Version $version
     [ "$(field "$deb" "$name")" = "$value" ] || fail "$(basename "$deb"): $name: $(field "$deb" "$name"), not $value"
 done
 depends=$(field "$game" Depends)
-# The board's face alone: any other Japanese face cuts its texts.
-for needed in fonts-ipafont-gothic qt6-translations-l10n libqt6widgets6 libc6; do
+# The board's face alone: any other Japanese face cuts its texts. The
+# toolkit's private interface holds within one version of it.
+for needed in fonts-ipafont-gothic qt6-translations-l10n libqt6widgets6 libc6 qt6-base-abi; do
     grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "ordavia: Depends lacks $needed: $depends"
 done
 if grep -qF '|' <<<"$depends"; then
     fail "ordavia: Depends offers an alternative: $depends"
 fi
+grep -qE "(^|, )qt6-base-abi \(= [0-9.]+\)" <<<"$depends" || fail "ordavia: no version of qt6-base-abi: $depends"
 [ "$(field "$game" Recommends)" = qt6-wayland ] || fail "ordavia: Recommends: $(field "$game" Recommends)"
+# The tool and the game's board measure come from one version, or not at
+# all together.
+for check in "$game|Suggests|ordavia-dat (= $version)" "$tool|Suggests|ordavia (= $version)" \
+    "$tool|Breaks|ordavia (<< $version), ordavia (>> $version)"; do
+    IFS='|' read -r deb name value <<<"$check"
+    in_order() { sed 's/, /\n/g' <<<"$1" | sort; }
+    [ "$(in_order "$(field "$deb" "$name")")" = "$(in_order "$value")" ] ||
+        fail "$(basename "$deb"): $name: $(field "$deb" "$name"), not $value"
+done
 # The authors' tool needs no toolkit, on a build server or anywhere.
 tool_depends=$(field "$tool" Depends)
 if grep -qiE 'qt|font' <<<"$tool_depends"; then

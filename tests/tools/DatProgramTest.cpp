@@ -103,6 +103,60 @@ TEST(DatProgram, CheckWarnsOfTextsTheBoardShrinksOrCuts)
     EXPECT_EQ(sample.err.find("ポイント"), std::string::npos) << sample.err;
 }
 
+// A copy of the tool measures the board only with a module of its own
+// version where it looks for one; any other is refused, or counts as
+// none, and check says why it does not measure.
+TEST(DatProgram, CheckMeasuresOnlyWithABoardModuleOfItsOwnVersion)
+{
+#ifndef ORDAVIA_OWN_BOARD_MEASURE
+    GTEST_SKIP() << "built without the desktop program, so there is no board measure module";
+#else
+    const std::string unmeasured = "盤面やボタンに収まるかどうかは調べません。";
+    const std::string cut = "1問目の答え1は、ボタンに収まらず";
+    const struct {
+        const char* name;
+        std::string module; // copied where the tool looks; empty: none there
+        std::string said;   // what it says of the board; empty: it measures
+    } cases[] = {
+        {"its own version", ORDAVIA_OWN_BOARD_MEASURE, {}},
+        {"another version", ORDAVIA_STRANGER_BOARD_MEASURE,
+         "ゲーム（ordavia）のバージョン 0.9.0 が、この ordavia-dat のバージョン " +
+             std::string(ORDAVIA_EXPECTED_VERSION) + " と違うため、" + unmeasured},
+        {"the first release's, which tells no version", ORDAVIA_UNVERSIONED_BOARD_MEASURE,
+         "ゲーム（ordavia）のバージョンが、この ordavia-dat のバージョン " + std::string(ORDAVIA_EXPECTED_VERSION) +
+             " と違うため、" + unmeasured},
+        {"none", "", "ゲーム（ordavia）がインストールされていないため、" + unmeasured},
+        {"a file that is no module", "-", "ゲーム（ordavia）がインストールされていないため、" + unmeasured},
+    };
+    TempFolder folder;
+    auto quiz = UniformQuiz();
+    quiz[0].answers[0] = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ";
+    WriteFile(folder / "quiz.txt", SourceText(quiz));
+    ASSERT_EQ(RunProgram(folder, {"make", folder / "quiz.txt", "-o", folder / "quiz.dat"}).status, 0);
+    const std::filesystem::path built = PathOf(ORDAVIA_DAT_PROGRAM);
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path bin = PathOf(folder / std::to_string(++number)) / "bin";
+        std::filesystem::create_directories(bin);
+        const std::filesystem::path tool = bin / built.filename();
+        std::filesystem::copy_file(built, tool);
+        const std::filesystem::path module = (bin / PathOf(ORDAVIA_BOARD_MEASURE_FROM_BIN)).lexically_normal();
+        std::filesystem::create_directories(module.parent_path());
+        if (c.module == "-")
+            WriteFile(Utf8Of(module), "no module");
+        else if (!c.module.empty())
+            std::filesystem::copy_file(PathOf(c.module), module);
+
+        const ToolRun checked = RunChild(Utf8Of(tool), {"check", folder / "quiz.dat"}, Utf8Of(folder.path()));
+        EXPECT_EQ(checked.status, 0) << checked.err;
+        EXPECT_EQ(checked.err.find(cut) != std::string::npos, c.said.empty()) << checked.err;
+        EXPECT_EQ(checked.err.find(c.said.empty() ? unmeasured : c.said) != std::string::npos, !c.said.empty())
+            << checked.err;
+    }
+#endif
+}
+
 TEST(DatProgram, EndsWithZeroOneOrTwo)
 {
     TempFolder folder;

@@ -6,7 +6,20 @@
 #include "BoardMeasureModule.h"
 #include "ProgramModules.h"
 
-ORDAVIA_MODULE_EXPORT ordavia::dat::BoardMeasureInterface* ordavia_make_board_measure()
+#include <string_view>
+
+#ifndef ORDAVIA_VERSION
+#error "ORDAVIA_VERSION must be the project's version"
+#endif
+
+ORDAVIA_MODULE_EXPORT ordavia::dat::BoardMeasureInterface* ordavia_board_measure(const char* version)
 {
+    if (version == nullptr || std::string_view(version) != ORDAVIA_VERSION)
+        return nullptr;
     return new ordavia::dat::QtBoardMeasure;
+}
+
+ORDAVIA_MODULE_EXPORT const char* ordavia_board_measure_version()
+{
+    return ORDAVIA_VERSION;
 }
