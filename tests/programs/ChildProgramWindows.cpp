@@ -63,6 +63,18 @@ std::string ReadAll(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A removed name stays until the last handle to its file closes; wine
+// closes an ended child's handles a moment after the child counts as ended,
+// so the name is waited for (a bounded while), as the folder must hold no
+// file of the run's afterwards.
+void RemoveAndWait(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(PathOf(path), ignored);
+    for (int waited = 0; waited < 3000 && std::filesystem::exists(PathOf(path), ignored); ++waited)
+        ::Sleep(10);
+}
+
 } // namespace
 
 ProgramRun RunChild(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
@@ -100,8 +112,8 @@ ProgramRun RunChild(const std::string& program, const std::vector<std::string>& 
     run.status = static_cast<int>(status);
     run.out = ReadAll(outPath);
     run.err = ReadAll(errPath);
-    std::filesystem::remove(PathOf(outPath));
-    std::filesystem::remove(PathOf(errPath));
+    RemoveAndWait(outPath);
+    RemoveAndWait(errPath);
     return run;
 }
 

@@ -1,24 +1,23 @@
-// Where there is no registry (ui/about/SystemRegistryWindows.cpp is the
-// Windows one).
-
 #include "SystemRegistry.h"
+
+#include "RegistryCalls.h"
 
 namespace ordavia::about {
 
-std::int32_t SystemRegistry::OpenKey(RegKey, const std::string&, std::uint32_t, RegKey&)
+std::int32_t SystemRegistry::OpenKey(RegKey root, const std::string& subKey, std::uint32_t access, RegKey& key)
 {
-    return RegFileNotFound;
+    return OpenRegistryKey(root, subKey, access, key);
 }
 
-// No key is ever open, so every handle is a stranger.
-std::int32_t SystemRegistry::QueryValue(RegKey, const std::string&, std::uint32_t&, char*, std::uint32_t&)
+std::int32_t SystemRegistry::QueryValue(RegKey key, const std::string& valueName, std::uint32_t& type, char* data,
+                                        std::uint32_t& size)
 {
-    return RegInvalidHandle;
+    return QueryRegistryValue(key, valueName, type, data, size);
 }
 
-std::int32_t SystemRegistry::CloseKey(RegKey)
+std::int32_t SystemRegistry::CloseKey(RegKey key)
 {
-    return RegInvalidHandle;
+    return CloseRegistryKey(key);
 }
 
 } // namespace ordavia::about

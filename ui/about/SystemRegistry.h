@@ -4,8 +4,8 @@
 
 namespace ordavia::about {
 
-// The system's registry on Windows. Elsewhere there is no registry, so no key
-// opens and the system-information tool is never found.
+// The system's registry (platform/RegistryCalls.h). Where there is none, no
+// key opens and the system-information tool is never found.
 class SystemRegistry : public RegistryInterface {
 public:
     std::int32_t OpenKey(RegKey root, const std::string& subKey, std::uint32_t access, RegKey& key) override;

@@ -1,7 +1,6 @@
 #include "ProgramLook.h"
 
 #include "JapaneseUi.h"
-#include "PlainText.h"
 #include "ProgramIcon.h"
 #include "ProgramStyle.h"
 
@@ -16,7 +15,6 @@ namespace ordavia::ui {
 bool SetUpProgramLook(QApplication& application)
 {
     UseProgramStyle();
-    KeepLabelsPlain();
     return UseJapanese(application);
 }
 

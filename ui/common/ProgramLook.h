@@ -8,9 +8,8 @@ class QWidget;
 namespace ordavia::ui {
 
 // How every window of the program looks, set once before the first one is
-// made: Japanese throughout, the program's style, and every text shown as
-// plain text (KeepLabelsPlain). False when the toolkit's Japanese texts
-// could not be found.
+// made: Japanese throughout and the program's style. False when the
+// toolkit's Japanese texts could not be found.
 bool SetUpProgramLook(QApplication& application);
 // What a program says on standard error when that is false.
 void WarnOfMissingTranslations(std::string_view program);

@@ -194,14 +194,23 @@ void MainWindow::MakeBars()
     toolBar_ = new ToolBar(board_);
     toolBar_->setObjectName(QStringLiteral("toolBar"));
     toolBar_->setAccessibleName(FromUtf8(MainWindowTexts::ToolBarEntry));
+    // Each button runs its own command, with failures kept silent: a failing
+    // command stops without a word, while the messages that are its own
+    // work still show.
+    using Failures = MenuOperations::Failures;
+    const auto silently = [](std::function<void()> command) {
+        return [command = std::move(command)] { RunSilenced(command); };
+    };
     toolBar_->AddButton(FromUtf8(MainWindowTexts::OpenButton), toolbarPictures_.Icon(FromUtf8(pictures::Open)),
-                        FromUtf8(OpenTip));
+                        FromUtf8(OpenTip), silently([this] { RunIfSet(operations_.load, Failures::Silent); }));
     toolBar_->AddButton(FromUtf8(MainWindowTexts::SaveButton), toolbarPictures_.Icon(FromUtf8(pictures::Save)),
-                        FromUtf8(SaveTip));
+                        FromUtf8(SaveTip), silently([this] {
+                            platform_.dialogs.MsgBox(MainWindowTexts::SaveButtonMessage, MessageButtons::OK,
+                                                     MessageIcon::None);
+                        }));
     toolBar_->AddSeparator();
     toolBar_->AddButton(FromUtf8(MainWindowTexts::PrintButton), toolbarPictures_.Icon(FromUtf8(pictures::Print)),
-                        FromUtf8(PrintTip));
-    connect(toolBar_, &ToolBar::ButtonPressed, this, &MainWindow::ToolBarButtonPressed);
+                        FromUtf8(PrintTip), silently([this] { RunIfSet(operations_.print, Failures::Silent); }));
 
     statusBar_ = new StatusBar(platform_.clock, ShortClockFormats(), board_);
     statusBar_->setObjectName(QStringLiteral("statusBar"));
@@ -216,19 +225,6 @@ void MainWindow::ToggleToolBar()
 void MainWindow::ToggleStatusBar()
 {
     statusBar_->setVisible(statusBarToggle_->isChecked());
-}
-
-void MainWindow::ToolBarButtonPressed(const QString& key)
-{
-    using Failures = MenuOperations::Failures;
-    RunSilenced([&] {
-        if (key == FromUtf8(MainWindowTexts::OpenButton))
-            RunIfSet(operations_.load, Failures::Silent);
-        else if (key == FromUtf8(MainWindowTexts::SaveButton))
-            platform_.dialogs.MsgBox(MainWindowTexts::SaveButtonMessage, MessageButtons::OK, MessageIcon::None);
-        else if (key == FromUtf8(MainWindowTexts::PrintButton))
-            RunIfSet(operations_.print, Failures::Silent);
-    });
 }
 
 void MainWindow::ApplyDpi(double dpiX, double dpiY)

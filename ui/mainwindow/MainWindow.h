@@ -127,7 +127,6 @@ private:
     void MakeBars();
     void ToggleToolBar();
     void ToggleStatusBar();
-    void ToolBarButtonPressed(const QString& key);
     void UnloadOthersAndStorePlacement();
     void Rescale();
 

@@ -83,13 +83,18 @@ ToolBar::ToolBar(QWidget* parent) : QWidget(parent)
     setAutoFillBackground(true);
 }
 
-ToolBarButton* ToolBar::AddButton(const QString& key, const QIcon& picture, const QString& toolTip)
+ToolBarButton* ToolBar::AddButton(const QString& key, const QIcon& picture, const QString& toolTip,
+                                  std::function<void()> pressed)
 {
     auto* button = new ToolBarButton(key, this);
     button->setIcon(picture);
     button->setToolTip(toolTip);
     button->setAccessibleDescription(toolTip);
-    connect(button, &QAbstractButton::clicked, this, [this, key] { emit ButtonPressed(key); });
+    connect(button, &QAbstractButton::clicked, this, [this, key, pressed = std::move(pressed)] {
+        emit ButtonPressed(key);
+        if (pressed)
+            pressed();
+    });
     items_.append(button);
     button->show();
     ApplyDpi(dpiX_, dpiY_);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace ordavia::ui {
 
 // A picture button of the toolbar, raised until it is pressed.
@@ -32,8 +34,9 @@ class ToolBar : public QWidget {
 public:
     explicit ToolBar(QWidget* parent);
 
-    // Adds a button at the right end.
-    ToolBarButton* AddButton(const QString& key, const QIcon& picture, const QString& toolTip);
+    // Adds a button at the right end, which runs `pressed` when pressed.
+    ToolBarButton* AddButton(const QString& key, const QIcon& picture, const QString& toolTip,
+                             std::function<void()> pressed = {});
     void AddSeparator();
 
     // Null for a key that no button has.

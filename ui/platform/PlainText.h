@@ -14,8 +14,9 @@ namespace ordavia::ui {
 // From this call on, every label of the program shows its text as plain
 // text: the tooltips, the message and input boxes, and the toolkit's own
 // boxes in its file dialog included. A label is made plain when it is
-// polished, before it first lays out its text. The program's look sets it
-// up (SetUpProgramLook), once, before the first window is made.
+// polished, before it first lays out its text. Each program's composition
+// (GameProgram, EditorProgram) sets it up before it makes its first window,
+// so that whatever starts a program has it.
 void KeepLabelsPlain();
 
 // Whether KeepLabelsPlain holds for this application.

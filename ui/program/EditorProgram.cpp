@@ -1,6 +1,7 @@
 #include "EditorProgram.h"
 
 #include "FixedSizeWindows.h"
+#include "PlainText.h"
 #include "ProgramLook.h"
 
 namespace ordavia::editor {
@@ -10,6 +11,7 @@ EditorProgram::EditorProgram(const EditorProgramPlatform& platform)
       fileDialog(platform.provider, platform.sampleFolder),
       window({dialogs, fileDialog, platform.provider, files, board})
 {
+    ui::KeepLabelsPlain();
     ui::KeepFixedSizeWindowsUnmaximized();
     dialogs.SetOwner(&window);
     fileDialog.SetOwner(&window);

@@ -3,6 +3,7 @@
 #include "AboutDialog.h"
 #include "FixedSizeWindows.h"
 #include "Guarded.h"
+#include "PlainText.h"
 #include "ProgramLook.h"
 
 namespace ordavia::ui {
@@ -22,6 +23,7 @@ GameProgram::GameProgram(const GameProgramPlatform& platform)
       registry_(platform.registry),
       starter_(platform.starter)
 {
+    KeepLabelsPlain();
     KeepFixedSizeWindowsUnmaximized();
     dialogs.SetOwner(&window);
     fileDialog.SetOwner(&window);

@@ -5,8 +5,8 @@
 #include "GameProgram.h"
 #include "Printers.h"
 #include "QtProgram.h"
-#include "QtProgramStarter.h"
 #include "SampleFolder.h"
+#include "SystemProgramStarter.h"
 #include "SystemRegistry.h"
 
 namespace ordavia::ui {
@@ -25,7 +25,7 @@ private:
     SystemPrinters printers_;
     SaveFileWriter writer_;
     about::SystemRegistry registry_;
-    about::QtProgramStarter starter_;
+    about::SystemProgramStarter starter_;
 };
 
 } // namespace ordavia::ui

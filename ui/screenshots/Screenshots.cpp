@@ -11,8 +11,8 @@
 #include "PreviewWindow.h"
 #include "Printers.h"
 #include "ProgramLook.h"
-#include "QtProgramStarter.h"
 #include "SampleFolder.h"
+#include "SystemProgramStarter.h"
 #include "SystemRegistry.h"
 #include "ToolBar.h"
 
@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     SystemPrinters printers;
     SaveFileWriter writer;
     about::SystemRegistry registry;
-    about::QtProgramStarter starter;
+    about::SystemProgramStarter starter;
     // A fixed moment, so the status bar reads the same in every picture.
     const auto clock = [] { return QDateTime(QDate(2026, 12, 22), QTime(9, 30)); };
     GameProgram game({photographer, end, printers, writer, registry, starter, SampleFolder(), clock});

@@ -12,8 +12,8 @@
 #include "UiTestSupport.h"
 
 #ifndef _WIN32
-#include "QtProgramStarter.h"
 #include "QtText.h"
+#include "SystemProgramStarter.h"
 #include "SystemRegistry.h"
 #endif
 
@@ -599,7 +599,7 @@ void AboutDialogTest::thisSystemsRegistryHasNoTool()
 #else
     FakeDialogs dialogs;
     SystemRegistry registry;
-    QtProgramStarter programs;
+    SystemProgramStarter programs;
     AboutDialog about({dialogs, registry, programs}, nullptr);
     QVERIFY(ShowActive(about));
 

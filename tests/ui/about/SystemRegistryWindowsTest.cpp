@@ -5,7 +5,7 @@
 
 #include "AboutDialog.h"
 #include "FakeDialogs.h"
-#include "QtProgramStarter.h"
+#include "SystemProgramStarter.h"
 #include "SystemRegistry.h"
 
 #include <QCoreApplication>
@@ -108,7 +108,7 @@ private slots:
     {
         testing::FakeDialogs dialogs;
         SystemRegistry registry;
-        QtProgramStarter programs;
+        SystemProgramStarter programs;
         AboutDialog about({dialogs, registry, programs}, nullptr);
         about.StartSystemInformation();
         QCOMPARE(dialogs.messages.size(), std::size_t{1});
@@ -158,7 +158,7 @@ private slots:
 
         testing::FakeDialogs dialogs;
         SystemRegistry registry;
-        QtProgramStarter programs;
+        SystemProgramStarter programs;
         AboutDialog about({dialogs, registry, programs}, nullptr);
         about.StartSystemInformation();
         if (starts) {

@@ -148,10 +148,11 @@ void PlainTextTest::Rows()
         QTest::newRow(markup.name) << markup.text << markup.inName;
 }
 
-// The program's look makes every label plain, whoever makes it and
+// Once a program is made, every label is plain, whoever makes it and
 // however: a label left to decide, the toolkit's own boxes and tooltips.
 void PlainTextTest::everyLabelShowsPlainText()
 {
+    const ProgramHarness game;
     QVERIFY(ui::LabelsKeptPlain());
     const PipeBeside beside;
 

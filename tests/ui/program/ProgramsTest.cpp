@@ -12,7 +12,7 @@
 #include "GameProgram.h"
 #include "PdfPrinters.h"
 #include "ProgramArguments.h"
-#include "QtProgramStarter.h"
+#include "SystemProgramStarter.h"
 #include "SystemRegistry.h"
 
 #include <QProcess>
@@ -48,7 +48,7 @@ struct Game {
     ui::SaveFileWriter goodWriter;
     BrokenWriter brokenWriter;
     about::SystemRegistry registry;
-    about::QtProgramStarter starter;
+    about::SystemProgramStarter starter;
     ui::GameProgram program;
 
     explicit Game(bool broken = false)

@@ -11,7 +11,7 @@
 #include "FileWriter.h"
 #include "GameProgram.h"
 #include "PdfPrinters.h"
-#include "QtProgramStarter.h"
+#include "SystemProgramStarter.h"
 #include "SystemRegistry.h"
 
 #include <QAction>
@@ -57,7 +57,7 @@ struct ProgramHarness {
     PdfPrinters printer;
     ui::SaveFileWriter writer;
     about::SystemRegistry registry;
-    about::QtProgramStarter starter;
+    about::SystemProgramStarter starter;
     RecordingDialogs recording;
     ui::GameProgram game;
 

@@ -1,7 +1,7 @@
 // The real starter, with small programs made for each test: shell scripts
 // on POSIX, copies of a program of the tests' own on Windows.
 
-#include "QtProgramStarter.h"
+#include "SystemProgramStarter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +13,12 @@
 
 #include <optional>
 
-using ordavia::about::QtProgramStarter;
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+using ordavia::about::SystemProgramStarter;
 
 namespace {
 
@@ -69,7 +74,7 @@ QList<QByteArray> Report(const TestProgram& program)
 
 } // namespace
 
-class QtProgramStarterTest : public QObject {
+class SystemProgramStarterTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -79,10 +84,12 @@ private slots:
     void fileExists();
 #ifdef _WIN32
     void startsInANormalWindowWithTheFocus();
+#else
+    void runsOnItsOwnHoldingNoneOfTheGamesFiles();
 #endif
 };
 
-void QtProgramStarterTest::startsTheWholePathWithoutArguments_data()
+void SystemProgramStarterTest::startsTheWholePathWithoutArguments_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("plain") << QStringLiteral("sysinfo");
@@ -98,7 +105,7 @@ void QtProgramStarterTest::startsTheWholePathWithoutArguments_data()
     QTest::newRow("Japanese") << QStringLiteral(u"ｼｽﾃﾑ情報");
 }
 
-void QtProgramStarterTest::startsTheWholePathWithoutArguments()
+void SystemProgramStarterTest::startsTheWholePathWithoutArguments()
 {
     QFETCH(QString, name);
     QTemporaryDir dir;
@@ -106,12 +113,12 @@ void QtProgramStarterTest::startsTheWholePathWithoutArguments()
     const std::optional<TestProgram> program = MakeProgram(dir.filePath(name));
     QVERIFY(program);
 
-    QtProgramStarter starter;
+    SystemProgramStarter starter;
     QVERIFY(starter.Start(program->path.toStdString()));
     QCOMPARE(Report(*program).value(0), QByteArray("arguments 0"));
 }
 
-void QtProgramStarterTest::reportsWhatCannotStart()
+void SystemProgramStarterTest::reportsWhatCannotStart()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -120,14 +127,14 @@ void QtProgramStarterTest::reportsWhatCannotStart()
     plain.write("text\n");
     plain.close();
 
-    QtProgramStarter starter;
+    SystemProgramStarter starter;
     QVERIFY(!starter.Start(""));
     QVERIFY(!starter.Start(dir.filePath(QStringLiteral("missing")).toStdString()));
     QVERIFY(!starter.Start(dir.path().toStdString()));
     QVERIFY(!starter.Start(plain.fileName().toStdString()));
 }
 
-void QtProgramStarterTest::fileExists()
+void SystemProgramStarterTest::fileExists()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -135,7 +142,7 @@ void QtProgramStarterTest::fileExists()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
-    QtProgramStarter starter;
+    SystemProgramStarter starter;
     QVERIFY(starter.FileExists(file.fileName().toStdString()));
     QVERIFY(!starter.FileExists(dir.path().toStdString())); // a folder
     QVERIFY(!starter.FileExists(dir.filePath(QStringLiteral("missing")).toStdString()));
@@ -147,7 +154,7 @@ void QtProgramStarterTest::fileExists()
 // normal window, which comes up in front with the focus. Only the run for
 // the windows platform has a screen; the others' sessions have none, and the
 // program makes no window there.
-void QtProgramStarterTest::startsInANormalWindowWithTheFocus()
+void SystemProgramStarterTest::startsInANormalWindowWithTheFocus()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -162,7 +169,7 @@ void QtProgramStarterTest::startsInANormalWindowWithTheFocus()
         game.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&game));
     }
-    QtProgramStarter starter;
+    SystemProgramStarter starter;
     QVERIFY(starter.Start(program->path.toStdString()));
     const QList<QByteArray> report = Report(*program);
     QCOMPARE(report.mid(0, 3), (QList<QByteArray>{"arguments 0", "show-window 1", "show 1"}));
@@ -173,6 +180,38 @@ void QtProgramStarterTest::startsInANormalWindowWithTheFocus()
 }
 #endif
 
-QTEST_MAIN(QtProgramStarterTest)
+#ifndef _WIN32
+// A descriptor the game left inheritable (as a library may) stays with the
+// game, and the tool leads a session of its own, so that the game's end
+// takes nothing of it along.
+void SystemProgramStarterTest::runsOnItsOwnHoldingNoneOfTheGamesFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString held = dir.filePath(QStringLiteral("held question file"));
+    const QString report = dir.filePath(QStringLiteral("report"));
+    QFile file(held);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(::fcntl(file.handle(), F_SETFD, 0) == 0);
+    const QString tool = dir.filePath(QStringLiteral("tool"));
+    QFile script(tool);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n{ ps -o sid= -p $$; readlink /proc/$$/fd/*; } > '" + report.toUtf8() +
+                 ".part'\n"
+                 "mv '" +
+                 report.toUtf8() + ".part' '" + report.toUtf8() + "'\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-#include "QtProgramStarterTest.moc"
+    SystemProgramStarter starter;
+    QVERIFY(starter.Start(tool.toStdString()));
+    const QList<QByteArray> lines = Report(TestProgram{tool, report});
+    QVERIFY(!lines.isEmpty());
+    QVERIFY(lines.first().trimmed().toLongLong() != ::getsid(0));
+    QVERIFY2(!lines.contains(held.toUtf8()), lines.join('\n').constData());
+}
+#endif
+
+QTEST_MAIN(SystemProgramStarterTest)
+
+#include "SystemProgramStarterTest.moc"

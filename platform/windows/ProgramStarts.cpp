@@ -1,21 +1,18 @@
-// Starting a program on Windows as a player expects of a button that opens
-// a tool: in a normal window, in front with the focus, holding none of the
-// game's handles.
+// Starting a program as a player expects of a button that opens a tool: in
+// a normal window, in front with the focus, holding none of the game's
+// handles.
 
-#include "QtProgramStarter.h"
+#include "ProgramStarts.h"
 
-#include <QString>
+#include "Utf16.h"
 
-#include <string>
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 // After windows.h, which it builds on.
 #include <shellapi.h>
 
-namespace ordavia::about {
+#include <optional>
+
+namespace ordavia {
 
 namespace {
 
@@ -24,20 +21,20 @@ constexpr DWORD ElevationRequired = 740;
 
 } // namespace
 
-bool QtProgramStarter::Start(const std::string& path)
+bool StartProgram(const std::string& path)
 {
     // What a value that is not a string leaves: nothing to start.
-    if (path.empty())
+    const std::optional<std::wstring> program = ToUtf16(path);
+    if (path.empty() || !program)
         return false;
-    const std::wstring program = QString::fromStdString(path).toStdWString();
     // The program's path alone, quoted, as its first argument.
-    std::wstring commandLine = L"\"" + program + L"\"";
+    std::wstring commandLine = L"\"" + *program + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION started{};
-    if (::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+    if (::CreateProcessW(program->c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                          &started)) {
         // The game has the foreground while its button is pressed, and
         // hands it on: the tool's window comes up in front.
@@ -53,9 +50,9 @@ bool QtProgramStarter::Start(const std::string& path)
     SHELLEXECUTEINFOW elevated{};
     elevated.cbSize = sizeof elevated;
     elevated.fMask = SEE_MASK_NOASYNC;
-    elevated.lpFile = program.c_str();
+    elevated.lpFile = program->c_str();
     elevated.nShow = SW_SHOWNORMAL;
     return ::ShellExecuteExW(&elevated) != FALSE;
 }
 
-} // namespace ordavia::about
+} // namespace ordavia
