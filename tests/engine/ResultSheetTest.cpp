@@ -60,8 +60,12 @@ TEST(ResultCode, FirstCharacterAndTwoScoreCharacters)
         {"A", 193,
          "65"
          "｡"
-         "ﾁ"},                         // 161 is ｡, 193 is ﾁ
-        {"A", 130, "65b？"},           // 130 is a lead byte
+         "ﾁ"},               // 161 is ｡, 193 is ﾁ
+        {"A", 130, "65b？"}, // 130 is a lead byte
+        // The last half-width katakana, 223, and the lead byte after it.
+        {"A", 223, "65ｿﾟ"},            // 191 is ｿ, 223 is ﾟ
+        {"A", -1, "65ﾟ？"},            // -33 wraps to 223, -1 to 255
+        {"A", 224, "65ﾀ？"},           // 192 is ﾀ, 224 a lead byte
         {"A", 32 + 161 + 256, "65｡ﾁ"}, // codes wrap modulo 256
     };
     for (const CodeCase& c : cases) {
