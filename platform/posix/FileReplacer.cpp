@@ -3,6 +3,7 @@
 #include "FileLocks.h"
 #include "FileStatus.h"
 #include "HeldFiles.h"
+#include "Leftovers.h"
 #include "NameResolution.h"
 #include "Renames.h"
 #include "SignalCleanup.h"
@@ -12,10 +13,9 @@
 
 #include <array>
 #include <cerrno>
-#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -130,32 +130,17 @@ int TakeOverOwnerAndPermissions(int fd, const struct stat& replaced)
     return ::fchmod(fd, replaced.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-std::string RandomName()
-{
-    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::array<unsigned char, 6> random{};
-    if (::getrandom(random.data(), random.size(), GRND_NONBLOCK) != static_cast<ssize_t>(random.size())) {
-        // Early in boot; the name only has to be unlikely to be taken.
-        const auto seed = static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(::time(nullptr));
-        for (std::size_t i = 0; i < random.size(); ++i)
-            random[i] = static_cast<unsigned char>(seed >> (i * 5));
-    }
-    std::string name(FileReplacer::TemporaryPrefix);
-    for (unsigned char byte : random)
-        name += Letters[byte % (sizeof Letters - 1)];
-    return name;
-}
-static_assert(FileReplacer::TemporaryPrefix.size() + 6 <= SignalCleanup::MaxName);
-
-// How many times a replacement that came out wrong is swapped back before
-// it is left where it is: each swap takes whatever the name holds then,
-// which only another program swapping the same name keeps changing.
-constexpr int SwapsBack = 64;
+// How many times what came out of a replacement that went wrong is given
+// back before it is left where it is: each time it goes to wherever this
+// program's file is then, which only another program renaming the same
+// names keeps moving.
+constexpr int GivesBack = 64;
 
 // The temporary file beside the target: without a name until it is
-// complete where the file system allows it (so that not even a kill -9
-// leaves it behind), else under a short random name, removed on every way
-// out but the one that puts it in place.
+// complete where the file system allows it, else under a short random
+// name, removed on every way out but the one that puts it in place. While
+// it has a name its writer holds it (MarkInUse), so that what a kill
+// leaves of it is known by more than its name (RemoveLeftovers).
 class Temporary {
 public:
     Temporary(int folder, bool cleanOnSignals) : folder_(folder), cleanOnSignals_(cleanOnSignals)
@@ -173,6 +158,8 @@ public:
                 ::unlinkat(folder_, name_.c_str(), 0);
             Forget();
         }
+        // Let go of last, once it has no name.
+        mark_.Reset();
     }
 
     Temporary(const Temporary&) = delete;
@@ -186,14 +173,26 @@ public:
         SignalsHeld held(cleanOnSignals_);
         return UnderAFreeName([&](const std::string& name) {
             UniqueFd fd(::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-            return fd ? Adopt(std::move(fd)) : errno;
+            if (!fd)
+                return errno;
+            if (const int error = Adopt(std::move(fd)))
+                return error;
+            // Held before anything else is done with it; one that another
+            // writer's clean-up holds, or removed by it meanwhile, is left
+            // to it, and another name tried.
+            if (MarkInUse(mark_.Get()) == EWOULDBLOCK || IdentityAt(folder_, name) != identity_) {
+                fd_.Reset();
+                mark_.Reset();
+                return EEXIST;
+            }
+            return 0;
         });
     }
 
     int Fd() const { return fd_.Get(); }
 
     // 0, or the error number: the bytes are on the disk, and a named file
-    // is closed, where a delayed write error can show.
+    // is closed, where a delayed write error can show (its mark stays).
     int Finish()
     {
         if (::fsync(fd_.Get()) != 0)
@@ -241,20 +240,58 @@ public:
             Placed();
             return {};
         }
-        // Swapped back until this program's file comes out again: the name
-        // may have changed once more in between.
-        for (int swap = 0; swap < SwapsBack && IdentityAt(folder_, name_) != identity_; ++swap)
-            if (ExchangeNames(folder_, name_, target) != 0)
-                break;
-        // The checked file is never left under the temporary name.
-        if (IdentityAt(folder_, name_) == replaced)
-            ExchangeNames(folder_, name_, target);
-        if (IdentityAt(folder_, name_) != identity_)
-            Placed(); // what the name holds is not this program's to remove
+        GiveBack(target);
         return Failed(ReplaceFailure::Changed, 0);
     }
 
 private:
+    // What came out under the temporary's name is another's: it goes where
+    // this program's file is now (at the target, unless another program
+    // has moved it on since), and this program's file comes out in its
+    // place, to be removed; every other time it goes to the target, should
+    // another program keep moving this program's file just before each
+    // swap. Nothing else is ever left under the temporary's name, and no
+    // name is touched but the target and the one this program's file has.
+    void GiveBack(const std::string& target)
+    {
+        for (int attempt = 0; attempt < GivesBack && IdentityAt(folder_, name_) != identity_; ++attempt) {
+            const std::optional<std::string> own = attempt % 2 == 0 ? NameOfOwn(target) : target;
+            if (!own) {
+                // Gone from the folder: what came out goes back to the
+                // target, should that be free.
+                if (RenameWithoutReplacing(folder_, name_, target) == 0)
+                    Placed();
+                return;
+            }
+            ExchangeNames(folder_, name_, *own);
+        }
+        if (IdentityAt(folder_, name_) != identity_)
+            Placed(); // what the name holds is not this program's to remove
+    }
+
+    // The name in the folder that this program's file has, but the
+    // temporary's own: the target first.
+    std::optional<std::string> NameOfOwn(const std::string& target) const
+    {
+        if (IdentityAt(folder_, target) == identity_)
+            return target;
+        UniqueFd listing(::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        DIR* entries = listing ? ::fdopendir(listing.Get()) : nullptr;
+        if (entries == nullptr)
+            return std::nullopt;
+        listing.Release(); // the stream closes it
+        std::optional<std::string> found;
+        while (const dirent* entry = ::readdir(entries)) {
+            const std::string name = entry->d_name;
+            if (name != name_ && name != "." && name != ".." && IdentityAt(folder_, name) == identity_) {
+                found = name;
+                break;
+            }
+        }
+        ::closedir(entries);
+        return found;
+    }
+
     // Whether an unnamed file could be made here, and named later.
     bool CreateUnnamed(mode_t mode)
     {
@@ -267,18 +304,28 @@ private:
         if (::stat(ProcName(fd.Get()).c_str(), &seen) != 0 || ::fstat(fd.Get(), &own) != 0 ||
             IdentityOf(seen) != IdentityOf(own))
             return false;
-        return Adopt(std::move(fd)) == 0;
+        if (Adopt(std::move(fd)) != 0)
+            return false;
+        // Held before it has a name: nobody else can have it yet.
+        MarkInUse(mark_.Get());
+        return true;
     }
 
     static std::string ProcName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+    // Takes the file over, with a second descriptor of it that holds its
+    // mark until the end, however early the first closes.
     int Adopt(UniqueFd fd)
     {
         struct stat own {};
         if (::fstat(fd.Get(), &own) != 0)
             return errno;
+        UniqueFd mark(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
+        if (!mark)
+            return errno;
         identity_ = IdentityOf(own);
         fd_ = std::move(fd);
+        mark_ = std::move(mark);
         return 0;
     }
 
@@ -302,7 +349,7 @@ private:
     int UnderAFreeName(const Make& make)
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = RandomName();
+            std::string name = TemporaryName();
             const int error = make(name);
             if (error == EEXIST)
                 continue;
@@ -333,6 +380,7 @@ private:
     bool cleanOnSignals_;
     std::optional<SignalCleanup> cleanup_;
     UniqueFd fd_;
+    UniqueFd mark_; // the same file, held (MarkInUse) for as long as it may have a name
     FileIdentity identity_;
     std::string name_; // empty while the file has none
 };
@@ -397,6 +445,8 @@ ReplaceResult FileReplacer::Write(const ResolvedName& target, std::string_view b
     // default ACL give it, as any new file would: the mode is never read
     // from the process-wide umask, which another thread may be creating a
     // file under.
+    // What a killed write left here goes first.
+    RemoveLeftovers(target.folder.Get());
     Temporary temporary(target.folder.Get(), signals_ == Signals::CleanUp);
     if (const int error = temporary.Create(target.exists ? 0600 : 0666))
         return FolderFailure(error);
