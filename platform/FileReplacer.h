@@ -29,6 +29,7 @@ enum class ReplaceFailure {
     MissingFolder,  // the folder does not exist
     NoPermission,   // no right to write the file or into its folder
     ReadOnlyPlace,  // the folder lies on a read-only file system
+    NameRefused,    // the file system takes no file of this name (FAT and exFAT refuse "?", "*", ":" and the like)
     DiskFull,
     Other,
 };

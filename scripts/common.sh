@@ -19,6 +19,8 @@ ORDAVIA_PACKAGES=(
     dpkg-dev debhelper file lintian groff man-db
     weston qt6-wayland
     openbox xdotool
+    # the NTFS, exFAT and FAT file systems that tests make and mount
+    ntfs-3g exfatprogs exfat-fuse dosfstools fusefat
 )
 
 # What .ci/run's gates need on top: clang-format, and clang with libFuzzer and

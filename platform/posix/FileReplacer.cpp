@@ -121,13 +121,32 @@ std::optional<FileIdentity> IdentityAt(int folder, const std::string& name)
 }
 
 // The replaced file's owner and group, where this process may give them,
-// and its permissions, taken over by its replacement. The owner first, as
-// a change of owner clears the set-user-ID bit.
+// and its permissions, taken over by its replacement, where the file
+// system keeps them: FAT through FUSE has neither (ENOSYS), and a file
+// system that keeps no modes may refuse one it cannot hold (EPERM, on a
+// file this process owns). The replacement is then as private as it was
+// made. The owner first, as a change of owner clears the set-user-ID bit.
 int TakeOverOwnerAndPermissions(int fd, const struct stat& replaced)
 {
     if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0)
         ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid); // a group of this user's, at least
-    return ::fchmod(fd, replaced.st_mode & 07777) == 0 ? 0 : errno;
+    if (::fchmod(fd, replaced.st_mode & 07777) == 0 || Unsupported(errno) || errno == EPERM)
+        return 0;
+    return errno;
+}
+
+// Why a new file could not take its name in a folder where the temporary
+// could be made: a name that the file system refuses shows as a missing
+// file (exFAT), an invalid argument, or, where the temporary had a name of
+// its own there, a refusal (FAT through FUSE); a folder removed meanwhile
+// as a missing one.
+ReplaceResult NewNameFailure(int folder, int error, bool temporaryWasNamed)
+{
+    struct stat status {};
+    const bool folderGone = ::fstat(folder, &status) == 0 && status.st_nlink == 0;
+    if ((error == ENOENT && !folderGone) || error == EINVAL || error == EILSEQ || (error == EPERM && temporaryWasNamed))
+        return Failed(ReplaceFailure::NameRefused, error);
+    return FolderFailure(error);
 }
 
 // How many times what came out of a replacement that went wrong is given
@@ -190,6 +209,9 @@ public:
     }
 
     int Fd() const { return fd_.Get(); }
+
+    // Whether it has a name of its own.
+    bool Named() const { return !name_.empty(); }
 
     // 0, or the error number: the bytes are on the disk, and a named file
     // is closed, where a delayed write error can show (its mark stays).
@@ -480,7 +502,9 @@ ReplaceResult FileReplacer::Write(const ResolvedName& target, std::string_view b
         if (ReplaceResult placed = temporary.PlaceOver(target.name, IdentityOf(target.status)); !placed)
             return placed;
     } else if (const int error = temporary.PlaceAsNew(target.name)) {
-        return error == EEXIST ? Failed(ReplaceFailure::Changed, 0) : FolderFailure(error);
+        if (error == EEXIST)
+            return Failed(ReplaceFailure::Changed, 0);
+        return NewNameFailure(target.folder.Get(), error, temporary.Named());
     }
 
     // The new name reaches the disk with the folder.

@@ -41,9 +41,9 @@ RegularFileOpen OpenRegularFile(int folder, const std::string& name, bool follow
         fd = UniqueFd(::openat(folder, name.c_str(),
                                O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
         struct stat now {};
-        if (fd && (::fstat(fd.Get(), &now) != 0 || !S_ISREG(now.st_mode) ||
-                   IdentityOf(now) != IdentityOf(opened.status) ||
-                   ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK) != 0)) {
+        if (fd &&
+            (::fstat(fd.Get(), &now) != 0 || !S_ISREG(now.st_mode) || IdentityOf(now) != IdentityOf(opened.status) ||
+             ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK) != 0)) {
             fd.Reset();
             errno = 0;
         }

@@ -62,6 +62,9 @@ std::string CauseOf(const ReplaceResult& result)
         return "保存先は通常のファイルではありません（" + FileKindPhrase(result.fileKind) + "）。";
     case ReplaceFailure::NoPermission: return "このファイルまたはフォルダに書き込む権限がありません。";
     case ReplaceFailure::ReadOnlyPlace: return "保存先が読み取り専用です。";
+    case ReplaceFailure::NameRefused:
+        return "保存先のファイルシステムが、この名前を受け付けません（USB メモリなどの FAT や exFAT "
+               "では「?」「*」「:」などの文字が使えません）。別の名前を選んで下さい。";
     case ReplaceFailure::MissingFolder: return "保存先のフォルダがありません。";
     case ReplaceFailure::IsFolder: return "同じ名前のフォルダがあります。";
     case ReplaceFailure::DiskFull: return "ディスクの空き容量が足りません。";

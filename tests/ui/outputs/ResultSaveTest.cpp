@@ -577,6 +577,9 @@ void ResultSaveTest::eachFailureIsExplained_data()
     row("missing folder", ReplaceFailure::MissingFolder, ENOENT, u"保存先のフォルダがありません。");
     row("folder of that name", ReplaceFailure::IsFolder, EISDIR, u"同じ名前のフォルダがあります。");
     row("disk full", ReplaceFailure::DiskFull, ENOSPC, u"ディスクの空き容量が足りません。");
+    row("a name the file system refuses", ReplaceFailure::NameRefused, ENOENT,
+        u"保存先のファイルシステムが、この名前を受け付けません（USB メモリなどの FAT や exFAT "
+        u"では「?」「*」「:」などの文字が使えません）。別の名前を選んで下さい。");
     row("other", ReplaceFailure::Other, InputOutputError(),
         u"ファイルに書き込めませんでした（入出力エラーが起きました）。");
     row("other, no error known", ReplaceFailure::Other, 0, u"ファイルに書き込めませんでした。");
