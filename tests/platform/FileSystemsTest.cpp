@@ -6,8 +6,8 @@
 // only; each file system is skipped, with the reason, where the machine
 // cannot make it.
 
-#include "FileReplacer.h"
 #include "FileSystems.h"
+#include "FileReplacer.h"
 #include "FolderSnapshot.h"
 #include "HeldFiles.h"
 #include "TempFolder.h"
@@ -61,8 +61,8 @@ Keeps WhatItKeeps(const MountedFileSystem& mounted)
     Write(probe, "p");
     Keeps keeps;
     struct stat status {};
-    keeps.mode = ::chmod(probe.c_str(), 0640) == 0 && ::stat(probe.c_str(), &status) == 0 &&
-                 (status.st_mode & 07777) == 0640;
+    keeps.mode =
+        ::chmod(probe.c_str(), 0640) == 0 && ::stat(probe.c_str(), &status) == 0 && (status.st_mode & 07777) == 0640;
     keeps.owner = ::chown(probe.c_str(), 61001, 61002) == 0 && ::stat(probe.c_str(), &status) == 0 &&
                   status.st_uid == 61001 && status.st_gid == 61002;
     ::unlink(probe.c_str());
@@ -121,8 +121,8 @@ TEST_P(FileSystems, WritesWhatTheFileSystemTakes)
         ASSERT_TRUE(mounted_->MakeReadOnly()) << mounted.WhyNot();
     }
     std::cout << testing::NameOf(GetParam()) << " through " << mounted.How() << ": keeps modes "
-              << (keeps.mode ? "yes" : "no") << ", owners " << (keeps.owner ? "yes" : "no") << "; takes "
-              << japanese << " " << (takesJapanese ? "yes" : "no") << ", " << questionMark << " "
+              << (keeps.mode ? "yes" : "no") << ", owners " << (keeps.owner ? "yes" : "no") << "; takes " << japanese
+              << " " << (takesJapanese ? "yes" : "no") << ", " << questionMark << " "
               << (takesQuestionMark ? "yes" : "no") << "\n";
     auto expected = Snapshot(mounted.Folder());
 
@@ -133,10 +133,10 @@ TEST_P(FileSystems, WritesWhatTheFileSystemTakes)
     } writes[] = {
         {"old.txt", readOnly ? ReplaceFailure::ReadOnlyPlace : ReplaceFailure::None},
         {"new.txt", readOnly ? ReplaceFailure::ReadOnlyPlace : ReplaceFailure::None},
-        {japanese, readOnly ? ReplaceFailure::ReadOnlyPlace
+        {japanese, readOnly        ? ReplaceFailure::ReadOnlyPlace
                    : takesJapanese ? ReplaceFailure::None
                                    : ReplaceFailure::NameRefused},
-        {questionMark, readOnly ? ReplaceFailure::ReadOnlyPlace
+        {questionMark, readOnly            ? ReplaceFailure::ReadOnlyPlace
                        : takesQuestionMark ? ReplaceFailure::None
                                            : ReplaceFailure::NameRefused},
     };
@@ -206,14 +206,13 @@ TEST_P(FileSystems, RefusesANameThatChangedWhileWriting)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Every, FileSystems, ::testing::ValuesIn(testing::EveryFileSystem()),
-                         [](const auto& info) {
-                             std::string name = testing::NameOf(info.param);
-                             for (char& c : name)
-                                 if (c == '-')
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Every, FileSystems, ::testing::ValuesIn(testing::EveryFileSystem()), [](const auto& info) {
+    std::string name = testing::NameOf(info.param);
+    for (char& c : name)
+        if (c == '-')
+            c = '_';
+    return name;
+});
 
 } // namespace
 } // namespace ordavia

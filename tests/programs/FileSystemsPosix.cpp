@@ -210,8 +210,8 @@ bool MountedFileSystem::MountImage(const std::string& kernelType, const std::vec
 
 bool MountedFileSystem::MakeReadOnly()
 {
-    if (::mount("ordavia-test", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
-                "size=1m") == 0)
+    if (::mount("ordavia-test", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, "size=1m") ==
+        0)
         return true;
     return Fail(std::string("no read-only remount: ") + std::strerror(errno));
 }

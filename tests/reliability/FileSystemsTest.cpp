@@ -110,8 +110,9 @@ private slots:
             const Outcome outcome = rig.outputs.Save();
             if (readOnly) {
                 QCOMPARE(outcome, Outcome::Failed);
-                QVERIFY2(Q(rig.dialogs.messages.back().text).endsWith(QStringLiteral("原因：保存先が読み取り専用です。")),
-                         rig.dialogs.messages.back().text.c_str());
+                QVERIFY2(
+                    Q(rig.dialogs.messages.back().text).endsWith(QStringLiteral("原因：保存先が読み取り専用です。")),
+                    rig.dialogs.messages.back().text.c_str());
             } else {
                 QCOMPARE(outcome, Outcome::Done);
                 QVERIFY(IsResultSheet(ReadBytes(QString::fromStdString(at("result.txt"))).toStdString()));
@@ -154,7 +155,8 @@ private slots:
                      rig.dialogs.messages.back().text.c_str());
             const DatRun made = RunDat({"make", at("quiz.txt"), "-o", Str(QDir(folder).filePath(refusedName))});
             QCOMPARE(made.status, dat::ExitFailed);
-            QVERIFY2(QString::fromStdString(made.err).contains(QStringLiteral("受け付けない名前です")), made.err.c_str());
+            QVERIFY2(QString::fromStdString(made.err).contains(QStringLiteral("受け付けない名前です")),
+                     made.err.c_str());
             const editor::WriteResult saved =
                 editor::SaveQuestionFile(Str(QDir(folder).filePath(refusedName)), parsed.table, files);
             QVERIFY2(QString::fromStdString(saved.message).contains(QStringLiteral("受け付けない名前です")),
