@@ -69,17 +69,6 @@ Keeps WhatItKeeps(const MountedFileSystem& mounted)
     return keeps;
 }
 
-bool TakesName(const MountedFileSystem& mounted, const std::string& name)
-{
-    const std::string path = Path(mounted, name);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    ::unlink(path.c_str());
-    return true;
-}
-
 class FileSystems : public ::testing::TestWithParam<FileSystem> {
 protected:
     void SetUp() override
@@ -115,8 +104,8 @@ TEST_P(FileSystems, WritesWhatTheFileSystemTakes)
     }
     const std::string japanese = "公平な判断.txt";
     const std::string questionMark = "結果?.txt";
-    const bool takesJapanese = TakesName(mounted, japanese);
-    const bool takesQuestionMark = TakesName(mounted, questionMark);
+    const bool takesJapanese = testing::TakesName(mounted.Folder(), japanese);
+    const bool takesQuestionMark = testing::TakesName(mounted.Folder(), questionMark);
     if (readOnly) {
         ASSERT_TRUE(mounted_->MakeReadOnly()) << mounted.WhyNot();
     }

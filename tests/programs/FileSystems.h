@@ -19,6 +19,10 @@ inline const std::vector<FileSystem>& EveryFileSystem()
 
 const char* NameOf(FileSystem system);
 
+// Whether the file system under `folder` takes a file of this name, tried
+// with a file that goes again at once.
+bool TakesName(const std::string& folder, const std::string& name);
+
 // One file system made and mounted for one test, in a folder of the test's
 // own: tmpfs by the kernel; NTFS in an image file by mkntfs, mounted by the
 // kernel's ntfs3 where it has one, else by ntfs-3g; exFAT and FAT likewise,

@@ -109,6 +109,17 @@ const char* NameOf(FileSystem system)
     return "?";
 }
 
+bool TakesName(const std::string& folder, const std::string& name)
+{
+    const std::string path = folder + "/" + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(path.c_str());
+    return true;
+}
+
 MountedFileSystem::MountedFileSystem(FileSystem system, const std::string& work)
     : system_(system), work_(work), image_(work + "/image"), folder_(work + "/mounted")
 {

@@ -18,9 +18,7 @@
 #include <QTest>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <sstream>
-#include <unistd.h>
 
 using namespace ordavia;
 using namespace ordavia::uitest;
@@ -55,17 +53,6 @@ DatRun RunDat(const std::vector<std::string>& arguments)
     return run;
 }
 
-bool TakesName(const QString& folder, const QString& name)
-{
-    const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    ::unlink(path.constData());
-    return true;
-}
-
 } // namespace
 
 class FileSystemsTest : public QObject {
@@ -93,7 +80,7 @@ private slots:
         const auto at = [&](const char* name) { return Str(QDir(folder).filePath(QString::fromUtf8(name))); };
         const bool readOnly = system == FileSystem::ReadOnly;
         const QString refusedName = QStringLiteral("結果?.txt");
-        const bool refusesAName = !TakesName(folder, refusedName);
+        const bool refusesAName = !testing::TakesName(mounted.Folder(), Str(refusedName));
         QVERIFY(WriteBytes(QString::fromStdString(at("quiz.txt")), QByteArray::fromStdString(QuizSource())));
         if (readOnly) {
             // What the programs would replace is there before it turns read-only.
