@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ inline const std::vector<FileSystem>& EveryFileSystem()
 }
 
 const char* NameOf(FileSystem system);
+
+// Named in a test's listing by its name.
+inline void PrintTo(FileSystem system, std::ostream* out)
+{
+    *out << NameOf(system);
+}
 
 // Whether the file system under `folder` takes a file of this name, tried
 // with a file that goes again at once.

@@ -48,8 +48,8 @@ std::string StartedFromAConsole(const char* program, const std::string& argument
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
-                          &startup, &process))
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup,
+                          &process))
         return "not started";
     ::WaitForSingleObject(process.hProcess, 90000);
     ::CloseHandle(process.hThread);
