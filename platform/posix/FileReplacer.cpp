@@ -11,7 +11,6 @@
 #include "TemporaryFile.h"
 #include "UniqueFd.h"
 
-#include <array>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -194,8 +193,10 @@ public:
             UniqueFd fd(::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
             if (!fd)
                 return errno;
-            if (const int error = Adopt(std::move(fd)))
+            if (const int error = Adopt(std::move(fd))) {
+                ::unlinkat(folder_, name.c_str(), 0); // just made, and never written
                 return error;
+            }
             // Held before anything else is done with it; one that another
             // writer's clean-up holds, or removed by it meanwhile, is left
             // to it, and another name tried.
@@ -462,13 +463,14 @@ ReplaceResult FileReplacer::Write(const ResolvedName& target, std::string_view b
     if (target.exists && ::faccessat(target.folder.Get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
         return FolderFailure(errno);
 
+    // What a killed write left here goes first.
+    RemoveLeftovers(target.folder.Get());
+
     // A replacement is owner-only until every byte is there, then takes the
     // old file's mode. A new file gets what the umask or the folder's
     // default ACL give it, as any new file would: the mode is never read
     // from the process-wide umask, which another thread may be creating a
     // file under.
-    // What a killed write left here goes first.
-    RemoveLeftovers(target.folder.Get());
     Temporary temporary(target.folder.Get(), signals_ == Signals::CleanUp);
     if (const int error = temporary.Create(target.exists ? 0600 : 0666))
         return FolderFailure(error);

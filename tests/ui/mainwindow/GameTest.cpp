@@ -203,7 +203,7 @@ private slots:
 
         ProgramHarness game(folder.path());
         game.Start();
-        game.game.Open(QFile::encodeName(quiz).toStdString());
+        game.game.Open(quiz.toStdString());
         QVERIFY(game.state.quizLoaded);
         game.Press(BoardButton::Left);
         for (int n = 1; n <= 20; ++n)
