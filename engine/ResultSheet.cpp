@@ -54,7 +54,40 @@ std::string FirstCharacterCode(std::string_view handleName)
     return std::to_string(lead * 256 + trail - 65536);
 }
 
+// C0 and C1 controls, DEL, and the line and paragraph separators.
+bool IsControl(std::string_view character)
+{
+    if (character.size() == 1) {
+        const auto byte = static_cast<unsigned char>(character[0]);
+        return byte < 0x20 || byte == 0x7F;
+    }
+    const auto lead = static_cast<unsigned char>(character[0]);
+    const auto second = static_cast<unsigned char>(character[1]);
+    if (character.size() == 2)
+        return lead == 0xC2 && second >= 0x80 && second <= 0x9F;       // U+0080-U+009F
+    return character == "\xE2\x80\xA8" || character == "\xE2\x80\xA9"; // U+2028, U+2029
+}
+
 } // namespace
+
+SheetDataName DataNameInSheet(const Cell& dataName)
+{
+    const std::string name = DisplayText(dataName);
+    SheetDataName written;
+    for (std::string_view rest = name; !rest.empty();) {
+        const std::string_view character = utf8::First(rest);
+        rest.remove_prefix(character.size());
+        if (IsControl(character)) {
+            written.text += ControlStandIn;
+        } else if (cp932::Encode(character)) {
+            written.text += character;
+        } else {
+            written.text += LackingStandIn;
+            written.lacking = true;
+        }
+    }
+    return written;
+}
 
 std::optional<std::string> AskHandleName(DialogsInterface& dialogs)
 {
@@ -114,7 +147,7 @@ SheetLines MakeSheetLines(const GameState& state, std::string_view handleName)
 PreviewLines MakePreviewLines(const GameState& state, std::string_view handleName)
 {
     PreviewLines lines;
-    lines[PreviewLine::DataName] = std::string(DataNameLabel) + DisplayText(state.dataName);
+    lines[PreviewLine::DataName] = std::string(DataNameLabel) + DataNameInSheet(state.dataName).text;
     lines[PreviewLine::HandleName] = std::string(HandleNameLabel) + std::string(handleName);
     lines[PreviewLine::Score] = std::string(ScoreLabel) + DisplayText(state.score);
     lines[PreviewLine::Level] = std::string(LevelLabel) + state.levelTitle + std::string(LevelUnit);

@@ -32,6 +32,23 @@ std::string ResultCode(std::string_view handleName, double score);
 // byte sequence.
 std::string ResultCodeCharacter(long long code);
 
+// What the sheet writes for a control character of the data name (C0, DEL,
+// C1, U+2028 and U+2029), which would start a line of its own or act on a
+// screen: a character that shows, and that code page 932 has.
+inline constexpr std::string_view ControlStandIn = "〓";
+// What it writes for a character that code page 932 lacks, as Windows
+// writes such a character of a name in its code page.
+inline constexpr std::string_view LackingStandIn = "?";
+
+// The data name as the sheet writes it: the display text of the name, its
+// control characters and the characters that code page 932 lacks (bytes
+// that are not UTF-8 among them) written as their stand-ins.
+struct SheetDataName {
+    std::string text;
+    bool lacking = false; // a character was written as LackingStandIn
+};
+SheetDataName DataNameInSheet(const Cell& dataName);
+
 // The lines of the result sheet, top to bottom; the third is left empty.
 struct SheetLine {
     static constexpr std::size_t DataName = 0, HandleName = 1, Gap = 2, Score = 3, Level = 4, ResultCode = 5;
@@ -45,7 +62,8 @@ struct PreviewLine {
 };
 using PreviewLines = std::array<std::string, 5>;
 
-// The six lines of the result sheet (saved and printed).
+// The six lines of the result sheet (saved and printed); the data name as
+// DataNameInSheet writes it, so that the sheet always has its six lines.
 SheetLines MakeSheetLines(const GameState& state, std::string_view handleName);
 
 // The five lines of the preview: sheet lines 1, 2, 4 (without "点"), 5, 6.

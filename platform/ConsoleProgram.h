@@ -29,7 +29,10 @@ public:
     // Standard output and standard error, for UTF-8 text. Where they lead
     // to a file or a pipe, the bytes go unchanged, on Windows too (no CR
     // before a line end). On a Windows console the text goes as characters
-    // (WriteConsoleW), which the console shows whatever its code page.
+    // (WriteConsoleW), which the console shows whatever its code page; a
+    // program of the windows subsystem, which Windows starts without
+    // standard handles, writes to the console of the program that started
+    // it, reached at the first write (a write fails where there is none).
     std::ostream& Out();
     std::ostream& Err();
 

@@ -29,6 +29,7 @@ enum class ReplaceFailure {
     MissingFolder,  // the folder does not exist
     NoPermission,   // no right to write the file or into its folder
     ReadOnlyPlace,  // the folder lies on a read-only file system
+    NameRefused,    // the file system takes no file of this name (FAT and exFAT refuse "?", "*", ":" and the like)
     DiskFull,
     Other,
 };
@@ -67,7 +68,9 @@ struct CheckResult : ReplaceResult {
 
 // Puts a whole file in place in one step: afterwards the path names either
 // the complete new file or, after a failure, exactly what it named before,
-// and nothing else is left in its folder.
+// and nothing else is left in its folder. On POSIX a write first removes
+// what writers killed half-way left in the folder under a temporary's name
+// (regular files of one link, this user's, that no running writer holds).
 //
 // The name is resolved once, as the system's own open would resolve it,
 // and what it resolves to is then checked, written beside and put in place

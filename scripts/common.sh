@@ -26,6 +26,8 @@ ORDAVIA_PACKAGES=(
     dpkg-dev debhelper file lintian blhc groff man-db
     weston
     openbox xdotool
+    # the NTFS, exFAT and FAT file systems that tests make and mount
+    ntfs-3g exfatprogs exfat-fuse dosfstools fusefat
 )
 
 # What scripts/package needs on top: a clean chroot of Debian 12 to build

@@ -82,10 +82,17 @@ std::optional<Arguments> ReadArguments(const Command& command, std::span<const s
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        const Option* option = optionsEnded ? nullptr : FindOption(command, argument);
-        if (optionsEnded) {
+        const Option* option = FindOption(command, argument);
+        // After "--" every argument is an operand, but for an option with
+        // a value that has not been given yet and has its value after it:
+        // "make -- -source.txt -o quiz.dat" names its output as the usage
+        // shows it.
+        if (optionsEnded && option != nullptr &&
+            (!option->takesValue || read.Has(option->name) || i + 1 == arguments.size()))
+            option = nullptr;
+        if (optionsEnded && option == nullptr) {
             read.operands.push_back(argument);
-        } else if (argument == "--") {
+        } else if (!optionsEnded && argument == "--") {
             optionsEnded = true;
         } else if (option != nullptr) {
             if (option->takesValue && i + 1 == arguments.size()) {

@@ -161,6 +161,9 @@ std::string ReplaceFailureMessage(const std::string& output, const ReplaceResult
     case ReplaceFailure::NotRegularFile:
         return target + "は通常のファイルではありません（" + FileKindPhrase(result.fileKind) +
                "）。デバイス、名前付きパイプ、ソケットは置き換えません。";
+    case ReplaceFailure::NameRefused:
+        return target + "は、出力先のファイルシステムが受け付けない名前です（FAT や exFAT では「?」「*」「:」"
+                        "などの文字が使えません）。別の名前を指定して下さい。";
     default: return Quoted(output) + "を書き込めません（" + ErrorPhrase(result.errorNumber) + "）。";
     }
 }

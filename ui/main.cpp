@@ -6,7 +6,6 @@
 #include "CommandLine.h"
 #include "ConsoleProgram.h"
 #include "GameProgram.h"
-#include "ProgramArguments.h"
 #include "ProgramLook.h"
 #include "QtText.h"
 #include "SystemGamePlatform.h"
@@ -21,17 +20,15 @@ using namespace ordavia::ui;
 int main(int argc, char** argv)
 {
     // What --help, --version and a wrong command line say reaches a Windows
-    // console as characters, whatever its code page.
+    // console as characters, whatever its code page; all three are said
+    // before the toolkit starts, which then reads only its own options.
     ConsoleProgram console(argc, argv);
-    if (const auto answered = AnswerOnTerminal(argc, argv, commandline::Game, console.Out()))
-        return *answered;
+    const CommandLine line = ReadCommandLine(console.Arguments(), commandline::Game, console.Out(), console.Err());
+    if (line.exitStatus)
+        return *line.exitStatus;
     PreferJapaneseFallbackFonts();
-    QApplication application(argc, argv);
-    // The toolkit has taken its own options out of argv by now.
-    const ProgramArguments arguments(argc, argv);
-    const Operands operands = ReadOperands(arguments.Count(), arguments.Values(), commandline::Game, console.Err());
-    if (operands.exitStatus)
-        return *operands.exitStatus;
+    ToolkitArguments toolkit(argc, argv, console.Arguments(), line);
+    QApplication application(toolkit.Count(), toolkit.Values());
     QApplication::setApplicationName(FromUtf8(ApplicationTitle));
     QApplication::setDesktopFileName(QStringLiteral("ordavia"));
     if (!SetUpProgramLook(application))
@@ -43,8 +40,8 @@ int main(int argc, char** argv)
     // Loading runs the reset, and the board opens on its title screen.
     game.Start();
     // A file named on the command line loads as the open dialog's choice.
-    if (operands.file)
-        game.Open(*operands.file);
+    if (line.file)
+        game.Open(*line.file);
 
     // The program runs while any of its windows is loaded.
     return application.exec();

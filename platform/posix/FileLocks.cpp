@@ -1,6 +1,7 @@
 #include "FileLocks.h"
 
 #include "FileStatus.h"
+#include "RegularFiles.h"
 #include "UniqueFd.h"
 
 #include <cerrno>
@@ -21,12 +22,13 @@ void HoldReadLock(int fd)
 
 bool LockedByOthers(int folder, const std::string& name, FileIdentity identity)
 {
-    UniqueFd fd(::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-    if (!fd)
-        return false; // unreadable here, so no game of this user holds it
-    struct stat status {};
-    if (::fstat(fd.Get(), &status) != 0 || IdentityOf(status) != identity)
+    // Only the regular file itself is opened: a pipe put in its place is not.
+    const RegularFileOpen opened = OpenRegularFile(folder, name, false);
+    if (!opened)
+        return false; // unreadable here, so no game of this user holds it, or no longer a file
+    if (IdentityOf(opened.status) != identity)
         return false; // changed under us; the check before the rename sees it
+    const UniqueFd& fd = opened.fd;
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;

@@ -3,6 +3,7 @@
 #include "FileLocks.h"
 #include "FileStatus.h"
 #include "HeldFiles.h"
+#include "Leftovers.h"
 #include "NameResolution.h"
 #include "Renames.h"
 #include "SignalCleanup.h"
@@ -10,12 +11,10 @@
 #include "TemporaryFile.h"
 #include "UniqueFd.h"
 
-#include <array>
 #include <cerrno>
-#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -121,41 +120,45 @@ std::optional<FileIdentity> IdentityAt(int folder, const std::string& name)
 }
 
 // The replaced file's owner and group, where this process may give them,
-// and its permissions, taken over by its replacement. The owner first, as
-// a change of owner clears the set-user-ID bit.
+// and its permissions, taken over by its replacement, where the file
+// system keeps them: FAT through FUSE has neither (ENOSYS), and a file
+// system that keeps no modes may refuse one it cannot hold (EPERM, on a
+// file this process owns). The replacement is then as private as it was
+// made. The owner first, as a change of owner clears the set-user-ID bit.
 int TakeOverOwnerAndPermissions(int fd, const struct stat& replaced)
 {
     if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0)
         ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid); // a group of this user's, at least
-    return ::fchmod(fd, replaced.st_mode & 07777) == 0 ? 0 : errno;
+    if (::fchmod(fd, replaced.st_mode & 07777) == 0 || Unsupported(errno) || errno == EPERM)
+        return 0;
+    return errno;
 }
 
-std::string RandomName()
+// Why a new file could not take its name in a folder where the temporary
+// could be made: a name that the file system refuses shows as a missing
+// file (exFAT), an invalid argument, or, where the temporary had a name of
+// its own there, a refusal (FAT through FUSE); a folder removed meanwhile
+// as a missing one.
+ReplaceResult NewNameFailure(int folder, int error, bool temporaryWasNamed)
 {
-    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::array<unsigned char, 6> random{};
-    if (::getrandom(random.data(), random.size(), GRND_NONBLOCK) != static_cast<ssize_t>(random.size())) {
-        // Early in boot; the name only has to be unlikely to be taken.
-        const auto seed = static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(::time(nullptr));
-        for (std::size_t i = 0; i < random.size(); ++i)
-            random[i] = static_cast<unsigned char>(seed >> (i * 5));
-    }
-    std::string name(FileReplacer::TemporaryPrefix);
-    for (unsigned char byte : random)
-        name += Letters[byte % (sizeof Letters - 1)];
-    return name;
+    struct stat status {};
+    const bool folderGone = ::fstat(folder, &status) == 0 && status.st_nlink == 0;
+    if ((error == ENOENT && !folderGone) || error == EINVAL || error == EILSEQ || (error == EPERM && temporaryWasNamed))
+        return Failed(ReplaceFailure::NameRefused, error);
+    return FolderFailure(error);
 }
-static_assert(FileReplacer::TemporaryPrefix.size() + 6 <= SignalCleanup::MaxName);
 
-// How many times a replacement that came out wrong is swapped back before
-// it is left where it is: each swap takes whatever the name holds then,
-// which only another program swapping the same name keeps changing.
-constexpr int SwapsBack = 64;
+// How many times what came out of a replacement that went wrong is given
+// back before it is left where it is: each time it goes to wherever this
+// program's file is then, which only another program renaming the same
+// names keeps moving.
+constexpr int GivesBack = 64;
 
 // The temporary file beside the target: without a name until it is
-// complete where the file system allows it (so that not even a kill -9
-// leaves it behind), else under a short random name, removed on every way
-// out but the one that puts it in place.
+// complete where the file system allows it, else under a short random
+// name, removed on every way out but the one that puts it in place. While
+// it has a name its writer holds it (MarkInUse), so that what a kill
+// leaves of it is known by more than its name (RemoveLeftovers).
 class Temporary {
 public:
     Temporary(int folder, bool cleanOnSignals) : folder_(folder), cleanOnSignals_(cleanOnSignals)
@@ -173,6 +176,8 @@ public:
                 ::unlinkat(folder_, name_.c_str(), 0);
             Forget();
         }
+        // Let go of last, once it has no name.
+        mark_.Reset();
     }
 
     Temporary(const Temporary&) = delete;
@@ -186,14 +191,31 @@ public:
         SignalsHeld held(cleanOnSignals_);
         return UnderAFreeName([&](const std::string& name) {
             UniqueFd fd(::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-            return fd ? Adopt(std::move(fd)) : errno;
+            if (!fd)
+                return errno;
+            if (const int error = Adopt(std::move(fd))) {
+                ::unlinkat(folder_, name.c_str(), 0); // just made, and never written
+                return error;
+            }
+            // Held before anything else is done with it; one that another
+            // writer's clean-up holds, or removed by it meanwhile, is left
+            // to it, and another name tried.
+            if (MarkInUse(mark_.Get()) == EWOULDBLOCK || IdentityAt(folder_, name) != identity_) {
+                fd_.Reset();
+                mark_.Reset();
+                return EEXIST;
+            }
+            return 0;
         });
     }
 
     int Fd() const { return fd_.Get(); }
 
+    // Whether it has a name of its own.
+    bool Named() const { return !name_.empty(); }
+
     // 0, or the error number: the bytes are on the disk, and a named file
-    // is closed, where a delayed write error can show.
+    // is closed, where a delayed write error can show (its mark stays).
     int Finish()
     {
         if (::fsync(fd_.Get()) != 0)
@@ -241,20 +263,58 @@ public:
             Placed();
             return {};
         }
-        // Swapped back until this program's file comes out again: the name
-        // may have changed once more in between.
-        for (int swap = 0; swap < SwapsBack && IdentityAt(folder_, name_) != identity_; ++swap)
-            if (ExchangeNames(folder_, name_, target) != 0)
-                break;
-        // The checked file is never left under the temporary name.
-        if (IdentityAt(folder_, name_) == replaced)
-            ExchangeNames(folder_, name_, target);
-        if (IdentityAt(folder_, name_) != identity_)
-            Placed(); // what the name holds is not this program's to remove
+        GiveBack(target);
         return Failed(ReplaceFailure::Changed, 0);
     }
 
 private:
+    // What came out under the temporary's name is another's: it goes where
+    // this program's file is now (at the target, unless another program
+    // has moved it on since), and this program's file comes out in its
+    // place, to be removed; every other time it goes to the target, should
+    // another program keep moving this program's file just before each
+    // swap. Nothing else is ever left under the temporary's name, and no
+    // name is touched but the target and the one this program's file has.
+    void GiveBack(const std::string& target)
+    {
+        for (int attempt = 0; attempt < GivesBack && IdentityAt(folder_, name_) != identity_; ++attempt) {
+            const std::optional<std::string> own = attempt % 2 == 0 ? NameOfOwn(target) : target;
+            if (!own) {
+                // Gone from the folder: what came out goes back to the
+                // target, should that be free.
+                if (RenameWithoutReplacing(folder_, name_, target) == 0)
+                    Placed();
+                return;
+            }
+            ExchangeNames(folder_, name_, *own);
+        }
+        if (IdentityAt(folder_, name_) != identity_)
+            Placed(); // what the name holds is not this program's to remove
+    }
+
+    // The name in the folder that this program's file has, but the
+    // temporary's own: the target first.
+    std::optional<std::string> NameOfOwn(const std::string& target) const
+    {
+        if (IdentityAt(folder_, target) == identity_)
+            return target;
+        UniqueFd listing(::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        DIR* entries = listing ? ::fdopendir(listing.Get()) : nullptr;
+        if (entries == nullptr)
+            return std::nullopt;
+        listing.Release(); // the stream closes it
+        std::optional<std::string> found;
+        while (const dirent* entry = ::readdir(entries)) {
+            const std::string name = entry->d_name;
+            if (name != name_ && name != "." && name != ".." && IdentityAt(folder_, name) == identity_) {
+                found = name;
+                break;
+            }
+        }
+        ::closedir(entries);
+        return found;
+    }
+
     // Whether an unnamed file could be made here, and named later.
     bool CreateUnnamed(mode_t mode)
     {
@@ -267,18 +327,28 @@ private:
         if (::stat(ProcName(fd.Get()).c_str(), &seen) != 0 || ::fstat(fd.Get(), &own) != 0 ||
             IdentityOf(seen) != IdentityOf(own))
             return false;
-        return Adopt(std::move(fd)) == 0;
+        if (Adopt(std::move(fd)) != 0)
+            return false;
+        // Held before it has a name: nobody else can have it yet.
+        MarkInUse(mark_.Get());
+        return true;
     }
 
     static std::string ProcName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+    // Takes the file over, with a second descriptor of it that holds its
+    // mark until the end, however early the first closes.
     int Adopt(UniqueFd fd)
     {
         struct stat own {};
         if (::fstat(fd.Get(), &own) != 0)
             return errno;
+        UniqueFd mark(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
+        if (!mark)
+            return errno;
         identity_ = IdentityOf(own);
         fd_ = std::move(fd);
+        mark_ = std::move(mark);
         return 0;
     }
 
@@ -302,7 +372,7 @@ private:
     int UnderAFreeName(const Make& make)
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = RandomName();
+            std::string name = TemporaryName();
             const int error = make(name);
             if (error == EEXIST)
                 continue;
@@ -333,6 +403,7 @@ private:
     bool cleanOnSignals_;
     std::optional<SignalCleanup> cleanup_;
     UniqueFd fd_;
+    UniqueFd mark_; // the same file, held (MarkInUse) for as long as it may have a name
     FileIdentity identity_;
     std::string name_; // empty while the file has none
 };
@@ -392,6 +463,9 @@ ReplaceResult FileReplacer::Write(const ResolvedName& target, std::string_view b
     if (target.exists && ::faccessat(target.folder.Get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
         return FolderFailure(errno);
 
+    // What a killed write left here goes first.
+    RemoveLeftovers(target.folder.Get());
+
     // A replacement is owner-only until every byte is there, then takes the
     // old file's mode. A new file gets what the umask or the folder's
     // default ACL give it, as any new file would: the mode is never read
@@ -430,7 +504,9 @@ ReplaceResult FileReplacer::Write(const ResolvedName& target, std::string_view b
         if (ReplaceResult placed = temporary.PlaceOver(target.name, IdentityOf(target.status)); !placed)
             return placed;
     } else if (const int error = temporary.PlaceAsNew(target.name)) {
-        return error == EEXIST ? Failed(ReplaceFailure::Changed, 0) : FolderFailure(error);
+        if (error == EEXIST)
+            return Failed(ReplaceFailure::Changed, 0);
+        return NewNameFailure(target.folder.Get(), error, temporary.Named());
     }
 
     // The new name reaches the disk with the folder.

@@ -2,6 +2,7 @@
 
 #include "FileLocks.h"
 #include "FileStatus.h"
+#include "RegularFiles.h"
 #include "SystemErrors.h"
 #include "UniqueFd.h"
 
@@ -99,30 +100,19 @@ HeldFiles::~HeldFiles() = default;
 OpenResult HeldFiles::Open(const std::string& path)
 {
     // Looked at first: opening a device or a pipe can do something of its
-    // own (rewind a tape, wake a writer), so only a regular file is opened.
-    struct stat named {};
-    if (::stat(path.c_str(), &named) != 0)
-        return RefusedByErrno(errno);
-    if (!S_ISREG(named.st_mode))
+    // own (rewind a tape, wake a writer), so only a regular file is opened,
+    // and only the one that was looked at.
+    RegularFileOpen opened = OpenRegularFile(AT_FDCWD, path, true);
+    if (!opened) {
+        if (opened.errorNumber != 0)
+            return RefusedByErrno(opened.errorNumber);
         return Refused(OpenFailure::NotRegularFile);
-    // O_NONBLOCK: should a named pipe take the file's place in between, the
-    // open does not wait for a writer.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd)
-        return RefusedByErrno(errno);
-    struct stat status {};
-    if (::fstat(fd.Get(), &status) != 0)
-        return RefusedByErrno(errno);
-    if (!S_ISREG(status.st_mode) || IdentityOf(status) != IdentityOf(named))
-        return Refused(OpenFailure::NotRegularFile);
-    const int flags = ::fcntl(fd.Get(), F_GETFL);
-    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return RefusedByErrno(errno);
+    }
     // Held with a read lock for as long as it is open, so that another
     // process (a second game, ordavia-dat) can tell that the file is in play.
-    HoldReadLock(fd.Get());
-    const int descriptor = fd.Get();
-    return {std::make_unique<HeldFile>(descriptor, std::move(fd), status, registry_), {}};
+    HoldReadLock(opened.fd.Get());
+    const int descriptor = opened.fd.Get();
+    return {std::make_unique<HeldFile>(descriptor, std::move(opened.fd), opened.status, registry_), {}};
 }
 
 OpenResult HeldFiles::Adopt(std::FILE* stream)

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio> // renameat2
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ordavia {
@@ -15,9 +16,16 @@ int RenameWithoutReplacing(int folder, const std::string& from, const std::strin
         return errno;
     // A file system without the flag: a second link, then the old one
     // goes. A taken name refuses the link.
-    if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0)
+    if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) == 0)
+        return ::unlinkat(folder, from.c_str(), 0) == 0 ? 0 : errno;
+    if (!Unsupported(errno) && errno != EPERM) // EPERM: no links on this file system
         return errno;
-    return ::unlinkat(folder, from.c_str(), 0) == 0 ? 0 : errno;
+    struct stat taken {};
+    if (::fstatat(folder, to.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0 ? 0 : errno;
 }
 
 int ExchangeNames(int folder, const std::string& first, const std::string& second)

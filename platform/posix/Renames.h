@@ -7,7 +7,9 @@ namespace ordavia {
 // Renames within one open folder. Each returns 0, or the error number.
 
 // `from` takes the name `to` only while nothing has it: EEXIST when it is
-// taken.
+// taken. Where the file system can neither rename without replacing nor
+// make a second link (FAT, exFAT), the name is looked at just before an
+// ordinary rename.
 int RenameWithoutReplacing(int folder, const std::string& from, const std::string& to);
 
 // The two names swap what they lead to, in one step. EINVAL (or ENOSYS)

@@ -34,7 +34,8 @@ std::string ErrorPhrase(int number)
     case ENODEV: return std::string(phrase::NoDevice);
     case EAGAIN: return std::string(phrase::TryAgain);
     case EINVAL: return std::string(phrase::NotPossible);
-    case EOPNOTSUPP: return std::string(phrase::NotOnThisFileSystem);
+    case EOPNOTSUPP:
+    case ENOSYS: return std::string(phrase::NotOnThisFileSystem);
     case ESTALE: return std::string(phrase::NetworkFileGone);
     default: return UnknownErrorPhrase(number);
     }

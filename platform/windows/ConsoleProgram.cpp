@@ -28,9 +28,44 @@ std::vector<std::string> CommandLineArguments()
     return utf8;
 }
 
+bool IsConsole(HANDLE handle)
+{
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetConsoleMode(handle, &mode);
+}
+
+// Whether a standard handle leads anywhere: a program of the windows
+// subsystem started from a console without redirection has none.
+bool Leads(HANDLE handle)
+{
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+        return false;
+    ::SetLastError(NO_ERROR);
+    return ::GetFileType(handle) != FILE_TYPE_UNKNOWN || ::GetLastError() == NO_ERROR;
+}
+
+// The console of the program that started this one, reached the first time
+// something is written there: a program of the windows subsystem gets no
+// console of its own, so what --help says would go nowhere. Null where
+// there is none (started from Explorer). Once for the process; the handle
+// stays open until the end.
+HANDLE StartingConsole()
+{
+    static const HANDLE console = [] {
+        // Attached already where the system gave the program a console.
+        if (!::AttachConsole(ATTACH_PARENT_PROCESS) && ::GetLastError() != ERROR_ACCESS_DENIED)
+            return HANDLE(nullptr);
+        const HANDLE output = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        return IsConsole(output) ? output : HANDLE(nullptr);
+    }();
+    return console;
+}
+
 // UTF-8 text written to a console as characters: what the console shows
 // then does not depend on its code page. A character split between two
-// writes waits for the rest of it.
+// writes waits for the rest of it. Without a console given, the starting
+// program's is reached at the first write.
 class ConsoleBuffer : public std::streambuf {
 public:
     explicit ConsoleBuffer(HANDLE console) : console_(console) {}
@@ -57,6 +92,12 @@ protected:
 
     int sync() override
     {
+        if (pending_.empty())
+            return 0;
+        if (console_ == nullptr)
+            console_ = StartingConsole();
+        if (console_ == nullptr)
+            return -1; // nowhere to write it
         const std::size_t whole = WholeCharacters();
         const std::wstring wide = ToUtf16Shown(std::string_view(pending_).substr(0, whole));
         pending_.erase(0, whole);
@@ -92,12 +133,6 @@ private:
     std::string pending_;
 };
 
-bool IsConsole(HANDLE handle)
-{
-    DWORD mode = 0;
-    return handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetConsoleMode(handle, &mode);
-}
-
 } // namespace
 
 struct ConsoleProgram::Streams {
@@ -115,12 +150,14 @@ ConsoleProgram::ConsoleProgram(int, char**) : arguments_(CommandLineArguments())
     ::_setmode(::_fileno(stdin), _O_BINARY);
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
-    if (const HANDLE console = ::GetStdHandle(STD_OUTPUT_HANDLE); IsConsole(console)) {
-        streams_->outBuffer = std::make_unique<ConsoleBuffer>(console);
+    // A console as characters; a file or a pipe as bytes (the C library's
+    // streams); no handle at all, the starting program's console.
+    if (const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE); IsConsole(output) || !Leads(output)) {
+        streams_->outBuffer = std::make_unique<ConsoleBuffer>(IsConsole(output) ? output : nullptr);
         streams_->out = std::make_unique<std::ostream>(streams_->outBuffer.get());
     }
-    if (const HANDLE console = ::GetStdHandle(STD_ERROR_HANDLE); IsConsole(console)) {
-        streams_->errBuffer = std::make_unique<ConsoleBuffer>(console);
+    if (const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE); IsConsole(error) || !Leads(error)) {
+        streams_->errBuffer = std::make_unique<ConsoleBuffer>(IsConsole(error) ? error : nullptr);
         streams_->err = std::make_unique<std::ostream>(streams_->errBuffer.get());
         streams_->err->setf(std::ios::unitbuf);
     }

@@ -63,6 +63,7 @@ ReplaceResult FolderFailure(DWORD error)
     case ERROR_NETWORK_ACCESS_DENIED:
     case ERROR_PRIVILEGE_NOT_HELD: return Failed(ReplaceFailure::NoPermission, error);
     case ERROR_WRITE_PROTECT: return Failed(ReplaceFailure::ReadOnlyPlace, error);
+    case ERROR_INVALID_NAME: return Failed(ReplaceFailure::NameRefused, error);
     case ERROR_CANT_RESOLVE_FILENAME:
     case ERROR_STOPPED_ON_SYMLINK: return Failed(ReplaceFailure::Unresolvable, error);
     case ERROR_DISK_FULL:

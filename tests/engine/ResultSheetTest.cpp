@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ordavia {
 namespace {
 
@@ -60,8 +62,12 @@ TEST(ResultCode, FirstCharacterAndTwoScoreCharacters)
         {"A", 193,
          "65"
          "｡"
-         "ﾁ"},                         // 161 is ｡, 193 is ﾁ
-        {"A", 130, "65b？"},           // 130 is a lead byte
+         "ﾁ"},               // 161 is ｡, 193 is ﾁ
+        {"A", 130, "65b？"}, // 130 is a lead byte
+        // The last half-width katakana, 223, and the lead byte after it.
+        {"A", 223, "65ｿﾟ"},            // 191 is ｿ, 223 is ﾟ
+        {"A", -1, "65ﾟ？"},            // -33 wraps to 223, -1 to 255
+        {"A", 224, "65ﾀ？"},           // 192 is ﾀ, 224 a lead byte
         {"A", 32 + 161 + 256, "65｡ﾁ"}, // codes wrap modulo 256
     };
     for (const CodeCase& c : cases) {
@@ -135,17 +141,63 @@ TEST(ResultSheet, ExactBytes)
     }
 }
 
+std::string Sjis(std::string_view utf8)
+{
+    return *cp932::Encode(utf8).bytes;
+}
+
 TEST(ResultSheet, LineWithoutCodePageFormIsAnError)
 {
-    const GameState state = Result(Cell("测试"), 50, "社会人"); // 测 is a simplified form with no code
-    const cp932::EncodeResult sheet = EncodeSheet(MakeSheetLines(state, "x"));
+    const GameState state = Result(Cell("公平"), 50, "社会人");
+    const cp932::EncodeResult sheet =
+        EncodeSheet(MakeSheetLines(state, "测试")); // 测 is a simplified form with no code
     EXPECT_FALSE(sheet.bytes.has_value());
     EXPECT_EQ(sheet.badCharacter, "测");
 }
 
-std::string Sjis(std::string_view utf8)
+// A question file's name is whatever the file system took: its control
+// characters would add lines of their own to the sheet, and a character
+// that code page 932 lacks would keep the sheet from being written at all.
+TEST(ResultSheet, DataNameKeepsTheSheetToItsSixLines)
 {
-    return *cp932::Encode(utf8).bytes;
+    const struct {
+        const char* name;
+        std::string dataName;
+        std::string written;
+        bool lacking;
+    } cases[] = {
+        {"a plain name", "公平な判断", "公平な判断", false},
+        {"CR LF and ESC", "a\r\nb\x1b", "a〓〓b〓", false},
+        {"a made-up score line", "x\r\nあなたの点数は：　100点", "x〓〓あなたの点数は：　100点", false},
+        {"NUL, TAB and DEL", std::string("n\0u\tl\x7f", 6), "n〓u〓l〓", false},
+        {"C1: U+0085 and U+009F", "a\u0085b\u009f", "a〓b〓", false},
+        {"the line and paragraph separators", "a\u2028b\u2029", "a〓b〓", false},
+        {"a character code page 932 lacks", "b😀", "b?", true},
+        {"two that it lacks", "测试.v2", "??.v2", true},
+        {"bytes that are not UTF-8", "\x8c\xf6\x95\xbd", "????", true},
+        {"a look-alike that it maps", "波〜", "波〜", false},
+        {"half-width katakana", "ｸｲｽﾞ", "ｸｲｽﾞ", false},
+        {"a control and a character it lacks", "\x1b[31m😀", "〓[31m?", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SheetDataName written = DataNameInSheet(Cell(c.dataName));
+        EXPECT_EQ(written.text, c.written);
+        EXPECT_EQ(written.lacking, c.lacking);
+
+        const cp932::EncodeResult sheet = EncodeSheet(MakeSheetLines(Result(Cell(c.dataName), 85, "社会人"), "T"));
+        ASSERT_TRUE(sheet.bytes.has_value()) << sheet.badCharacter;
+        EXPECT_EQ(sheet.bytes->substr(0, sheet.bytes->find("\r\n")), Sjis("データ名：　" + c.written));
+        const std::string text = cp932::Decode(*sheet.bytes);
+        std::size_t lineEnds = 0;
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+            ++lineEnds;
+        EXPECT_EQ(lineEnds, 6u);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
+        EXPECT_TRUE(IsResultSheet(*sheet.bytes));
+        EXPECT_EQ(MakePreviewLines(Result(Cell(c.dataName), 85, "社会人"), "T")[PreviewLine::DataName],
+                  "データ名：　" + c.written);
+    }
 }
 
 // What the save replaces without asking: the sheets it writes, whatever

@@ -6,6 +6,7 @@
 // reason; Windows' own ways are in windows/FileReplacerWindowsTest.cpp.
 
 #include "FileReplacer.h"
+#include "FolderSnapshot.h"
 #include "HeldFiles.h"
 #include "SecondGame.h"
 #include "TempFolder.h"
@@ -29,15 +30,13 @@
 #include <vector>
 
 #ifndef _WIN32
+#include "SystemCallFilters.h"
 #include "TemporaryFile.h"
 #include "UniqueFd.h"
 
 #include <fcntl.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -56,27 +55,7 @@ const std::string Bytes = "new bytes\r\n";
 const std::string Old = "old bytes\r\n";
 const std::string LongestName = std::string(251, 'n') + ".dat";
 
-// Every entry under a folder with what it is: a file's bytes, a link's
-// target, or the kind of anything else.
-std::map<std::string, std::string> Snapshot(const fs::path& folder)
-{
-    std::map<std::string, std::string> entries;
-    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
-        const fs::path& path = it->path();
-        const std::u8string relative = path.lexically_relative(folder).generic_u8string();
-        const std::string name(relative.begin(), relative.end());
-        const auto status = fs::symlink_status(path);
-        if (fs::is_symlink(status)) {
-            entries[name] = "-> " + fs::read_symlink(path).string();
-        } else if (fs::is_regular_file(status)) {
-            std::ifstream in(path, std::ios::binary);
-            entries[name] = std::string(std::istreambuf_iterator<char>(in), {});
-        } else {
-            entries[name] = "type " + std::to_string(static_cast<int>(status.type()));
-        }
-    }
-    return entries;
-}
+using testing::Snapshot;
 
 class ReplacerFixture : public ::testing::Test {
 public:
@@ -451,35 +430,7 @@ TEST_F(ReplacerFixture, RefusesANameTakenWhileWriting)
     EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"result.txt", "theirs\r\n"}}));
 }
 
-// The kernel answers as a file system without unnamed files and without
-// swapping two names would, for this process alone: the writer's other way.
-void WithoutUnnamedFilesOrSwaps()
-{
-#if defined(__x86_64__)
-    constexpr unsigned TmpFileFlag = __O_TMPFILE & ~O_DIRECTORY;
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, TmpFileFlag, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[4])),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_EXCHANGE, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-        ::_exit(99);
-#else
-    ::_exit(98);
-#endif
-}
+using testing::WithoutUnnamedFilesOrSwaps;
 
 // Whether the folder takes unnamed files, as tmpfs, ext4, xfs and btrfs do.
 bool TakesUnnamedFiles(const fs::path& folder)
@@ -734,7 +685,8 @@ TEST_F(ReplacerFixture, AKillMidWriteLeavesNothingBehind)
 
 // Another program swaps the target for a named pipe and back, in a loop, as
 // fast as it can, while the writer replaces it again and again: the pipe is
-// never replaced, whatever the writer saw when it looked.
+// never replaced nor opened, and nothing is left under a temporary's name,
+// whatever the writer saw when it looked.
 TEST_F(ReplacerFixture, NeverReplacesWhatWasSwappedInAfterTheCheck)
 {
 #ifdef _WIN32
@@ -745,6 +697,8 @@ TEST_F(ReplacerFixture, NeverReplacesWhatWasSwappedInAfterTheCheck)
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     struct stat pipeStatus {};
     ASSERT_EQ(::stat(pipe.c_str(), &pipeStatus), 0);
+    const UniqueFd watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    ASSERT_GE(::inotify_add_watch(watch.Get(), pipe.c_str(), IN_OPEN), 0); // the pipe, under either name
 
     std::atomic<bool> stop{false};
     std::atomic<long> swaps{0};
@@ -780,6 +734,10 @@ TEST_F(ReplacerFixture, NeverReplacesWhatWasSwappedInAfterTheCheck)
     }
     EXPECT_EQ(pipes.size(), 1u);
     EXPECT_EQ(temp.Names(), (std::vector<std::string>{"pipe", "result.txt"}));
+    // Looked at, never opened: not even to see whether another program
+    // holds a lock on it.
+    alignas(inotify_event) char events[4096];
+    EXPECT_LT(::read(watch.Get(), events, sizeof events), 0) << "the pipe was opened";
     std::cout << "swaps " << swaps.load() << ", written " << outcomes[ReplaceFailure::None] << ", changed "
               << outcomes[ReplaceFailure::Changed] << ", a pipe when looked at "
               << outcomes[ReplaceFailure::NotRegularFile] << "\n";

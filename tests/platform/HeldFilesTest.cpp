@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -18,14 +19,19 @@
 #include <future>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
 #include "FileStatus.h"
 
+#include <cstdio> // renameat2
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -186,6 +192,92 @@ TEST_F(HeldFilesFixture, LooksAtAPathBeforeOpeningIt)
         EXPECT_EQ(::read(watch, events, sizeof events) > 0, c.opened);
         ::close(watch);
     }
+#endif
+}
+
+// Another program swaps the name for a named pipe and back as fast as it
+// can: whatever the name meant when it was looked at, the pipe is never
+// opened, and what opens is a regular file.
+TEST_F(HeldFilesFixture, NeverOpensAPipeSwappedInAfterItLooked)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: named pipes in a folder, renameat2's exchange and inotify";
+#else
+    const std::string quiz = Write("quiz.dat", "q");
+    const std::string pipe = (folder / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, pipe.c_str(), IN_OPEN), 0); // the pipe itself, under either name
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> swaps{0};
+    std::thread swapper([&] {
+        while (!stop)
+            if (::renameat2(AT_FDCWD, quiz.c_str(), AT_FDCWD, pipe.c_str(), RENAME_EXCHANGE) == 0)
+                ++swaps;
+    });
+    int opened = 0;
+    for (int round = 0; round < 50000; ++round) {
+        const OpenResult result = files.Open(quiz);
+        if (result) {
+            ++opened;
+            char byte = 0;
+            EXPECT_EQ(result.file->Read(&byte, 1), 1);
+            EXPECT_EQ(byte, 'q');
+        } else {
+            EXPECT_EQ(result.error.failure, OpenFailure::NotRegularFile);
+        }
+    }
+    stop = true;
+    swapper.join();
+
+    alignas(inotify_event) char events[4096];
+    EXPECT_LT(::read(watch, events, sizeof events), 0) << "the pipe was opened";
+    ::close(watch);
+    EXPECT_GT(swaps.load(), 0);
+    EXPECT_GT(opened, 0);
+#endif
+}
+
+// Where /proc is not mounted (a bare container), the file that was looked
+// at is opened by its name once more, and must still be that file: a
+// regular file opens, a pipe still does not.
+TEST_F(HeldFilesFixture, OpensWithoutProc)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: /proc and mount namespaces";
+#else
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can hide /proc, in a mount namespace of its own";
+    const std::string plain = Write("plain.dat", "q");
+    const std::string pipe = (folder / "pipe.dat").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(watch, pipe.c_str(), IN_OPEN), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("none", "/proc", "tmpfs", 0, "size=4k") != 0)
+            ::_exit(77);
+        HeldFiles held;
+        const OpenResult opened = held.Open(plain);
+        char byte = 0;
+        const bool read = opened && opened.file->Read(&byte, 1) == 1 && byte == 'q';
+        const OpenResult refused = held.Open(pipe);
+        ::_exit((read ? 0 : 1) | (!refused && refused.error.failure == OpenFailure::NotRegularFile ? 0 : 2) |
+                (::access("/proc/self/fd", F_OK) != 0 ? 0 : 4));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no mount namespace of its own could be made here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    alignas(inotify_event) char events[4096];
+    EXPECT_LT(::read(watch, events, sizeof events), 0) << "the pipe was opened";
+    ::close(watch);
 #endif
 }
 

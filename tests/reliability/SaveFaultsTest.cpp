@@ -381,6 +381,8 @@ void SaveFaultsTest::leavesEveryFileAsItWas()
     QFETCH(SaveFault, fault);
     if (fault.fullDisk && !QFileInfo::exists(QStringLiteral("/dev/full")))
         QSKIP("no /dev/full to stand for a full disk");
+    if (fault.fullDisk && ::access("/dev/full", W_OK) != 0)
+        QSKIP("/dev/full, which stands for a full disk, is not writable for this user");
 
     FullDiskWriter fullDisk;
     OutputsRig rig(Finished("公平な判断", 85, "高等裁判所裁判官"), fault.fullDisk ? &fullDisk : nullptr);

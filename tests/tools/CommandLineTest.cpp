@@ -85,5 +85,30 @@ TEST(CommandLine, LeavesOperandsToTheCommand)
     EXPECT_NE(run.err.find("「--」は作りませんでした"), std::string::npos) << run.err;
 }
 
+// After "--" a source may begin with "-", and -o with its value may still
+// follow it as the usage writes it; an -o that has been given, or has no
+// value after it, is an operand there.
+TEST(CommandLine, MakeTakesItsOutputAfterTheEndOfOptions)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::string source; // the operand that make tries to read
+    } cases[] = {
+        {{"make", "--", "-source.txt", "-o", "x.dat"}, "-source.txt"},
+        {{"make", "-o", "x.dat", "--", "-source.txt"}, "-source.txt"},
+        {{"make", "-o", "x.dat", "--", "-o"}, "-o"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Shown(c.arguments));
+        const testing::ToolRun run = RunInProcess(c.arguments);
+        EXPECT_EQ(run.status, ExitFailed);
+        EXPECT_EQ(run.err.rfind("問題ファイル「" + c.source + "」を開けませんでした。", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find("使い方"), std::string::npos) << run.err;
+    }
+    const testing::ToolRun alone = RunInProcess({"make", "--", "-source.txt", "-o"});
+    EXPECT_EQ(alone.status, ExitFailed);
+    EXPECT_EQ(alone.err, "ordavia-dat: make にはソースを1つと、-o で出力する問題ファイルを指定して下さい。\n" + Usage);
+}
+
 } // namespace
 } // namespace ordavia::dat

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ordavia::ui {
 
@@ -49,20 +51,43 @@ inline constexpr CommandLineUsage Editor{
 // Exit statuses of the command line itself.
 inline constexpr int ExitAnswered = 0;
 inline constexpr int ExitUsage = 2;
+inline constexpr int ExitUnwritten = 2; // what --help or --version says could not be written
 
-// Answers --help and --version on the terminal, before the toolkit starts,
-// so that neither needs a display. Gives the exit status when the program
-// ends there.
-std::optional<int> AnswerOnTerminal(int argc, const char* const* argv, const CommandLineUsage& usage,
-                                    std::ostream& out);
-
-// What the command line asks of a program once the toolkit has taken its
-// own options out of it: at most one file, named as its bytes (which need
-// not be UTF-8).
-struct Operands {
+// What the command line asks of a desktop program, judged whole before the
+// toolkit starts, so that no display is needed to be told of a wrong one:
+// --help and --version anywhere before "--", the toolkit's own options
+// (those that Qt's application object reads, as "-platform offscreen" or
+// "-style=fusion"), and at most one file, named as its bytes (which need not
+// be UTF-8). Everything after "--" is a file, and nothing that is a file
+// ever reaches the toolkit's own reading of options.
+struct CommandLine {
     std::optional<std::string> file;
-    std::optional<int> exitStatus; // set when the command line is wrong, said on err
+    std::vector<std::size_t> toolkit; // the toolkit's options and their values, by their place in the arguments
+    std::optional<int> exitStatus;    // set when the program ends here, having said why on out or err
 };
-Operands ReadOperands(int argc, const char* const* argv, const CommandLineUsage& usage, std::ostream& err);
+
+// `arguments`: the program's arguments, less its own name. --help and
+// --version are answered on `out`, a wrong command line on `err`.
+CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const CommandLineUsage& usage, std::ostream& out,
+                            std::ostream& err);
+
+// The argc and argv that the toolkit's application object is given: the
+// program's name and the toolkit's own options, nothing else, as argv has
+// them (the toolkit reads them in the system's narrow form). The object
+// keeps both for as long as it lives, so this must outlive it.
+class ToolkitArguments {
+public:
+    ToolkitArguments(int argc, char** argv, const std::vector<std::string>& arguments, const CommandLine& line);
+    ToolkitArguments(const ToolkitArguments&) = delete;
+    ToolkitArguments& operator=(const ToolkitArguments&) = delete;
+
+    int& Count() { return count_; }
+    char** Values() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> values_;
+    std::vector<char*> pointers_; // into values_, with a null pointer at the end
+    int count_ = 0;
+};
 
 } // namespace ordavia::ui

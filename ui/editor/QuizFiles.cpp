@@ -113,6 +113,9 @@ std::string SaveFailureMessage(const std::string& path, const ReplaceResult& res
     case ReplaceFailure::NotRegularFile:
         return target + "は通常のファイルではありません（" + FileKindPhrase(result.fileKind) +
                "）。デバイス、名前付きパイプ、ソケットには保存しません。";
+    case ReplaceFailure::NameRefused:
+        return target + "は、保存先のファイルシステムが受け付けない名前です（FAT や exFAT では「?」「*」「:」"
+                        "などの文字が使えません）。別の名前で保存して下さい。";
     default: return dat::ReplaceFailureMessage(path, result);
     }
 }

@@ -5,7 +5,6 @@
 #include "ConsoleProgram.h"
 #include "DialogProvider.h"
 #include "EditorProgram.h"
-#include "ProgramArguments.h"
 #include "ProgramLook.h"
 #include "QtText.h"
 #include "SampleFolder.h"
@@ -19,18 +18,16 @@ using namespace ordavia;
 int main(int argc, char** argv)
 {
     // What --help, --version and a wrong command line say reaches a Windows
-    // console as characters, whatever its code page.
+    // console as characters, whatever its code page; all three are said
+    // before the toolkit starts, which then reads only its own options.
     ConsoleProgram console(argc, argv);
-    if (const auto answered = ui::AnswerOnTerminal(argc, argv, ui::commandline::Editor, console.Out()))
-        return *answered;
+    const ui::CommandLine line =
+        ui::ReadCommandLine(console.Arguments(), ui::commandline::Editor, console.Out(), console.Err());
+    if (line.exitStatus)
+        return *line.exitStatus;
     ui::PreferJapaneseFallbackFonts();
-    QApplication application(argc, argv);
-    // The toolkit has taken its own options out of argv by now.
-    const ui::ProgramArguments arguments(argc, argv);
-    const ui::Operands operands =
-        ui::ReadOperands(arguments.Count(), arguments.Values(), ui::commandline::Editor, console.Err());
-    if (operands.exitStatus)
-        return *operands.exitStatus;
+    ui::ToolkitArguments toolkit(argc, argv, console.Arguments(), line);
+    QApplication application(toolkit.Count(), toolkit.Values());
     QApplication::setApplicationName(QStringLiteral("ordavia-editor"));
     QApplication::setApplicationDisplayName(ui::FromUtf8(editor::EditorWindowTexts::ProgramName));
     QApplication::setDesktopFileName(QStringLiteral("ordavia-editor"));
@@ -40,7 +37,7 @@ int main(int argc, char** argv)
     ui::ModalDialogProvider provider;
     editor::EditorProgram editor({provider, ui::SampleFolder()});
     editor.Start();
-    if (operands.file)
-        editor.window.Open(*operands.file);
+    if (line.file)
+        editor.window.Open(*line.file);
     return application.exec();
 }

@@ -62,6 +62,9 @@ std::string CauseOf(const ReplaceResult& result)
         return "保存先は通常のファイルではありません（" + FileKindPhrase(result.fileKind) + "）。";
     case ReplaceFailure::NoPermission: return "このファイルまたはフォルダに書き込む権限がありません。";
     case ReplaceFailure::ReadOnlyPlace: return "保存先が読み取り専用です。";
+    case ReplaceFailure::NameRefused:
+        return "保存先のファイルシステムが、この名前を受け付けません（USB メモリなどの FAT や exFAT "
+               "では「?」「*」「:」などの文字が使えません）。別の名前を選んで下さい。";
     case ReplaceFailure::MissingFolder: return "保存先のフォルダがありません。";
     case ReplaceFailure::IsFolder: return "同じ名前のフォルダがあります。";
     case ReplaceFailure::DiskFull: return "ディスクの空き容量が足りません。";
@@ -116,18 +119,11 @@ std::string PrintFailed(const QPrinter* printer, const std::string& cause)
 }
 
 // The sheet is code page 932 text, and its first line is the data name,
-// which the question file's name gives: a name with a character that the
-// code page lacks stops every output before anything is asked.
-std::optional<std::string> DataNameFault(const GameState& state)
-{
-    const cp932::EncodeResult encoded = cp932::Encode(DisplayText(state.dataName));
-    if (encoded.bytes)
-        return std::nullopt;
-    return "問題ファイルの名前「" + DisplayText(state.dataName) + "」に、シフトJISで書き表せない文字「" +
-           encoded.badCharacter + "」があります。問題ファイルの名前を変えてから、読み込み直して下さい。";
-}
-
-constexpr std::string_view PreviewFailed = "印刷プレビューを表示できませんでした。";
+// which the question file's name gives: a character that the code page
+// lacks is written as "?", and the player is told so once.
+constexpr std::string_view LackingDataNameNotice =
+    "問題ファイルの名前に、シフトJISで書き表せない文字があります。結果のデータ名は、その文字を「?」にして「%1」と"
+    "書きます。";
 
 constexpr std::string_view NoPrinterCause =
     "既定のプリンターがありません。プリンターを設定してから、もう一度印刷して下さい。";
@@ -168,6 +164,16 @@ void ResultOutputs::Warn(const std::string& message)
     platform_.dialogs.MsgBox(message, MessageButtons::OK, MessageIcon::Warning);
 }
 
+void ResultOutputs::TellOfLackingCharacters()
+{
+    const SheetDataName written = DataNameInSheet(state_.dataName);
+    if (!written.lacking || toldOfDataName_ == written.text)
+        return;
+    toldOfDataName_ = written.text;
+    platform_.dialogs.MsgBox(FromUtf8(LackingDataNameNotice).arg(FromUtf8(written.text)).toStdString(),
+                             MessageButtons::OK, MessageIcon::Information);
+}
+
 ResultOutputs::Outcome ResultOutputs::Save()
 {
     DialogsInterface& dialogs = platform_.dialogs;
@@ -176,10 +182,7 @@ ResultOutputs::Outcome ResultOutputs::Save()
         return Outcome::Refused;
     }
 
-    if (const std::optional<std::string> fault = DataNameFault(state_)) {
-        Warn("結果を保存できませんでした。\n原因：" + *fault);
-        return Outcome::Failed;
-    }
+    TellOfLackingCharacters();
 
     FileDialogInterface& dialog = platform_.fileDialog;
     dialog.title = SaveDialogTitle;
@@ -233,11 +236,7 @@ ResultOutputs::Outcome ResultOutputs::Print(Failures failures)
         return Outcome::Refused;
     }
 
-    if (const std::optional<std::string> fault = DataNameFault(state_)) {
-        if (failures == Failures::Report)
-            Warn(PrintFailed(nullptr, *fault));
-        return Outcome::Failed;
-    }
+    TellOfLackingCharacters();
 
     // Looked for first, so that nobody types a name for a print that cannot
     // happen.
@@ -272,13 +271,7 @@ ResultOutputs::Outcome ResultOutputs::ShowPreview()
     // A window the player closed is on its way out; a new one loads.
     if (preview_ && !preview_->IsLoaded())
         preview_.clear();
-    if (const std::optional<std::string> fault = DataNameFault(state_)) {
-        Warn(std::string(PreviewFailed) + "\n原因：" + *fault);
-        // What it may hold is another result's.
-        if (preview_)
-            preview_->hide();
-        return Outcome::Failed;
-    }
+    TellOfLackingCharacters();
     if (!preview_) {
         auto window = std::make_unique<PreviewWindow>(state_, platform_.dialogs, platform_.windows);
         if (!window->Load())

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <string>
+
 namespace ordavia {
 class HeldFiles;
 }
@@ -57,10 +59,14 @@ public:
 
 private:
     void Warn(const std::string& message);
+    // Once for each data name: which of its characters the sheet writes as
+    // "?".
+    void TellOfLackingCharacters();
 
     const GameState& state_;
     OutputsPlatform platform_;
     QPointer<PreviewWindow> preview_;
+    std::string toldOfDataName_; // the data name as the sheet writes it, once told
 };
 
 } // namespace ordavia::ui

@@ -1,5 +1,7 @@
 #include "QtFileDialog.h"
 
+#include "FileReplacer.h"
+#include "HeldFiles.h"
 #include "QtText.h"
 #include "SettingsStore.h"
 #include "SystemErrors.h"
@@ -11,8 +13,14 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTreeView>
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace ordavia::ui {
 
@@ -89,6 +97,104 @@ void MakeColumnsRoomy(QFileDialog& dialog)
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
+#ifndef _WIN32
+// The toolkit's file dialog keeps settings of its own in QtProject.conf of
+// the user's settings folder (its last folder, its history, its side bar),
+// which it opens as any file: a named pipe there would stop the program
+// for good. For as long as a dialog lives, the toolkit reads and writes a
+// private copy instead, made as the program's own settings are read (only
+// from a regular file, without waiting, up to the store's size), and what
+// it changed is put in place by the platform's writer when it goes. A file
+// that cannot be read so is left alone, and the dialog starts afresh.
+class DialogSettings {
+public:
+    DialogSettings()
+    {
+        SettingsStore::KeepNoToolkitSettingsWithoutHome();
+        folder_ = SettingsStore::SettingsFolder();
+        if (!folder_ || !copy_.isValid())
+            return;
+        const std::string file = Str(*folder_ + QStringLiteral("/") + FileName);
+        HeldFiles files;
+        const OpenResult opened = files.Open(file);
+        if (opened) {
+            std::optional<std::string> bytes = ReadAll(*opened.file);
+            readable_ = bytes.has_value();
+            original_ = std::move(bytes).value_or(std::string());
+        } else {
+            readable_ = opened.error.failure == OpenFailure::NotFound;
+        }
+        if (readable_)
+            WriteCopy(original_);
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, copy_.path());
+    }
+
+    ~DialogSettings()
+    {
+        if (!folder_ || !copy_.isValid())
+            return;
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, *folder_);
+        QFile written(copy_.filePath(FileName));
+        if (!readable_ || !written.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = written.read(SettingsStore::MaxFileBytes + 1);
+        if (bytes.size() > SettingsStore::MaxFileBytes || bytes.toStdString() == original_)
+            return;
+        // The dialog's memory is not worth a box: a write refused leaves
+        // the file as it was.
+        HeldFiles none;
+        FileReplacer writer;
+        writer.Replace(Str(*folder_ + QStringLiteral("/") + FileName),
+                       std::string_view(bytes.constData(), bytes.size()), none);
+    }
+
+    DialogSettings(const DialogSettings&) = delete;
+    DialogSettings& operator=(const DialogSettings&) = delete;
+
+private:
+    static constexpr QLatin1StringView FileName{"QtProject.conf"};
+
+    static std::string Str(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+    // Its bytes, up to the store's size; nothing when it is larger or
+    // cannot be read.
+    static std::optional<std::string> ReadAll(InputFile& file)
+    {
+        if (file.Length() > static_cast<std::uint64_t>(SettingsStore::MaxFileBytes))
+            return std::nullopt;
+        std::string bytes;
+        char buffer[4096];
+        for (;;) {
+            const std::ptrdiff_t got = file.Read(buffer, sizeof buffer);
+            if (got < 0)
+                return std::nullopt;
+            if (got == 0)
+                return bytes;
+            bytes.append(buffer, static_cast<std::size_t>(got));
+            if (bytes.size() > static_cast<std::size_t>(SettingsStore::MaxFileBytes))
+                return std::nullopt;
+        }
+    }
+
+    void WriteCopy(const std::string& bytes)
+    {
+        QFile copy(copy_.filePath(FileName));
+        if (copy.open(QIODevice::WriteOnly))
+            copy.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    std::optional<QString> folder_;
+    QTemporaryDir copy_;
+    std::string original_;
+    bool readable_ = false;
+};
+#else
+// Windows keeps the dialog's settings in the registry.
+class DialogSettings {};
+#endif
+
 } // namespace
 
 QStringList NameFilters(std::string_view filter)
@@ -137,8 +243,8 @@ void QtFileDialog::ShowSave()
 
 void QtFileDialog::Show(bool save)
 {
-    // The dialog keeps settings of its own.
-    SettingsStore::KeepNoToolkitSettingsWithoutHome();
+    // The dialog keeps settings of its own, for as long as it lives.
+    [[maybe_unused]] const DialogSettings settings{};
     QFileDialog dialog(owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // First: it gives the view a new model and header.

@@ -93,6 +93,7 @@ std::string ReplaceCause(const ReplaceResult& result)
     case ReplaceFailure::ProtectedFile: return "ほかのユーザーのファイルで、システムの決まりで書き込めません";
     case ReplaceFailure::HeldElsewhere: return "ほかのプログラムが開いています";
     case ReplaceFailure::Changed: return "書き込んでいる間に別のファイルに変わりました";
+    case ReplaceFailure::NameRefused: return "ファイルシステムがこの名前を受け付けません";
     default: break;
     }
     return ErrorPhrase(result.errorNumber != 0 ? result.errorNumber : InputOutputError());

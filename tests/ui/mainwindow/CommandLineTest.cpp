@@ -26,14 +26,12 @@ void WriteFile(const QString& path, const std::string& bytes)
 // What ui/main.cpp does with `ordavia FILE`.
 void StartWith(ProgramHarness& program, const QString& path)
 {
-    const std::string bytes = path.toStdString();
-    const char* argv[] = {"ordavia", bytes.c_str()};
-    std::ostringstream err;
-    const ui::Operands operands = ui::ReadOperands(2, argv, ui::commandline::Game, err);
-    QVERIFY(!operands.exitStatus);
-    QVERIFY(operands.file);
+    std::ostringstream out, err;
+    const ui::CommandLine line = ui::ReadCommandLine({path.toStdString()}, ui::commandline::Game, out, err);
+    QVERIFY(!line.exitStatus);
+    QVERIFY(line.file);
     program.Start();
-    program.game.Open(*operands.file);
+    program.game.Open(*line.file);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "TestQuizzes.h"
 #include "UnwritableSettings.h"
 
+#include "CodePage932.h"
 #include "QtProgram.h"
 
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace ordavia;
@@ -22,6 +24,12 @@ using namespace ordavia::uitest;
 namespace {
 
 constexpr char ChildVariable[] = "ORDAVIA_UI_TEST_CHILD";
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -158,6 +166,78 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(game.scripted.unexpected, 0);
+    }
+
+    // A question file's name goes into the saved sheet: each control
+    // character as one stand-in that shows, each character that code page
+    // 932 lacks as "?", which the player is told of once; the sheet keeps
+    // its six lines. Played through, from the load to the sheet's bytes.
+    void dataNameThroughAWholeGameToTheSheet_data()
+    {
+        QTest::addColumn<QByteArray>("name"); // the file's name less ".dat", as its bytes
+        QTest::addColumn<QString>("written"); // the data name as the sheet writes it
+        QTest::addColumn<bool>("told");
+        QTest::newRow("CR") << QByteArray("a\rb") << QStringLiteral("a〓b") << false;
+        QTest::newRow("LF, a made-up score line")
+            << QByteArray("a\nあなたの点数は：　100点") << QStringLiteral("a〓あなたの点数は：　100点") << false;
+        QTest::newRow("CR LF and ESC") << QByteArray("a\r\nb\x1b") << QStringLiteral("a〓〓b〓") << false;
+        QTest::newRow("DEL") << QByteArray("a\x7f") << QStringLiteral("a〓") << false;
+        QTest::newRow("U+0085") << QByteArray("a\u0085b") << QStringLiteral("a〓b") << false;
+        QTest::newRow("U+2028") << QByteArray("a\u2028b") << QStringLiteral("a〓b") << false;
+        QTest::newRow("a character code page 932 lacks") << QByteArray("b😀") << QStringLiteral("b?") << true;
+    }
+
+    void dataNameThroughAWholeGameToTheSheet()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, written);
+        QFETCH(bool, told);
+#ifdef _WIN32
+        if (std::any_of(name.begin(), name.end(), [](char c) { return c > 0 && c < 0x20; }))
+            QSKIP("Windows takes no character below 32 in a file's name");
+#endif
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString quiz = WriteQuiz(folder.path(), QString::fromUtf8(name + ".dat"));
+        const QString result = folder.filePath(QStringLiteral("result.txt"));
+
+        ProgramHarness game(folder.path());
+        game.Start();
+        game.game.Open(quiz.toStdString());
+        QVERIFY(game.state.quizLoaded);
+        game.Press(BoardButton::Left);
+        for (int n = 1; n <= 20; ++n)
+            game.Press(BoardButton::Right); // 5 points each
+        QCOMPARE(game.state.screen, Screen::Result);
+        if (told)
+            game.scripted.answers.push_back(Press(QMessageBox::Ok));
+        game.scripted.answers.push_back(Choose(result));
+        game.scripted.answers.push_back(Type(QStringLiteral("T")));
+        game.Press(BoardButton::Left); // 結果保存
+        QCOMPARE(game.scripted.unexpected, 0);
+
+        const std::string sheet = "データ名：　" + written.toStdString() +
+                                  "\r\nハンドル名：　T\r\n\r\nあなたの点数は：　100点\r\n"
+                                  "あなたのレベルは：　最高裁判所長官レベル\r\nパスワード：　84Dd\r\n";
+        QFile saved(result);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray::fromStdString(*cp932::Encode(sheet).bytes));
+        QCOMPARE(game.recording.messages.size(), std::size_t{told ? 1u : 0u});
+        if (told) {
+            const RecordingDialogs::Message& notice = game.recording.messages.front();
+            QCOMPARE(Q(notice.text), QStringLiteral("問題ファイルの名前に、シフトJISで書き表せない文字があります。"
+                                                    "結果のデータ名は、その文字を「?」にして「%1」と書きます。")
+                                         .arg(written));
+            QCOMPARE(notice.icon, MessageIcon::Information);
+        }
+
+        // Told once: a second save of the same name says no more.
+        game.scripted.answers.push_back(Choose(folder.filePath(QStringLiteral("again.txt"))));
+        game.scripted.answers.push_back(Type(QStringLiteral("T")));
+        game.Press(BoardButton::Left);
+        QCOMPARE(game.scripted.unexpected, 0);
+        QCOMPARE(game.recording.messages.size(), std::size_t{told ? 1u : 0u});
+        QCOMPARE(ReadAll(folder.filePath(QStringLiteral("again.txt"))), ReadAll(result));
     }
 
     void startWithoutData()

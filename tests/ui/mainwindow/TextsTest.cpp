@@ -46,6 +46,7 @@ private:
     QTemporaryDir folder_;
     QString quizPath_;     // question n worth 1, 3 and 5 points
     QString tamperedPath_; // a check record that does not match
+    QString lackingPath_;  // a name with a character that code page 932 lacks
 
     // The part of a box that a row reads.
     enum class Part { Text, Title, Buttons };
@@ -84,9 +85,9 @@ private:
     }
 
     // The quiz played with the last answer every time: 100 points.
-    void PlayToResult(ProgramHarness& program) const
+    void PlayToResult(ProgramHarness& program, const QString& quiz = {}) const
     {
-        Load(program, quizPath_);
+        Load(program, quiz.isEmpty() ? quizPath_ : quiz);
         program.Press(BoardButton::Left);
         for (int n = 1; n <= 20; ++n)
             program.Press(BoardButton::Right);
@@ -158,7 +159,9 @@ private slots:
         const std::string quiz = testing::QuizBytes(testing::UniformQuiz({"1", "3", "5"}));
         quizPath_ = folder_.filePath(QStringLiteral("公平.dat"));
         tamperedPath_ = folder_.filePath(QStringLiteral("改造.dat"));
-        for (const auto& [path, bytes] : {std::pair{quizPath_, quiz}, std::pair{tamperedPath_, quiz + "\r\n"}}) {
+        lackingPath_ = folder_.filePath(QStringLiteral("クイズ😀.dat"));
+        for (const auto& [path, bytes] :
+             {std::pair{quizPath_, quiz}, std::pair{tamperedPath_, quiz + "\r\n"}, std::pair{lackingPath_, quiz}}) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
@@ -321,6 +324,17 @@ private slots:
             "a handle name without a Shift-JIS form",
             [this](ProgramHarness& p) { SaveTyping(p, {QStringLiteral("😀")}); },
             u"ハンドル名に使えない文字「😀」が含まれています。別の文字で入力して下さい。", u"ハンドル名の入力");
+        box(
+            "a data name without a Shift-JIS form",
+            [this](ProgramHarness& p) {
+                PlayToResult(p, lackingPath_);
+                p.scripted.answers.push_back(Press(QMessageBox::Ok));
+                p.scripted.answers.push_back(Dismiss());
+                p.Menu("saveResultAction");
+            },
+            u"問題ファイルの名前に、シフトJISで書き表せない文字があります。結果のデータ名は、その文字を「?」にして"
+            u"「クイズ?」と書きます。",
+            u"ordavia");
 
         // Closing, with nowhere to keep the placement.
         row("placement not stored",

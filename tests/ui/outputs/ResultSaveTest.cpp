@@ -7,6 +7,7 @@
 #include "UiTestSupport.h"
 
 #include "CodePage932.h"
+#include "PreviewWindow.h"
 #include "QtDialogs.h"
 #include "QtFileDialog.h"
 #include "ResultSheet.h"
@@ -576,6 +577,9 @@ void ResultSaveTest::eachFailureIsExplained_data()
     row("missing folder", ReplaceFailure::MissingFolder, ENOENT, u"保存先のフォルダがありません。");
     row("folder of that name", ReplaceFailure::IsFolder, EISDIR, u"同じ名前のフォルダがあります。");
     row("disk full", ReplaceFailure::DiskFull, ENOSPC, u"ディスクの空き容量が足りません。");
+    row("a name the file system refuses", ReplaceFailure::NameRefused, ENOENT,
+        u"保存先のファイルシステムが、この名前を受け付けません（USB メモリなどの FAT や exFAT "
+        u"では「?」「*」「:」などの文字が使えません）。別の名前を選んで下さい。");
     row("other", ReplaceFailure::Other, InputOutputError(),
         u"ファイルに書き込めませんでした（入出力エラーが起きました）。");
     row("other, no error known", ReplaceFailure::Other, 0, u"ファイルに書き込めませんでした。");
@@ -603,41 +607,50 @@ void ResultSaveTest::eachFailureIsExplained()
 
 void ResultSaveTest::dataNameWithoutShiftJisForm_data()
 {
-    QTest::addColumn<Output>("output");
-    QTest::addColumn<QString>("told"); // before the cause
-    QTest::newRow("save") << Output::Save << QStringLiteral("結果を保存できませんでした。");
-    QTest::newRow("print") << Output::Print << QStringLiteral("結果を印刷できませんでした。");
-    QTest::newRow("preview") << Output::Preview << QStringLiteral("印刷プレビューを表示できませんでした。");
+    QTest::addColumn<Output>("first"); // the output that meets the name first
+    QTest::newRow("save") << Output::Save;
+    QTest::newRow("print") << Output::Print;
+    QTest::newRow("preview") << Output::Preview;
 }
 
-// A question file's name can hold what the sheet's code page cannot: each
-// output says so, naming the name, before anything is asked or written.
+// A question file's name can hold what the sheet's code page cannot: every
+// output writes each such character as "?", and the first of them tells
+// the player so, once, before anything is asked.
 void ResultSaveTest::dataNameWithoutShiftJisForm()
 {
-    QFETCH(Output, output);
-    QFETCH(QString, told);
+    QFETCH(Output, first);
     const QString path = Path("result.txt");
-    const QByteArray old("an older result\r\n");
-    QVERIFY(WriteBytes(path, old));
     OutputsRig rig(Finished("クイズ😀", 85, "高等裁判所裁判官"));
-    rig.dialog.choices.push_back(Str(path));
-    rig.dialogs.inputs.push_back("Tanuki");
     rig.printers.path = Path("result.pdf");
+    const QString notice = QStringLiteral("問題ファイルの名前に、シフトJISで書き表せない文字があります。"
+                                          "結果のデータ名は、その文字を「?」にして「クイズ?」と書きます。");
 
-    const Outcome outcome = Run(rig, output);
-    QCOMPARE(outcome, Outcome::Failed);
+    std::vector<std::size_t> toldWhenAsked; // how many boxes had shown when each handle name was asked
+    rig.dialogs.whileAsking = [&] { toldWhenAsked.push_back(rig.dialogs.messages.size()); };
+
+    std::vector<Output> order{first};
+    for (Output output : {Output::Save, Output::Print, Output::Preview})
+        if (output != first)
+            order.push_back(output);
+    for (Output output : order) {
+        if (output == Output::Save)
+            rig.dialog.choices.push_back(Str(path));
+        rig.dialogs.inputs.push_back("Tanuki");
+        QCOMPARE(Run(rig, output), Outcome::Done);
+    }
+
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
-    QCOMPARE(Q(rig.dialogs.messages[0].text),
-             told +
-                 QStringLiteral("\n原因：問題ファイルの名前「クイズ😀」に、シフトJISで書き表せない文字「😀」があります。"
-                                "問題ファイルの名前を変えてから、読み込み直して下さい。"));
-    QCOMPARE(rig.dialogs.messages[0].icon, MessageIcon::Warning);
-    QVERIFY(rig.dialogs.prompts.empty());
-    QVERIFY(rig.dialog.shown.empty());
-    QCOMPARE(rig.printers.asked, 0);
-    QVERIFY(rig.outputs.LoadedPreview() == nullptr);
-    QCOMPARE(ReadBytes(path), old);
-    QCOMPARE(Entries(folder_->path()), QStringList{QStringLiteral("result.txt")});
+    QCOMPARE(Q(rig.dialogs.messages[0].text), notice);
+    QCOMPARE(rig.dialogs.messages[0].icon, MessageIcon::Information);
+    QCOMPARE(rig.dialogs.messages[0].buttons, MessageButtons::OK);
+    QCOMPARE(toldWhenAsked, (std::vector<std::size_t>{1, 1, 1}));
+
+    const QByteArray sheet = ReadBytes(path);
+    QVERIFY(sheet.startsWith(QByteArray::fromStdString(*cp932::Encode("データ名：　クイズ?\r\nハンドル名：　").bytes)));
+    QVERIFY(IsResultSheet(sheet.toStdString()));
+    QVERIFY(rig.outputs.LoadedPreview() != nullptr);
+    QCOMPARE(rig.outputs.LoadedPreview()->Line(PreviewLine::DataName)->text(), QStringLiteral("データ名：　クイズ?"));
+    QVERIFY(QFileInfo(Path("result.pdf")).size() > 0);
 }
 
 // The toolkit's boxes and file dialog, answered in place.

@@ -24,6 +24,7 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
@@ -38,6 +39,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -605,6 +607,111 @@ private slots:
         QVERIFY(!seen->confirmsOverwrite);
         QCOMPARE(seen->defaultSuffix, QStringLiteral("txt"));
         QCOMPARE(seen->filters, QStringList{QStringLiteral("データファイル (*.txt)")});
+    }
+
+    void fileDialogReadsItsOwnSettingsAsTheProgramsAre_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("none yet") << QStringLiteral("none");
+        QTest::newRow("a regular file") << QStringLiteral("regular");
+        QTest::newRow("larger than a settings file") << QStringLiteral("large");
+        QTest::newRow("a named pipe") << QStringLiteral("pipe");
+    }
+
+    // The toolkit's dialog keeps settings of its own (QtProject.conf: its
+    // history, its last folder), which it would open as any file: a named
+    // pipe there stopped the program for good. They are read as the
+    // program's own are, and the dialog's changes put in place, over a
+    // regular file of a settings file's size only.
+    void fileDialogReadsItsOwnSettingsAsTheProgramsAre()
+    {
+#ifdef _WIN32
+        QSKIP("POSIX only: Windows keeps the dialog's settings in the registry");
+#else
+        QFETCH(QString, kind);
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QVERIFY(QDir().mkpath(config));
+        const QString file = QDir(config).filePath(QStringLiteral("QtProject.conf"));
+        QFile::remove(file);
+        QTemporaryDir earlier;
+        const QByteArray regular =
+            "[FileDialog]\nsidebarWidth=100\nhistory=" + QUrl::fromLocalFile(earlier.path()).toEncoded() +
+            "\n\n[OtherProgram]\nkept=yes\n";
+        const QByteArray large =
+            "[FileDialog]\nsidebarWidth=100\nhistory=" + QUrl::fromLocalFile(earlier.path()).toEncoded() + "\n#" +
+            QByteArray(ui::SettingsStore::MaxFileBytes, 'x') + "\n";
+        if (kind == QLatin1String("regular"))
+            QVERIFY(WriteFile(file, regular));
+        if (kind == QLatin1String("large"))
+            QVERIFY(WriteFile(file, large));
+        int watch = -1;
+        std::atomic<bool> hadReader{false};
+        std::atomic<bool> done{false};
+        std::thread unblocker;
+        if (kind == QLatin1String("pipe")) {
+            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+            watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            QVERIFY(::inotify_add_watch(watch, QFile::encodeName(file).constData(), IN_OPEN) >= 0);
+            // Should the dialog wait on the pipe, to read or to write, the
+            // other end comes after a while and ends its waits, so that the
+            // test fails instead of hanging.
+            unblocker = std::thread([&] {
+                for (int tick = 0; tick < 200 && !done; ++tick)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                const QByteArray name = QFile::encodeName(file);
+                const int reader = done ? -1 : ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                while (!done) {
+                    const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (writer >= 0) {
+                        hadReader = true;
+                        ::close(writer);
+                    }
+                    char drained[4096];
+                    while (reader >= 0 && ::read(reader, drained, sizeof drained) > 0) {
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                if (reader >= 0)
+                    ::close(reader);
+            });
+        }
+
+        QTemporaryDir folder;
+        ScriptedProvider provider;
+        QStringList history;
+        provider.answers.push_back([&](QDialog& dialog) {
+            history = static_cast<QFileDialog&>(dialog).history();
+            return Choose(QDir(folder.path()).filePath(QStringLiteral("結果.txt")))(dialog);
+        });
+        ui::QtFileDialog dialog(provider, QString());
+        dialog.ShowSave();
+        done = true;
+        if (unblocker.joinable())
+            unblocker.join();
+
+        QCOMPARE(provider.shown.size(), std::size_t{1});
+        QCOMPARE(history.contains(QDir(earlier.path()).absolutePath()), kind == QLatin1String("regular"));
+        if (kind == QLatin1String("pipe")) {
+            QVERIFY2(!hadReader, "the dialog read its settings from the pipe");
+            alignas(inotify_event) char events[4096];
+            QVERIFY2(::read(watch, events, sizeof events) < 0, "the pipe was opened");
+            ::close(watch);
+            QVERIFY(QFileInfo(file).isReadable() && !QFileInfo(file).isFile());
+        } else if (kind == QLatin1String("large")) {
+            QFile left(file);
+            QVERIFY(left.open(QIODevice::ReadOnly));
+            QVERIFY(left.readAll() == large);
+        } else {
+            // The dialog's memory kept, beside what another program keeps.
+            QSettings kept(file, QSettings::IniFormat);
+            QVERIFY(kept.value(QStringLiteral("FileDialog/history"))
+                        .toStringList()
+                        .contains(QUrl::fromLocalFile(folder.path()).toString()));
+            QCOMPARE(kept.value(QStringLiteral("OtherProgram/kept")).toString(),
+                     kind == QLatin1String("regular") ? QStringLiteral("yes") : QString());
+        }
+        QFile::remove(file);
+#endif
     }
 
     // A package's build leaves the source tree out of the program: run from

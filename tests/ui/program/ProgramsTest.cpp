@@ -6,12 +6,12 @@
 #include "UiTestSupport.h"
 
 #include "CommandLine.h"
+#include "ConsoleProgram.h"
 #include "EditorProgram.h"
 #include "FakeProgram.h"
 #include "FileWriter.h"
 #include "GameProgram.h"
 #include "PdfPrinters.h"
-#include "ProgramArguments.h"
 #include "SystemProgramStarter.h"
 #include "SystemRegistry.h"
 
@@ -210,26 +210,26 @@ namespace {
 // program opens it. It says what it read and what it opened, in UTF-8.
 int CommandLineChild(const QString& program, int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     const bool game = program == QLatin1String("game");
-    const ui::ProgramArguments arguments(argc, argv);
-    std::ostringstream err;
-    const ui::Operands operands = ui::ReadOperands(arguments.Count(), arguments.Values(),
-                                                   game ? ui::commandline::Game : ui::commandline::Editor, err);
-    if (!operands.file)
+    ConsoleProgram console(argc, argv);
+    const ui::CommandLine line = ui::ReadCommandLine(
+        console.Arguments(), game ? ui::commandline::Game : ui::commandline::Editor, console.Out(), console.Err());
+    if (line.exitStatus || !line.file)
         return 2;
-    std::printf("file %s\n", operands.file->c_str());
+    ui::ToolkitArguments toolkit(argc, argv, console.Arguments(), line);
+    QApplication application(toolkit.Count(), toolkit.Values());
+    QStandardPaths::setTestModeEnabled(true);
+    std::printf("file %s\n", line.file->c_str());
     if (game) {
         Game started;
-        started.program.Open(*operands.file);
+        started.program.Open(*line.file);
         if (started.program.state.quizLoaded)
             std::printf("loaded %s\n", DisplayText(started.program.state.dataName).c_str());
     } else {
         ScriptedProvider provider;
         editor::EditorProgram editor({provider, QString()});
         editor.Start();
-        if (editor.window.Open(*operands.file))
+        if (editor.window.Open(*line.file))
             std::printf("opened %s\n", editor.window.QuestionFilePath().c_str());
     }
     std::fflush(stdout);
