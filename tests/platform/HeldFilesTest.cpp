@@ -131,6 +131,13 @@ std::vector<OpenCase> RefusedOpenCases()
     for (const char* device : {"NUL", "COM1", "\\\\.\\pipe\\ordavia-test-none"})
         cases.push_back(
             {device, [device](const fs::path&) { return std::string(device); }, OpenFailure::NotRegularFile});
+    // A stream of a file, which NTFS keeps beside its contents.
+    cases.push_back({"stream",
+                     [](const fs::path& dir) {
+                         std::ofstream(dir / "plain.dat") << "x";
+                         return (dir / "plain.dat").string() + ":stream";
+                     },
+                     OpenFailure::NotRegularFile});
 #else
     // A Windows file that cannot be read is refused by its security, which
     // a test cannot set without an account of its own: POSIX only.

@@ -144,10 +144,11 @@ QList<QStringList> Cells(editor::QuizModel& model)
 // and reads the text there.
 using Reading = std::function<QString(Rig&, const QTemporaryDir&)>;
 
-// A text with the row's folder in place of the folder itself.
+// A text with the row's folder in place of the folder itself, as the
+// system writes it (with backslashes on Windows).
 QString WithoutFolder(QString text, const QTemporaryDir& folder)
 {
-    return text.replace(folder.path(), QStringLiteral("<folder>"));
+    return text.replace(QDir::toNativeSeparators(folder.path()), QStringLiteral("<folder>"));
 }
 
 QString AccessibleName(QObject* object)
@@ -625,7 +626,10 @@ void EditorTest::everyTextAsThePlayerReadsIt()
     QTemporaryDir folder;
     Rig rig;
     const QString shown = reading(rig, folder);
-    QVERIFY2(shown == text, qPrintable(QStringLiteral("shows: ") + shown));
+    // "<folder>/quiz.dat": "<folder>\\quiz.dat" on Windows.
+    const QString expected =
+        QString(text).replace(QStringLiteral("<folder>/"), QStringLiteral("<folder>") + QDir::separator());
+    QVERIFY2(shown == expected, qPrintable(QStringLiteral("shows: ") + shown));
 }
 
 void EditorTest::savesAnOpenedQuizUnchanged()
@@ -951,14 +955,22 @@ void EditorTest::refusedFileShowsTheReadersOwnMessage()
     rig.provider.answers.push_back(Press(QMessageBox::Ok));
     QVERIFY(!rig.window.Open(Path(path)));
     const std::string bytes = ReadBytes(path).toStdString();
-    QCOMPARE(rig.Messages(), QStringList{Q(ProblemMessage(dat::ReadQuestionBytes(bytes), Path(path)))});
+    QCOMPARE(rig.Messages(),
+             QStringList{Q(ProblemMessage(dat::ReadQuestionBytes(bytes), Path(QDir::toNativeSeparators(path))))});
     // The quiz in the window stays.
     QCOMPARE(rig.Text(0, 0), QStringLiteral("残る問題"));
 
     rig.provider.answers.push_back(Press(QMessageBox::Ok));
     QVERIFY(!rig.window.Open(Path(folder.filePath(QStringLiteral("ない.dat")))));
     QCOMPARE(rig.Messages().back(),
-             Q(OpenErrorMessage({OpenFailure::NotFound, {}}, Path(folder.filePath(QStringLiteral("ない.dat"))))));
+             Q(OpenErrorMessage({OpenFailure::NotFound, {}},
+                                Path(QDir::toNativeSeparators(folder.filePath(QStringLiteral("ない.dat")))))));
+    // A source is called a source.
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    QVERIFY(!rig.window.Open(Path(folder.filePath(QStringLiteral("ない.txt")))));
+    QCOMPARE(rig.Messages().back(), QStringLiteral("ソース「") +
+                                        QDir::toNativeSeparators(folder.filePath(QStringLiteral("ない.txt"))) +
+                                        QStringLiteral("」を開けませんでした。\nファイルが見つかりません。"));
 }
 
 void EditorTest::sourceOpensWithItsProblemsOnTheCells()
@@ -1394,7 +1406,7 @@ void EditorTest::asksBeforeSavingOverAFileChangedElsewhere()
     rig.provider.answers.push_back(Press(QMessageBox::Cancel));
     QVERIFY(!rig.window.Save());
     QCOMPARE(rig.Messages().back(),
-             QStringLiteral("「") + path +
+             QStringLiteral("「") + QDir::toNativeSeparators(path) +
                  QStringLiteral("」は、開いた後にほかのプログラムで書き換えられています。上書きすると、"
                                 "その変更は失われます。"));
     QCOMPARE(ReadBytes(path), ReadBytes(SamplePath) + "\r\n");

@@ -101,6 +101,7 @@ Outcome Run(OutputsRig& rig, Output output)
     return Outcome::Done;
 }
 enum class Trouble {
+    ReadOnlyFile,
     ReadOnlyFolder,
     ReadOnlyFileSystem,
     FullDisk,
@@ -387,7 +388,7 @@ void ResultSaveTest::asksBeforeReplacingWhatIsNoResultSheet()
         const auto& question = rig.dialogs.messages[0];
         QCOMPARE(Q(question.text), QStringLiteral("「%1」は、結果を保存したファイルではありません。\n上書きすると、"
                                                   "今の中身は失われます。上書きしますか？")
-                                       .arg(path));
+                                       .arg(QDir::toNativeSeparators(path)));
         QCOMPARE(question.buttons, MessageButtons::YesNoDefaultNo);
         QCOMPARE(question.icon, MessageIcon::Warning);
     }
@@ -462,7 +463,9 @@ void ResultSaveTest::neverReplacesTheQuestionFileInPlay()
     QVERIFY(rig.dialogs.prompts.empty());
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
     const QString message = Q(rig.dialogs.messages[0].text);
-    QVERIFY2(message.contains(chosen) && message.contains(QStringLiteral("出題中の問題ファイル")), qPrintable(message));
+    QVERIFY2(message.contains(QDir::toNativeSeparators(chosen)) &&
+                 message.contains(QStringLiteral("出題中の問題ファイル")),
+             qPrintable(message));
     QCOMPARE(rig.dialogs.messages[0].icon, MessageIcon::Warning);
     QCOMPARE(ReadBytes(quiz), quizBytes);
     QCOMPARE(Entries(folder_->path()), before);
@@ -473,6 +476,7 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas_data()
 {
     QTest::addColumn<Trouble>("trouble");
     QTest::addColumn<QString>("cause");
+    QTest::newRow("read-only file") << Trouble::ReadOnlyFile << QStringLiteral("書き込む権限がありません");
     QTest::newRow("read-only folder") << Trouble::ReadOnlyFolder << QStringLiteral("書き込む権限がありません");
     QTest::newRow("read-only file system") << Trouble::ReadOnlyFileSystem << QStringLiteral("読み取り専用");
     QTest::newRow("full disk") << Trouble::FullDisk << QStringLiteral("ディスクの空き容量が足りません");
@@ -495,6 +499,8 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
         QSKIP("POSIX only: a read-only folder, or a small file system mounted for the test");
     QString folder = folder_->path();
 #else
+    if (trouble == Trouble::ReadOnlyFile)
+        QSKIP("Windows only: on POSIX the folder decides what may be replaced, not the file's own mode");
     if (trouble == Trouble::ReadOnlyFolder && ::geteuid() == 0)
         QSKIP("running as root, which no folder permission keeps out; the read-only file system and the "
               "injected writers cover a refused write");
@@ -511,6 +517,11 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
     }
 #endif
 
+    // A Japanese folder with a blank in its name, as a Windows user's is.
+    if (trouble == Trouble::ReadOnlyFile) {
+        folder = Path(QStringLiteral("クイズ の結果"));
+        QVERIFY(QDir().mkpath(folder));
+    }
     // The old file fills the small file system's only page.
     const QByteArray old = OlderSheet();
     const QString oldPath = QDir(folder).filePath("result.txt");
@@ -535,15 +546,22 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
     rig.dialogs.inputs.push_back("Tanuki");
     if (trouble == Trouble::ReadOnlyFolder)
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    // On Windows: the read-only attribute.
+    if (trouble == Trouble::ReadOnlyFile)
+        QVERIFY(QFile::setPermissions(oldPath, QFile::ReadOwner));
     const Outcome outcome = rig.outputs.Save();
     if (trouble == Trouble::ReadOnlyFolder)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (trouble == Trouble::ReadOnlyFile)
+        QFile::setPermissions(oldPath, QFile::ReadOwner | QFile::WriteOwner);
 
     QCOMPARE(outcome, Outcome::Failed);
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
     const QString message = Q(rig.dialogs.messages[0].text);
     QVERIFY2(message.startsWith(QStringLiteral("結果を保存できませんでした。")), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("ファイル：") + path), qPrintable(message));
+    // As the system writes paths: "C:\\クイズ の結果\\result.txt" on Windows.
+    QVERIFY2(message.contains(QStringLiteral("ファイル：") + QDir::toNativeSeparators(path) + QLatin1Char('\n')),
+             qPrintable(message));
     QVERIFY2(message.contains(cause), qPrintable(message));
     QCOMPARE(ReadBytes(oldPath), old);
     QCOMPARE(Entries(folder), before);
@@ -598,7 +616,8 @@ void ResultSaveTest::eachFailureIsExplained()
     const auto& shown = rig.dialogs.messages[0];
     QCOMPARE(shown.buttons, MessageButtons::OK);
     QCOMPARE(shown.icon, MessageIcon::Warning);
-    QCOMPARE(Q(shown.text), QStringLiteral("結果を保存できませんでした。\nファイル：") + path + "\n原因：" + cause);
+    QCOMPARE(Q(shown.text), QStringLiteral("結果を保存できませんでした。\nファイル：") +
+                                QDir::toNativeSeparators(path) + "\n原因：" + cause);
 }
 
 void ResultSaveTest::dataNameWithoutShiftJisForm_data()
