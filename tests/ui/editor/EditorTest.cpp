@@ -655,6 +655,22 @@ void EditorTest::savesAnOpenedQuizUnchanged()
     QCOMPARE(ReadBytes(other), original);
     QVERIFY(rig.window.windowTitle().startsWith(QStringLiteral("別名.dat[*]")));
     QCOMPARE(rig.provider.unexpected, 0);
+
+    // At a path of more than 260 characters, past Windows' old limit: saved
+    // there, opened from there and saved over itself.
+    const QString deepFolder = DeepFolder(folder.path());
+    QVERIFY(!deepFolder.isEmpty());
+    const QString deep = deepFolder + QStringLiteral("/深い.dat");
+    QVERIFY(deep.size() > 300);
+    rig.provider.answers.push_back(Choose(deep));
+    QVERIFY(rig.window.SaveAs());
+    QCOMPARE(ReadBytes(deep), original);
+    Rig again;
+    QVERIFY(again.window.Open(Path(deep)));
+    QCOMPARE(again.window.Model().Checks().Count(dat::Severity::Problem), 0);
+    QVERIFY(again.window.Save());
+    QCOMPARE(ReadBytes(deep), original);
+    QVERIFY(again.provider.shown.empty());
 }
 
 void EditorTest::typedTextsUndoAndRedo()

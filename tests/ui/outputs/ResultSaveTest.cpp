@@ -172,6 +172,7 @@ private slots:
     void savedBytes_data();
     void savedBytes();
     void replacesAnExistingFile();
+    void savesBeyondWindowsOldPathLimit();
     void asksBeforeReplacingWhatIsNoResultSheet_data();
     void asksBeforeReplacingWhatIsNoResultSheet();
     void sameResultTwiceWithTwoHandleNames();
@@ -333,6 +334,26 @@ void ResultSaveTest::savedBytes()
     QVERIFY(rig.dialogs.messages.empty());
     QCOMPARE(ReadBytes(path), expected);
     QCOMPARE(Entries(folder_->path()), QStringList{QStringLiteral("result.txt")});
+}
+
+// A path of more than 260 characters, which Windows takes from a program
+// that says it may (its manifest) and from one that writes through "\\?\":
+// saved, and saved over.
+void ResultSaveTest::savesBeyondWindowsOldPathLimit()
+{
+    const QString folder = DeepFolder(folder_->path());
+    QVERIFY(!folder.isEmpty());
+    const QString path = folder + QStringLiteral("/結果.txt");
+    QVERIFY(path.size() > 300);
+    for (const char* handleName : {"Kitsune", "Tanuki"}) {
+        OutputsRig rig(Kept());
+        rig.dialog.choices.push_back(Str(path));
+        rig.dialogs.inputs.push_back(handleName);
+        QCOMPARE(rig.outputs.Save(), Outcome::Done);
+        QVERIFY(rig.dialogs.messages.empty());
+        QCOMPARE(ReadBytes(path), QByteArray::fromStdString(*EncodeSheet(MakeSheetLines(Kept(), handleName)).bytes));
+    }
+    QCOMPARE(Entries(folder), QStringList{QStringLiteral("結果.txt")});
 }
 
 void ResultSaveTest::replacesAnExistingFile()

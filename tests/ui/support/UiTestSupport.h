@@ -314,4 +314,16 @@ inline QString Q(std::string_view text)
     return ui::FromUtf8(text);
 }
 
+// Folders made one in another under `base` until the path is more than
+// `length` characters long, past Windows' old limit of 260; its path, or
+// nothing when it could not be made.
+inline QString DeepFolder(const QString& base, int length = 300)
+{
+    const QString name = QStringLiteral("とても長い名前のフォルダ").repeated(4); // 48 characters
+    QString folder = base;
+    while (folder.size() <= length)
+        folder += QLatin1Char('/') + name;
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
 } // namespace ordavia::uitest
