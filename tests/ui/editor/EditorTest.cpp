@@ -3,6 +3,7 @@
 // pastes like a spreadsheet, and shows what a quiz does to its players.
 
 #include "ActiveWindow.h"
+#include "SystemDialogs.h"
 #include "UiTestSupport.h"
 
 #include "BoardLayout.h"
@@ -171,6 +172,7 @@ private slots:
     void everyTextAsThePlayerReadsIt();
 
     void savesAnOpenedQuizUnchanged();
+    void systemDialogsOpenSaveAndExport();
     void typedTextsUndoAndRedo();
     void keysMoveLikeASpreadsheet_data();
     void keysMoveLikeASpreadsheet();
@@ -671,6 +673,39 @@ void EditorTest::savesAnOpenedQuizUnchanged()
     QVERIFY(again.window.Save());
     QCOMPARE(ReadBytes(deep), original);
     QVERIFY(again.provider.shown.empty());
+}
+
+// On Windows' own windows the editor's dialogs are the system's: a name
+// typed into the open dialog, which starts in a folder with Japanese and a
+// blank in its name, and Enter open the quiz; a bare name typed into the
+// save and export dialogs goes there, with the filter's extension.
+void EditorTest::systemDialogsOpenSaveAndExport()
+{
+#ifdef _WIN32
+    if (!ui::SystemFileDialog())
+        QSKIP("the system's own dialog shows on Windows' own windows alone (the *_windows runs)");
+    QTemporaryDir base;
+    const QString folder = QDir(base.path()).filePath(QStringLiteral("問題 集"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(SamplePath, folder + QStringLiteral("/公平な判断.dat")));
+    ui::ModalDialogProvider modal;
+    editor::EditorProgram program{{modal, folder}};
+    program.window.show();
+    const auto run = [&program](const char* action, const QString& title, const QString& typed) {
+        SystemDialogTyping typing(title, typed);
+        program.window.findChild<QAction*>(QLatin1String(action))->trigger();
+        return typing.Typed();
+    };
+    QVERIFY(run("openAction", QString(), QStringLiteral("公平な判断.dat")));
+    QVERIFY(program.window.windowTitle().startsWith(QStringLiteral("公平な判断.dat[*]")));
+    QVERIFY(run("saveAsAction", Q(editor::EditorWindowTexts::SaveAsTitle), QStringLiteral("別名")));
+    QCOMPARE(ReadBytes(folder + QStringLiteral("/別名.dat")), ReadBytes(SamplePath));
+    QVERIFY(run("exportAction", Q(editor::EditorWindowTexts::ExportTitle), QStringLiteral("ソース")));
+    QCOMPARE(Q(dat::ParseSource(ReadBytes(folder + QStringLiteral("/ソース.txt")).toStdString()).written.at(0).at(0)),
+             program.window.Model().data(program.window.Model().index(0, 0), Qt::DisplayRole).toString());
+#else
+    QSKIP("the system's own dialog shows on Windows alone");
+#endif
 }
 
 void EditorTest::typedTextsUndoAndRedo()
@@ -1674,8 +1709,7 @@ void EditorTest::saveDialogsSuggestTheQuizsOwnName()
     QVERIFY(rig.window.Open(Path(source)));
     const auto suggested = [](QString& name) {
         return [&name](QDialog& dialog) {
-            auto& files = static_cast<QFileDialog&>(dialog);
-            name = files.selectedFiles().value(0);
+            name = AnsweredInPlace(dialog).selectedFiles().value(0);
             return static_cast<int>(QDialog::Rejected);
         };
     };

@@ -3,6 +3,7 @@
 
 #include "FileLinks.h"
 #include "OutputsRig.h"
+#include "SystemDialogs.h"
 #include "TestQuizzes.h"
 #include "UiTestSupport.h"
 
@@ -185,6 +186,7 @@ private slots:
     void dataNameWithoutShiftJisForm_data();
     void dataNameWithoutShiftJisForm();
     void throughTheRealDialogs();
+    void throughTheSystemDialog();
 
 private:
     QString Path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
@@ -742,6 +744,56 @@ void ResultSaveTest::throughTheRealDialogs()
     QCOMPARE(provider.shown[0].text, QString::fromUtf8(SaveRefusal));
     QCOMPARE(provider.shown[0].icon, QMessageBox::NoIcon);
     QCOMPARE(provider.shown[0].buttons, QStringList{QStringLiteral("OK")});
+}
+
+// On Windows' own windows, the system's save dialog: a path typed into its
+// file-name field, into a folder with Japanese and a blank in its name,
+// and Enter save there; the next save's dialog starts in that folder, where
+// a bare name typed goes.
+void ResultSaveTest::throughTheSystemDialog()
+{
+#ifdef _WIN32
+    if (!SystemFileDialog())
+        QSKIP("the system's own dialog shows on Windows' own windows alone (the *_windows runs)");
+    const QString folder = Path(QStringLiteral("結果 置き場"));
+    QVERIFY(QDir().mkpath(folder));
+    ModalDialogProvider modal;
+    QtDialogs dialogs(modal);
+    QtFileDialog fileDialog(modal, QString());
+    HeldFiles files;
+    LoadedWindows windows;
+    SaveFileWriter writer;
+    PdfPrinters printers;
+    GameState state = Kept();
+    ResultOutputs outputs(state, {dialogs, fileDialog, files, windows, writer, printers});
+
+    const struct {
+        QString typed;
+        QString saved;
+    } saves[] = {
+        {QDir::toNativeSeparators(folder + QStringLiteral("/一回目.txt")), folder + QStringLiteral("/一回目.txt")},
+        {QStringLiteral("二回目"), folder + QStringLiteral("/二回目.txt")}, // with the filter's extension
+    };
+    for (const auto& save : saves) {
+        SystemDialogTyping typing(QStringLiteral("結果保存"), save.typed);
+        ModalAnswerer handleName(
+            [](QWidget& box) {
+                auto& input = static_cast<QInputDialog&>(box);
+                input.setTextValue(QStringLiteral("Tanuki"));
+                input.accept();
+            },
+            60000);
+        QCOMPARE(outputs.Save(), Outcome::Done);
+        QVERIFY(typing.Typed());
+        QVERIFY(handleName.Answered());
+        QCOMPARE(Q(fileDialog.fileName), save.saved);
+        QCOMPARE(ReadBytes(save.saved),
+                 QByteArray::fromStdString(*EncodeSheet(MakeSheetLines(Kept(), "Tanuki")).bytes));
+    }
+    QCOMPARE(Entries(folder), (QStringList{QStringLiteral("一回目.txt"), QStringLiteral("二回目.txt")}));
+#else
+    QSKIP("the system's own dialog shows on Windows alone");
+#endif
 }
 
 QTEST_MAIN(ResultSaveTest)
