@@ -19,6 +19,7 @@ ORDAVIA_PACKAGES=(
     dpkg-dev debhelper file lintian groff man-db
     weston qt6-wayland
     openbox xdotool
+    libcups2-dev cups-daemon cups-client cups-filters ghostscript
 )
 
 # What .ci/run's gates need on top: clang-format, and clang with libFuzzer and
@@ -31,8 +32,9 @@ ORDAVIA_GATE_PACKAGES=(
 # Qt is built with): the mingw-w64 compiler with POSIX threads, wine to run
 # what it makes, Qt's build tools, the source packages' tools, GoogleTest's
 # source, the board's faces and the toolkit's translations, nsis for the
-# installer, xdotool, which finds a program's window on the display, and the
-# locales' sources, for tests on a Japanese Windows.
+# installer, xdotool, which finds a program's window on the display, the
+# locales' sources, for tests on a Japanese Windows, and a CUPS spooler with
+# its filters, which the tests start to print through wine's printers.
 ORDAVIA_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
     wine wine64
@@ -41,6 +43,7 @@ ORDAVIA_WINDOWS_PACKAGES=(
     fonts-ipafont-gothic qt6-translations-l10n
     xvfb xauth xdotool
     nsis
+    cups-daemon cups-client cups-filters ghostscript
 )
 
 ordavia_install_missing() {

@@ -12,6 +12,7 @@
 #include "QtText.h"
 #include "ResultSheet.h"
 #include "ShownPath.h"
+#include "SpoolerReport.h"
 #include "SystemErrors.h"
 
 #include <QFontMetricsF>
@@ -135,6 +136,11 @@ constexpr std::string_view NoPrinterCause =
 constexpr std::string_view NotStartedCause = "プリンターが印刷を受け付けませんでした。";
 constexpr std::string_view NotSentCause = "印刷データをプリンターに送れませんでした。";
 
+std::string SpoolerRefusedCause(const std::string& said)
+{
+    return "印刷システムが、送った印刷データを途中で受け付けませんでした（システムからの報告：" + said + "）。";
+}
+
 // The six lines from the top of the printable area down, one line each, all
 // at the left margin. Empty when printed, else the cause.
 std::string PrintSheet(QPrinter& printer, const SheetLines& lines)
@@ -152,6 +158,9 @@ std::string PrintSheet(QPrinter& printer, const SheetLines& lines)
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         return std::string(NotSentCause);
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        if (const std::optional<std::string> said = SpoolerRefusal())
+            return SpoolerRefusedCause(*said);
     return {};
 }
 
