@@ -6,11 +6,11 @@
 #include "BoardFonts.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <QPrinter>
 #include <QProcess>
@@ -202,7 +202,6 @@ inline void ExpectSheetOnPage(const QString& pdf, double margin)
     QVERIFY2(boardFamily, qPrintable(fonts));
 }
 
-
 // The same sheet read from the page's picture, for a PDF whose text keeps
 // no characters (wine's PostScript printer driver embeds its fonts without
 // them, so pdftotext reads nothing): five lines of ink at the top margin
@@ -213,10 +212,9 @@ inline void ExpectSheetPictureOnPage(const QString& pdf, double margin, double l
 {
     // Gray, a point two pixels.
     constexpr int PixelsAPoint = 2;
-    const QByteArray picture =
-        PopplerBytes(QFileInfo(PdfToText()).dir().filePath(QStringLiteral("pdftoppm")),
-                     {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(72 * PixelsAPoint),
-                      QStringLiteral("-singlefile"), pdf});
+    const QByteArray picture = PopplerBytes(QFileInfo(PdfToText()).dir().filePath(QStringLiteral("pdftoppm")),
+                                            {QStringLiteral("-gray"), QStringLiteral("-r"),
+                                             QString::number(72 * PixelsAPoint), QStringLiteral("-singlefile"), pdf});
     // A PGM: "P5", width, height, the largest value, then a byte a pixel.
     const QList<QByteArray> header = picture.left(64).simplified().split(' ');
     QVERIFY2(header.size() >= 4 && header[0] == "P5", picture.left(16).constData());

@@ -94,7 +94,8 @@ private slots:
         OutputsRig rig(Finished("公平な判断", 85, "高等裁判所裁判官"), nullptr, &system);
         rig.dialogs.inputs.push_back("Tanuki");
         QCOMPARE(rig.outputs.Print(), Outcome::Done);
-        QVERIFY2(rig.dialogs.messages.empty(), rig.dialogs.messages.empty() ? "" : rig.dialogs.messages[0].text.c_str());
+        QVERIFY2(rig.dialogs.messages.empty(),
+                 rig.dialogs.messages.empty() ? "" : rig.dialogs.messages[0].text.c_str());
 
         QVERIFY2(QTest::qWaitFor([] { return WholePdf(SpoolerOutput()); }, 60000),
                  qPrintable(QStringLiteral("the spooler wrote no page to ") + SpoolerOutput()));
