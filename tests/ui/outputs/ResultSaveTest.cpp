@@ -90,6 +90,26 @@ private:
     int error_;
 };
 
+// The outputs over the real boxes and file dialog of a provider, the real
+// writer, and a PDF printer.
+struct RealOutputs {
+    RealOutputs(DialogProvider& provider, const QString& sampleFolder)
+        : dialogs(provider),
+          fileDialog(provider, sampleFolder),
+          outputs(state, {dialogs, fileDialog, files, windows, writer, printers})
+    {
+    }
+
+    QtDialogs dialogs;
+    QtFileDialog fileDialog;
+    HeldFiles files;
+    LoadedWindows windows;
+    SaveFileWriter writer;
+    PdfPrinters printers;
+    GameState state = Kept();
+    ResultOutputs outputs;
+};
+
 enum class Output { Save, Print, Preview };
 
 Outcome Run(OutputsRig& rig, Output output)
@@ -686,14 +706,9 @@ void ResultSaveTest::dataNameWithoutShiftJisForm()
 void ResultSaveTest::throughTheRealDialogs()
 {
     ScriptedProvider provider;
-    QtDialogs dialogs(provider);
-    QtFileDialog fileDialog(provider, folder_->path());
-    HeldFiles files;
-    LoadedWindows windows;
-    SaveFileWriter writer;
-    PdfPrinters printers;
-    GameState state = Kept();
-    ResultOutputs outputs(state, {dialogs, fileDialog, files, windows, writer, printers});
+    RealOutputs real(provider, folder_->path());
+    ResultOutputs& outputs = real.outputs;
+    GameState& state = real.state;
 
     const QString path = Path("result.txt");
     auto seen = std::make_shared<FileDialogView>();
@@ -758,14 +773,7 @@ void ResultSaveTest::throughTheSystemDialog()
     const QString folder = Path(QStringLiteral("結果 置き場"));
     QVERIFY(QDir().mkpath(folder));
     ModalDialogProvider modal;
-    QtDialogs dialogs(modal);
-    QtFileDialog fileDialog(modal, QString());
-    HeldFiles files;
-    LoadedWindows windows;
-    SaveFileWriter writer;
-    PdfPrinters printers;
-    GameState state = Kept();
-    ResultOutputs outputs(state, {dialogs, fileDialog, files, windows, writer, printers});
+    RealOutputs real(modal, QString());
 
     const struct {
         QString typed;
@@ -783,10 +791,10 @@ void ResultSaveTest::throughTheSystemDialog()
                 input.accept();
             },
             60000);
-        QCOMPARE(outputs.Save(), Outcome::Done);
+        QCOMPARE(real.outputs.Save(), Outcome::Done);
         QVERIFY(typing.Typed());
         QVERIFY(handleName.Answered());
-        QCOMPARE(Q(fileDialog.fileName), save.saved);
+        QCOMPARE(Q(real.fileDialog.fileName), save.saved);
         QCOMPARE(ReadBytes(save.saved),
                  QByteArray::fromStdString(*EncodeSheet(MakeSheetLines(Kept(), "Tanuki")).bytes));
     }
