@@ -184,12 +184,14 @@ struct ConsoleProgram::Streams {
 namespace {
 
 // A stream of UTF-8 text over a standard handle: characters on a console,
-// else bytes in the console's code page, left as they are where that is
-// UTF-8.
-std::unique_ptr<TextBuffer> TextBufferFor(DWORD standard, std::ostream& bytes)
+// else, as asked, bytes in the console's code page, left as they are where
+// that is UTF-8; nothing where the bytes go as they are.
+std::unique_ptr<TextBuffer> TextBufferFor(DWORD standard, std::ostream& bytes, ConsoleProgram::Redirected redirected)
 {
     if (const HANDLE console = ::GetStdHandle(standard); IsConsole(console))
         return std::make_unique<ConsoleBuffer>(console);
+    if (redirected == ConsoleProgram::Redirected::Utf8)
+        return nullptr;
     if (const UINT codePage = ConsoleOutputCodePage(); codePage != CP_UTF8)
         return std::make_unique<CodePageBuffer>(*bytes.rdbuf(), codePage);
     return nullptr;
@@ -197,7 +199,8 @@ std::unique_ptr<TextBuffer> TextBufferFor(DWORD standard, std::ostream& bytes)
 
 } // namespace
 
-ConsoleProgram::ConsoleProgram(int, char**) : arguments_(CommandLineArguments()), streams_(std::make_unique<Streams>())
+ConsoleProgram::ConsoleProgram(int, char**, Redirected redirected)
+    : arguments_(CommandLineArguments()), streams_(std::make_unique<Streams>())
 {
     std::ios::sync_with_stdio(false);
     // Bytes in and out as they are: no CR added before a line end, none
@@ -205,9 +208,9 @@ ConsoleProgram::ConsoleProgram(int, char**) : arguments_(CommandLineArguments())
     ::_setmode(::_fileno(stdin), _O_BINARY);
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
-    if ((streams_->outBuffer = TextBufferFor(STD_OUTPUT_HANDLE, std::cout)))
+    if ((streams_->outBuffer = TextBufferFor(STD_OUTPUT_HANDLE, std::cout, redirected)))
         streams_->out = std::make_unique<std::ostream>(streams_->outBuffer.get());
-    if ((streams_->errBuffer = TextBufferFor(STD_ERROR_HANDLE, std::cerr))) {
+    if ((streams_->errBuffer = TextBufferFor(STD_ERROR_HANDLE, std::cerr, redirected))) {
         streams_->err = std::make_unique<std::ostream>(streams_->errBuffer.get());
         streams_->err->setf(std::ios::unitbuf);
     }

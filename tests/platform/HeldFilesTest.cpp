@@ -361,5 +361,33 @@ TEST(HeldFiles, GivesTheBareName)
     }
 }
 
+// What a message shows of a path: on Windows its separators all
+// backslashes, as the system writes paths (the toolkit's dialogs give
+// slashes), a device's and a share's doubled ones too; on POSIX the path
+// as it is, where a backslash is part of a name.
+TEST(HeldFiles, ShowsAPathAsTheSystemWritesIt)
+{
+    const HeldFiles files;
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+#ifdef _WIN32
+        {"C:/クイズ/ro.txt", "C:\\クイズ\\ro.txt"},
+        {"//./aux", "\\\\.\\aux"},
+        {"//server/share/結果.txt", "\\\\server\\share\\結果.txt"},
+        {"C:\\already\\native.dat", "C:\\already\\native.dat"},
+        {"C:/mixed\\both/q.dat", "C:\\mixed\\both\\q.dat"},
+#else
+        {"/home/player/問題/公平判断.dat", "/home/player/問題/公平判断.dat"},
+        {"/tmp/back\\slash.dat", "/tmp/back\\slash.dat"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(files.ShownPath(c.path), c.shown);
+    }
+}
+
 } // namespace
 } // namespace ordavia
