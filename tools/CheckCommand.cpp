@@ -57,8 +57,9 @@ void ReportTotals(std::string_view path, const QuestionTable& table, Console& co
             continue;
         }
         console.out << "到達できます（" << reached.sheets << "通り、合計点 " << ScoreText(reached.lowest);
+        // U+FF5E, which Windows' code page 932 holds too (it lacks U+301C).
         if (reached.highest != reached.lowest)
-            console.out << "〜" << ScoreText(reached.highest);
+            console.out << "～" << ScoreText(reached.highest);
         console.out << "）\n";
     }
     for (const GrazingSheets& graze : counts.grazing)
@@ -85,7 +86,7 @@ int CheckOne(const std::string& path, HeldFiles& files, Console& console, BoardM
 {
     const OpenResult opened = files.Open(path);
     if (!opened) {
-        console.err << OpenErrorMessage(opened.error, Printable(path)) << "\n";
+        console.err << OpenErrorMessage(opened.error, PrintablePath(path)) << "\n";
         return ExitFailed;
     }
     const QuestionFileReport report = ReadQuestionFile(*opened.file);
@@ -93,7 +94,7 @@ int CheckOne(const std::string& path, HeldFiles& files, Console& console, BoardM
         console.err << ShownProblem(report, path) << "\n";
         return ExitFailed;
     }
-    const std::string shown = Printable(path);
+    const std::string shown = PrintablePath(path);
     if (report.problem != ReadProblem::None) {
         console.out << shown << ": 受け付けません。ゲームはこのファイルを読み込まず、理由を表示します。\n";
         console.err << ShownProblem(report, path) << "\n";

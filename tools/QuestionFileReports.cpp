@@ -10,7 +10,7 @@ namespace ordavia::dat {
 std::string ShownProblem(QuestionFileReport report, std::string_view path)
 {
     report.fieldText = Printable(report.fieldText);
-    return ProblemMessage(report, Printable(path));
+    return ProblemMessage(report, PrintablePath(path));
 }
 
 void ReportMismatches(std::string_view path, const QuestionFileReport& report, Console& console)

@@ -405,6 +405,36 @@ TEST_F(DatCommands, DumpWritesTheSourceOfAnyReadableQuiz)
     EXPECT_EQ(RunInProcess({"dump", folder / "missing.dat"}).status, ExitFailed);
 }
 
+// With -o the source goes to a file, as the bytes stand whatever a console
+// would do to them, and never over the question file it comes from; a
+// file that is not accepted is written out all the same, as on standard
+// output.
+TEST_F(DatCommands, DumpWritesTheSourceToAFileOfItsOwn)
+{
+    const std::string tampered = folder / "判断.dat";
+    WriteFile(tampered, QuizBytes() + "\r\n");
+    const std::string written = folder / "ソース.txt";
+    WriteFile(written, "old");
+    const testing::ToolRun toFile = RunInProcess({"dump", tampered, "-o", written});
+    EXPECT_EQ(toFile.status, ExitRefused);
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(ReadFile(written), RunInProcess({"dump", tampered}).out);
+
+    const testing::ToolRun itself = RunInProcess({"dump", tampered, "-o", tampered});
+    EXPECT_EQ(itself.status, ExitFailed);
+    EXPECT_TRUE(Contains(itself.err, "は、書き出す問題ファイルと同じファイルです")) << itself.err;
+    EXPECT_EQ(ReadFile(tampered), QuizBytes() + "\r\n");
+
+    // Refused before anything is written: an unreadable quiz leaves the
+    // old file as it was.
+    const std::string broken = folder / "broken.dat";
+    WriteFile(broken, testing::CorpusFileNamed("a point that is a word").bytes);
+    EXPECT_EQ(RunInProcess({"dump", broken, "-o", written}).status, ExitRefused);
+    EXPECT_EQ(ReadFile(written), RunInProcess({"dump", tampered}).out);
+    EXPECT_EQ(RunInProcess({"dump", folder / "missing.dat", "-o", folder / "new.txt"}).status, ExitFailed);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"broken.dat", "ソース.txt", "判断.dat"}));
+}
+
 // A hostile file's bytes, and its name, reach the terminal escaped: what
 // would set the terminal's title shows as \x1B]0;...\x07 instead.
 TEST_F(DatCommands, CheckAndDumpShowNoRawControlCharacters)
@@ -745,6 +775,10 @@ TEST(CommandLine, RefusesWhatItCannotUse)
         {"names", "--raw", "a"},
         // Never a file called "-", nor a question file on a stream.
         {"make", "quiz.txt", "-o", "-"},
+        {"dump", "a.dat", "-o", "-"},
+        {"dump", "a.dat", "-o"},
+        {"dump", "a.dat", "-o", ""},
+        {"dump", "a.dat", "-o", "a.txt", "-o", "b.txt"},
     };
     for (const auto& arguments : cases) {
         std::string shown;

@@ -42,6 +42,7 @@ namespace {
 using ui::FromUtf8;
 
 using dat::Quoted;
+using dat::QuotedPath;
 
 constexpr std::string_view GuideText =
     "問題ファイル（.dat）には、20問の問題と、それぞれの3つの答えと点数を書きます。"
@@ -538,7 +539,7 @@ EditorWindow::Overwrite EditorWindow::MayOverwrite(const std::string& path)
 
     QMessageBox box(this);
     const QString question = FromUtf8(
-        Quoted(path) + std::string(EditorWindowTexts::Changed) +
+        QuotedPath(path) + std::string(EditorWindowTexts::Changed) +
         std::string(known->saved ? EditorWindowTexts::ChangedSinceSaved : EditorWindowTexts::ChangedSinceOpened) +
         std::string(EditorWindowTexts::ChangedElsewhere));
     QPushButton* overwrite = box.addButton(FromUtf8(EditorWindowTexts::OverwriteButton), QMessageBox::AcceptRole);
@@ -602,7 +603,7 @@ bool EditorWindow::WriteTo(const std::string& path)
     repairPending_ = false;
     undo_.setClean();
     UpdateTitle();
-    statusBar()->showMessage(FromUtf8(Quoted(path) + std::string(EditorWindowTexts::Saved)));
+    statusBar()->showMessage(FromUtf8(QuotedPath(path) + std::string(EditorWindowTexts::Saved)));
     return true;
 }
 
@@ -679,7 +680,7 @@ bool EditorWindow::ExportSource()
     if (path_.empty() || model_->Checks().FirstProblem())
         undo_.setClean();
     UpdateTitle();
-    QString said = FromUtf8(Quoted(path) + std::string(EditorWindowTexts::Exported));
+    QString said = FromUtf8(QuotedPath(path) + std::string(EditorWindowTexts::Exported));
     if (model_->Checks().FirstProblem())
         said += FromUtf8(EditorWindowTexts::KeptWithProblems);
     statusBar()->showMessage(said);

@@ -7,6 +7,7 @@
 #include "QuestionFile.h"
 #include "QuestionFileMaker.h"
 #include "QuizSource.h"
+#include "ShownPath.h"
 #include "SystemErrors.h"
 #include "Utf8.h"
 
@@ -19,7 +20,7 @@ namespace {
 constexpr std::string_view SourceSuffix = ".txt";
 constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 
-using dat::Quoted;
+using dat::QuotedPath;
 
 // Bytes that are not UTF-8 become U+FFFD, which the checks then refuse.
 std::string ValidUtf8(std::string_view text)
@@ -37,7 +38,7 @@ void OpenQuestionFile(const std::string& path, InputFile& file, OpenedQuiz& open
 {
     const QuestionFileReport report = ReadQuestionFile(file);
     if (report.problem != ReadProblem::None) {
-        opened.error = ProblemMessage(report, path);
+        opened.error = ProblemMessage(report, ShownPath(path));
         return;
     }
     opened.texts = TextsOf(report.table);
@@ -54,11 +55,11 @@ void OpenSource(const std::string& path, std::unique_ptr<InputFile> file, Opened
     case dat::SourceReadFailure::None: break;
     case dat::SourceReadFailure::ReadFailed:
         opened.error =
-            "ソース" + Quoted(path) + "の途中で、読み込みに失敗しました（" + ErrorPhrase(read.errorNumber) + "）。";
+            "ソース" + QuotedPath(path) + "の途中で、読み込みに失敗しました（" + ErrorPhrase(read.errorNumber) + "）。";
         return;
     case dat::SourceReadFailure::TooLarge:
-        opened.error =
-            "ソース" + Quoted(path) + "が大きすぎます（" + std::to_string(dat::MaxSourceBytes) + "バイトまでです）。";
+        opened.error = "ソース" + QuotedPath(path) + "が大きすぎます（" + std::to_string(dat::MaxSourceBytes) +
+                       "バイトまでです）。";
         return;
     }
     const dat::ParsedSource parsed = dat::ParseSource(read.bytes);
@@ -88,7 +89,8 @@ OpenedQuiz OpenQuiz(const std::string& path, HeldFiles& files)
     OpenedQuiz opened;
     OpenResult result = files.Open(path);
     if (!result) {
-        opened.error = OpenErrorMessage(result.error, path);
+        opened.error = OpenErrorMessage(result.error, ShownPath(path),
+                                        IsSourcePath(path) ? FileRole::QuizSource : FileRole::QuestionFile);
         return opened;
     }
     opened.stamp = StampOf(path);
@@ -101,7 +103,7 @@ OpenedQuiz OpenQuiz(const std::string& path, HeldFiles& files)
 
 std::string SaveFailureMessage(const std::string& path, const ReplaceResult& result)
 {
-    const std::string target = Quoted(path);
+    const std::string target = QuotedPath(path);
     switch (result.failure) {
     case ReplaceFailure::Held:
         return target + "は、開いているソースと同じファイルです。ソースを上書きしないよう、別の名前で保存して下さい。";

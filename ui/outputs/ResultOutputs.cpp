@@ -11,6 +11,8 @@
 #include "Printers.h"
 #include "QtText.h"
 #include "ResultSheet.h"
+#include "ShownPath.h"
+#include "SpoolerReport.h"
 #include "SystemErrors.h"
 
 #include <QFontMetricsF>
@@ -37,7 +39,7 @@ constexpr double PrintPointSize = 12;
 
 std::string SaveFailed(const std::string& path, const std::string& cause)
 {
-    return "結果を保存できませんでした。\nファイル：" + path + "\n原因：" + cause;
+    return "結果を保存できませんでした。\nファイル：" + ShownPath(path) + "\n原因：" + cause;
 }
 
 std::string CauseOf(const ReplaceResult& result)
@@ -99,7 +101,7 @@ bool MayReplace(const std::string& path, DialogsInterface& dialogs)
                 return true;
         }
     } // let go of before the save writes it
-    return dialogs.MsgBox("「" + path +
+    return dialogs.MsgBox("「" + ShownPath(path) +
                               "」は、結果を保存したファイルではありません。\n上書きすると、今の中身は失われます。" +
                               "上書きしますか？",
                           MessageButtons::YesNoDefaultNo, MessageIcon::Warning) == MessageAnswer::Yes;
@@ -130,6 +132,11 @@ constexpr std::string_view NoPrinterCause =
 constexpr std::string_view NotStartedCause = "プリンターが印刷を受け付けませんでした。";
 constexpr std::string_view NotSentCause = "印刷データをプリンターに送れませんでした。";
 
+std::string SpoolerRefusedCause(const std::string& said)
+{
+    return "印刷システムが、送った印刷データを途中で受け付けませんでした（システムからの報告：" + said + "）。";
+}
+
 // The six lines from the top of the printable area down, one line each, all
 // at the left margin. Empty when printed, else the cause.
 std::string PrintSheet(QPrinter& printer, const SheetLines& lines)
@@ -147,6 +154,9 @@ std::string PrintSheet(QPrinter& printer, const SheetLines& lines)
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         return std::string(NotSentCause);
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        if (const std::optional<std::string> said = SpoolerRefusal())
+            return SpoolerRefusedCause(*said);
     return {};
 }
 

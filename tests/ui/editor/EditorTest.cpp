@@ -3,6 +3,7 @@
 // pastes like a spreadsheet, and shows what a quiz does to its players.
 
 #include "ActiveWindow.h"
+#include "SystemDialogs.h"
 #include "UiTestSupport.h"
 
 #include "BoardLayout.h"
@@ -144,10 +145,11 @@ QList<QStringList> Cells(editor::QuizModel& model)
 // and reads the text there.
 using Reading = std::function<QString(Rig&, const QTemporaryDir&)>;
 
-// A text with the row's folder in place of the folder itself.
+// A text with the row's folder in place of the folder itself, as the
+// system writes it (with backslashes on Windows).
 QString WithoutFolder(QString text, const QTemporaryDir& folder)
 {
-    return text.replace(folder.path(), QStringLiteral("<folder>"));
+    return text.replace(QDir::toNativeSeparators(folder.path()), QStringLiteral("<folder>"));
 }
 
 QString AccessibleName(QObject* object)
@@ -170,6 +172,7 @@ private slots:
     void everyTextAsThePlayerReadsIt();
 
     void savesAnOpenedQuizUnchanged();
+    void systemDialogsOpenSaveAndExport();
     void typedTextsUndoAndRedo();
     void keysMoveLikeASpreadsheet_data();
     void keysMoveLikeASpreadsheet();
@@ -625,7 +628,10 @@ void EditorTest::everyTextAsThePlayerReadsIt()
     QTemporaryDir folder;
     Rig rig;
     const QString shown = reading(rig, folder);
-    QVERIFY2(shown == text, qPrintable(QStringLiteral("shows: ") + shown));
+    // "<folder>/quiz.dat": "<folder>\\quiz.dat" on Windows.
+    const QString expected =
+        QString(text).replace(QStringLiteral("<folder>/"), QStringLiteral("<folder>") + QDir::separator());
+    QVERIFY2(shown == expected, qPrintable(QStringLiteral("shows: ") + shown));
 }
 
 void EditorTest::savesAnOpenedQuizUnchanged()
@@ -651,6 +657,55 @@ void EditorTest::savesAnOpenedQuizUnchanged()
     QCOMPARE(ReadBytes(other), original);
     QVERIFY(rig.window.windowTitle().startsWith(QStringLiteral("別名.dat[*]")));
     QCOMPARE(rig.provider.unexpected, 0);
+
+    // At a path of more than 260 characters, past Windows' old limit: saved
+    // there, opened from there and saved over itself.
+    const QString deepFolder = DeepFolder(folder.path());
+    QVERIFY(!deepFolder.isEmpty());
+    const QString deep = deepFolder + QStringLiteral("/深い.dat");
+    QVERIFY(deep.size() > 300);
+    rig.provider.answers.push_back(Choose(deep));
+    QVERIFY(rig.window.SaveAs());
+    QCOMPARE(ReadBytes(deep), original);
+    Rig again;
+    QVERIFY(again.window.Open(Path(deep)));
+    QCOMPARE(again.window.Model().Checks().Count(dat::Severity::Problem), 0);
+    QVERIFY(again.window.Save());
+    QCOMPARE(ReadBytes(deep), original);
+    QVERIFY(again.provider.shown.empty());
+}
+
+// On Windows' own windows the editor's dialogs are the system's: a name
+// typed into the open dialog, which starts in a folder with Japanese and a
+// blank in its name, and Enter open the quiz; a bare name typed into the
+// save and export dialogs goes there, with the filter's extension.
+void EditorTest::systemDialogsOpenSaveAndExport()
+{
+#ifdef _WIN32
+    if (!ui::SystemFileDialog())
+        QSKIP("the system's own dialog shows on Windows' own windows alone (the *_windows runs)");
+    QTemporaryDir base;
+    const QString folder = QDir(base.path()).filePath(QStringLiteral("問題 集"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(SamplePath, folder + QStringLiteral("/公平な判断.dat")));
+    ui::ModalDialogProvider modal;
+    editor::EditorProgram program{{modal, folder}};
+    program.window.show();
+    const auto run = [&program](const char* action, const QString& title, const QString& typed) {
+        SystemDialogTyping typing(title, typed);
+        program.window.findChild<QAction*>(QLatin1String(action))->trigger();
+        return typing.Typed();
+    };
+    QVERIFY(run("openAction", QString(), QStringLiteral("公平な判断.dat")));
+    QVERIFY(program.window.windowTitle().startsWith(QStringLiteral("公平な判断.dat[*]")));
+    QVERIFY(run("saveAsAction", Q(editor::EditorWindowTexts::SaveAsTitle), QStringLiteral("別名")));
+    QCOMPARE(ReadBytes(folder + QStringLiteral("/別名.dat")), ReadBytes(SamplePath));
+    QVERIFY(run("exportAction", Q(editor::EditorWindowTexts::ExportTitle), QStringLiteral("ソース")));
+    QCOMPARE(Q(dat::ParseSource(ReadBytes(folder + QStringLiteral("/ソース.txt")).toStdString()).written.at(0).at(0)),
+             program.window.Model().data(program.window.Model().index(0, 0), Qt::DisplayRole).toString());
+#else
+    QSKIP("the system's own dialog shows on Windows alone");
+#endif
 }
 
 void EditorTest::typedTextsUndoAndRedo()
@@ -951,14 +1006,22 @@ void EditorTest::refusedFileShowsTheReadersOwnMessage()
     rig.provider.answers.push_back(Press(QMessageBox::Ok));
     QVERIFY(!rig.window.Open(Path(path)));
     const std::string bytes = ReadBytes(path).toStdString();
-    QCOMPARE(rig.Messages(), QStringList{Q(ProblemMessage(dat::ReadQuestionBytes(bytes), Path(path)))});
+    QCOMPARE(rig.Messages(),
+             QStringList{Q(ProblemMessage(dat::ReadQuestionBytes(bytes), Path(QDir::toNativeSeparators(path))))});
     // The quiz in the window stays.
     QCOMPARE(rig.Text(0, 0), QStringLiteral("残る問題"));
 
     rig.provider.answers.push_back(Press(QMessageBox::Ok));
     QVERIFY(!rig.window.Open(Path(folder.filePath(QStringLiteral("ない.dat")))));
     QCOMPARE(rig.Messages().back(),
-             Q(OpenErrorMessage({OpenFailure::NotFound, {}}, Path(folder.filePath(QStringLiteral("ない.dat"))))));
+             Q(OpenErrorMessage({OpenFailure::NotFound, {}},
+                                Path(QDir::toNativeSeparators(folder.filePath(QStringLiteral("ない.dat")))))));
+    // A source is called a source.
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    QVERIFY(!rig.window.Open(Path(folder.filePath(QStringLiteral("ない.txt")))));
+    QCOMPARE(rig.Messages().back(), QStringLiteral("ソース「") +
+                                        QDir::toNativeSeparators(folder.filePath(QStringLiteral("ない.txt"))) +
+                                        QStringLiteral("」を開けませんでした。\nファイルが見つかりません。"));
 }
 
 void EditorTest::sourceOpensWithItsProblemsOnTheCells()
@@ -1394,7 +1457,7 @@ void EditorTest::asksBeforeSavingOverAFileChangedElsewhere()
     rig.provider.answers.push_back(Press(QMessageBox::Cancel));
     QVERIFY(!rig.window.Save());
     QCOMPARE(rig.Messages().back(),
-             QStringLiteral("「") + path +
+             QStringLiteral("「") + QDir::toNativeSeparators(path) +
                  QStringLiteral("」は、開いた後にほかのプログラムで書き換えられています。上書きすると、"
                                 "その変更は失われます。"));
     QCOMPARE(ReadBytes(path), ReadBytes(SamplePath) + "\r\n");
@@ -1646,8 +1709,7 @@ void EditorTest::saveDialogsSuggestTheQuizsOwnName()
     QVERIFY(rig.window.Open(Path(source)));
     const auto suggested = [](QString& name) {
         return [&name](QDialog& dialog) {
-            auto& files = static_cast<QFileDialog&>(dialog);
-            name = files.selectedFiles().value(0);
+            name = AnsweredInPlace(dialog).selectedFiles().value(0);
             return static_cast<int>(QDialog::Rejected);
         };
     };
