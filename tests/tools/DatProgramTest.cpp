@@ -183,7 +183,8 @@ TEST(DatProgram, CheckMeasuresOnlyWithABoardModuleOfItsOwnVersion)
         else if (!c.module.empty())
             std::filesystem::copy_file(PathOf(c.module), module);
 
-        const ToolRun checked = RunChild(Utf8Of(tool), {"check", folder / "quiz.dat"}, Utf8Of(folder.path()));
+        ToolRun checked = RunChild(Utf8Of(tool), {"check", folder / "quiz.dat"}, Utf8Of(folder.path()));
+        checked.err = AsRead(checked.err);
         EXPECT_EQ(checked.status, 0) << checked.err;
         EXPECT_EQ(checked.err.find(cut) != std::string::npos, c.said.empty()) << checked.err;
         EXPECT_EQ(checked.err.find(c.said.empty() ? unmeasured : c.said) != std::string::npos, !c.said.empty())
