@@ -508,6 +508,10 @@ bool EditorWindow::Open(const std::string& path)
     repairPending_ = opened.checkRecordMismatch;
     Remember(path, opened.stamp, false);
     Loaded(platform_.files.BareName(path));
+    if (opened.encoding)
+        statusBar()->showMessage(FromUtf8(EditorWindowTexts::SourceRead)
+                                     .arg(FromUtf8(Quoted(name_)), FromUtf8(dat::EncodingName(*opened.encoding)),
+                                          FromUtf8(dat::SeparatorName(dat::SeparatorOf(path)))));
 
     if (opened.checkRecordMismatch)
         platform_.dialogs.MsgBox(std::string(EditorWindowTexts::Tampered) + std::string(TamperMessage) +

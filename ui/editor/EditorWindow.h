@@ -64,9 +64,10 @@ inline constexpr std::string_view AboutTitle = "オルダヴィア 問題エデ�
 // What the window says in its boxes, dialogs and status bar.
 inline constexpr std::string_view TableName = "問題の表";
 inline constexpr std::string_view ProblemsTitle = "誤りと警告の一覧";
-inline constexpr std::string_view OpenFilter = "問題ファイルとソース|*.dat;*.txt|問題ファイル|*.dat|ソース|*.txt";
+inline constexpr std::string_view OpenFilter =
+    "問題ファイルとソース|*.dat;*.txt;*.csv|問題ファイル|*.dat|ソース（テキスト、CSV）|*.txt;*.csv";
 inline constexpr std::string_view SaveFilter = "問題ファイル|*.dat";
-inline constexpr std::string_view ExportFilter = "ソース（UTF-8のテキスト）|*.txt";
+inline constexpr std::string_view ExportFilter = "ソース（UTF-8のテキスト、CSV）|*.txt;*.csv";
 inline constexpr std::string_view SaveAsTitle = "名前を付けて保存";
 inline constexpr std::string_view ExportTitle = "ソースを書き出す";
 inline constexpr std::string_view KeepChanges = "への変更を保存しますか？";
@@ -93,6 +94,8 @@ inline constexpr std::string_view Repair = "上書き保存すると、正しい
 inline constexpr std::string_view SourceLines = "ソースの次の行は、表に移せませんでした。";
 inline constexpr std::string_view Saved = "に保存しました。";
 inline constexpr std::string_view Exported = "にソースを書き出しました。";
+// %1 the source's name, %2 its encoding, %3 what separates its cells.
+inline constexpr std::string_view SourceRead = "ソース%1を、文字コード %2、%3区切りとして読みました。";
 inline constexpr std::string_view KeptWithProblems = "誤りが残っています。直したら、問題ファイルに保存して下さい。";
 inline constexpr std::string_view LeftOut = "表に入りきらないセルは貼り付けませんでした：";
 inline constexpr std::string_view NoInsert = "問題はいつも20問です。問20に書きかけの内容があるため、ここに問題を挿入"

@@ -9,6 +9,7 @@
 #include "BoardPreview.h"
 #include "BoardView.h"
 #include "ClipboardCells.h"
+#include "DatCommands.h"
 #include "EditorProgram.h"
 #include "EditorWindow.h"
 #include "Marks.h"
@@ -610,12 +611,14 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
             return rig.provider.shown.empty() ? QString() : rig.provider.shown.back().*part;
         };
     };
-    row("open dialog's filters", u"問題ファイルとソース (*.dat *.txt);問題ファイル (*.dat);ソース (*.txt)",
+    row("open dialog's filters",
+        u"問題ファイルとソース (*.dat *.txt *.csv);問題ファイル (*.dat);ソース（テキスト、CSV） (*.txt *.csv)",
         dialog("openAction", nullptr, true));
     row("save as dialog", u"名前を付けて保存", dialog("saveAsAction", &ShownDialog::title, false));
     row("save as dialog's filter", u"問題ファイル (*.dat)", dialog("saveAsAction", nullptr, true));
     row("export dialog", u"ソースを書き出す", dialog("exportAction", &ShownDialog::title, false));
-    row("export dialog's filter", u"ソース（UTF-8のテキスト） (*.txt)", dialog("exportAction", nullptr, true));
+    row("export dialog's filter", u"ソース（UTF-8のテキスト、CSV） (*.txt *.csv)",
+        dialog("exportAction", nullptr, true));
 }
 
 void EditorTest::everyTextAsThePlayerReadsIt()
@@ -1525,7 +1528,7 @@ void EditorTest::triesASheetAsTheGamePlaysIt()
     QCOMPARE(trial.CommentText(), Q(comments[0]));
     QCOMPARE(trial.CodeText(), QStringLiteral("ハンドル名を入れると表示します"));
     trial.SetHandleName(QStringLiteral("T"));
-    QCOMPARE(trial.CodeText(), Q(dat::Printable(ResultCode("T", held))));
+    QCOMPARE(trial.CodeText(), Q(dat::EscapedCode(ResultCode("T", held))));
 
     // The last answer clicked round to the third: 50 more.
     QTest::mouseClick(trial.AnswerButton(19), Qt::LeftButton);
@@ -1541,6 +1544,9 @@ void EditorTest::triesASheetAsTheGamePlaysIt()
     QCOMPARE(held + 40, 50.0);
     QCOMPARE(trial.ScoreText(), QStringLiteral("50点"));
     QCOMPARE(trial.LevelText(), Q(titles[5]));
+    // 50 less 32 is a control character of the code, which shows as its
+    // picture, as ordavia-dat code shows it: "84" and U+2412, then "2".
+    QCOMPARE(trial.CodeText(), QStringLiteral("84\u24122"));
 }
 
 void EditorTest::countsAwayFromTheWindowAndDropsAStaleCount()
