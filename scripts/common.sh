@@ -7,7 +7,8 @@ ORDAVIA_BUILD=${ORDAVIA_BUILD:-$ORDAVIA_ROOT/build}
 ORDAVIA_JOBS=${ORDAVIA_JOBS:-$(nproc)}
 
 # Debian 12 packages the build, the game, the tests and the Debian packages
-# need (debian/control's Build-Depends among them).
+# need (debian/control's Build-Depends among them); the spreadsheets are
+# those the editor's clipboard is tested with.
 ORDAVIA_PACKAGES=(
     g++ cmake make pkg-config git
     qt6-base-dev qt6-base-private-dev qt6-translations-l10n libgl-dev libxcb1-dev
@@ -19,6 +20,7 @@ ORDAVIA_PACKAGES=(
     dpkg-dev debhelper file lintian groff man-db
     weston qt6-wayland
     openbox xdotool
+    libreoffice-calc gnumeric
 )
 
 # What .ci/run's gates need on top: clang-format, and clang with libFuzzer and

@@ -229,9 +229,9 @@ DecodedSource DecodeSource(std::string_view bytes)
     // A byte order mark of UTF-8 says what the author meant: its broken bytes
     // are not another code page's.
     std::string inCodePage;
-    const std::optional<CodePageFault> codePageFault =
-        decoded.encoding == SourceEncoding::Utf8 ? FirstCodePageFault(text, inCodePage)
-                                                 : std::optional<CodePageFault>(CodePageFault{});
+    const std::optional<CodePageFault> codePageFault = decoded.encoding == SourceEncoding::Utf8
+                                                           ? FirstCodePageFault(text, inCodePage)
+                                                           : std::optional<CodePageFault>(CodePageFault{});
     if (!codePageFault) {
         decoded.text = std::move(inCodePage);
         decoded.encoding = SourceEncoding::CodePage932;

@@ -24,13 +24,9 @@ TEST(DecodeSource, ReadsEachEncodingAWindowsProgramSaves)
     } cases[] = {
         {"UTF-8", Text, Text, SourceEncoding::Utf8},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + Text, Text, SourceEncoding::Utf8WithMark},
-        {"UTF-16, little end first",
-         std::string("\xFF\xFE\x6C\x51\x73\x5E\x0A\x00\x42\xD8\xB7\xDF\x61\x00", 14),
-         Text,
+        {"UTF-16, little end first", std::string("\xFF\xFE\x6C\x51\x73\x5E\x0A\x00\x42\xD8\xB7\xDF\x61\x00", 14), Text,
          SourceEncoding::Utf16LittleEndian},
-        {"UTF-16, big end first",
-         std::string("\xFE\xFF\x51\x6C\x5E\x73\x00\x0A\xD8\x42\xDF\xB7\x00\x61", 14),
-         Text,
+        {"UTF-16, big end first", std::string("\xFE\xFF\x51\x6C\x5E\x73\x00\x0A\xD8\x42\xDF\xB7\x00\x61", 14), Text,
          SourceEncoding::Utf16BigEndian},
         // Notepad's and Excel's "ANSI": 公平 and half-width ｱ.
         {"code page 932", "\x8C\xF6\x95\xBD\r\n\xB1", "公平\r\nｱ", SourceEncoding::CodePage932},
@@ -59,27 +55,17 @@ TEST(DecodeSource, SaysWhereAndWhatWasTriedWhenNoEncodingFits)
         std::string says;
     } cases[] = {
         // 公 in UTF-8, then 0x82 0x20: a code page 932 pair cut by a space.
-        {"neither UTF-8 nor code page 932",
-         "a\n\xE5\x85\xAC\x82 b",
-         2,
-         2,
-         "2行2列（6バイト目）の\\x82は、UTF-8として読めません。コードページ932（Shift_JIS）としても、2行3列（6バイト目）の"
+        {"neither UTF-8 nor code page 932", "a\n\xE5\x85\xAC\x82 b", 2, 2,
+         "2行2列（6バイト目）の\\x82は、UTF-8として読めません。コードページ932（Shift_"
+         "JIS）としても、2行3列（6バイト目）の"
          "\\x82\\x20が読めません。"},
-        {"a broken byte after UTF-8's mark",
-         "\xEF\xBB\xBF\x8C\xF6",
-         1,
-         1,
+        {"a broken byte after UTF-8's mark", "\xEF\xBB\xBF\x8C\xF6", 1, 1,
          "1行1列（4バイト目）の\\x8Cは、UTF-8として読めません（ソースはUTF-8のバイト順マークで始まっています）。"},
-        {"an unpaired surrogate",
-         std::string("\xFF\xFE\x61\x00\x0A\x00\x00\xD8\x62\x00", 10),
-         2,
-         1,
-         "このソースはUTF-16LE（BOM付き）のバイト順マークで始まりますが、2行1列（7バイト目）の\\x00\\xD8は対になっていない"
+        {"an unpaired surrogate", std::string("\xFF\xFE\x61\x00\x0A\x00\x00\xD8\x62\x00", 10), 2, 1,
+         "このソースはUTF-"
+         "16LE（BOM付き）のバイト順マークで始まりますが、2行1列（7バイト目）の\\x00\\xD8は対になっていない"
          "サロゲートで、UTF-16として読めません。"},
-        {"an odd last byte",
-         std::string("\xFE\xFF\x00\x61\x00", 5),
-         1,
-         2,
+        {"an odd last byte", std::string("\xFE\xFF\x00\x61\x00", 5), 1, 2,
          "1行2列（5バイト目）の\\x00は最後の半端な1バイトで、"},
     };
     for (const auto& c : cases) {

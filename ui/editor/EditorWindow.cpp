@@ -1,7 +1,9 @@
 #include "EditorWindow.h"
 
 #include "BoardPreview.h"
+#include "ClipboardCells.h"
 #include "DialogProvider.h"
+#include "Filled.h"
 #include "HeldFiles.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
@@ -236,11 +238,7 @@ void EditorWindow::MakeMenus()
     add(edit, MenuCaption(QuizModelTexts::CutStep, 'T'), "cutAction", QKeySequence::Cut, [this] { table_->Cut(); });
     add(edit, MenuCaption(EditorWindowTexts::CopyEntry, 'C'), "copyAction", QKeySequence::Copy,
         [this] { table_->Copy(); });
-    add(edit, MenuCaption(QuizModelTexts::PasteStep, 'P'), "pasteAction", QKeySequence::Paste, [this] {
-        if (const int outside = table_->Paste())
-            statusBar()->showMessage(FromUtf8(EditorWindowTexts::LeftOut) + QString::number(outside) +
-                                     FromUtf8(EditorWindowTexts::Count));
-    });
+    add(edit, MenuCaption(QuizModelTexts::PasteStep, 'P'), "pasteAction", QKeySequence::Paste, [this] { Paste(); });
     // Only in the table: Delete elsewhere must not empty its cells. A cell
     // being typed in keeps the key for its own text.
     QAction* clear = add(edit, MenuCaption(QuizModelTexts::ClearStep, 'D'), "clearAction", QKeySequence::Delete,
@@ -306,6 +304,26 @@ void EditorWindow::MakeMenus()
                  std::string(EditorWindowTexts::ProgramName) + "\n" + std::string(ui::ProgramTexts::Version) + "\n" +
                      std::string(ui::ProgramTexts::Credits) + "\n\n" + std::string(AboutText));
     });
+}
+
+void EditorWindow::Paste()
+{
+    QuizTableView::Pasted pasted;
+    try {
+        pasted = table_->Paste();
+    } catch (const std::bad_alloc&) {
+        // The table keeps what it held: the paste is one step, made whole
+        // or not at all.
+        platform_.dialogs.MsgBox(EditorWindowTexts::PasteOutOfMemory, MessageButtons::OK, MessageIcon::Warning,
+                                 EditorWindowTexts::ProgramName);
+        return;
+    }
+    if (pasted.tooLarge)
+        platform_.dialogs.MsgBox(Filled(EditorWindowTexts::ClipboardTooLarge, {std::to_string(MaxClipboardCharacters)}),
+                                 MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
+    else if (pasted.leftOut > 0)
+        statusBar()->showMessage(FromUtf8(EditorWindowTexts::LeftOut) + QString::number(pasted.leftOut) +
+                                 FromUtf8(EditorWindowTexts::Count));
 }
 
 void EditorWindow::ShowHelp(std::string_view title, std::string_view text)

@@ -98,6 +98,12 @@ inline constexpr std::string_view Exported = "にソースを書き出しまし�
 inline constexpr std::string_view SourceRead = "ソース%1を、文字コード %2、%3区切りとして読みました。";
 inline constexpr std::string_view KeptWithProblems = "誤りが残っています。直したら、問題ファイルに保存して下さい。";
 inline constexpr std::string_view LeftOut = "表に入りきらないセルは貼り付けませんでした：";
+// %1 the most characters read.
+inline constexpr std::string_view ClipboardTooLarge =
+    "クリップボードの内容が大きすぎるため、貼り付けませんでした。貼り付けられるのは%1文字までです。"
+    "表計算ソフトでは、問題の表に入る範囲（20問、7列）だけを選んでコピーして下さい。";
+inline constexpr std::string_view PasteOutOfMemory =
+    "メモリが足りないため、貼り付けられませんでした。表は貼り付ける前のままです。";
 inline constexpr std::string_view NoInsert = "問題はいつも20問です。問20に書きかけの内容があるため、ここに問題を挿入"
                                              "できません。先に問20を削除するか、空にして下さい。";
 inline constexpr std::string_view NoProblems = "誤りはありません。";
@@ -142,6 +148,9 @@ public:
     void MoveQuestion(bool up);
     // The current column's answer with the one beside it.
     void SwapAnswer(bool right);
+    // The clipboard's cells at the current cell (QuizTableView::Paste),
+    // telling what was left out or why nothing was pasted.
+    void Paste();
 
     QuizModel& Model() const { return *model_; }
     QuizTableView& Table() const { return *table_; }

@@ -12,6 +12,7 @@
 #include "DatCommands.h"
 #include "EditorProgram.h"
 #include "EditorWindow.h"
+#include "Filled.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
 #include "Printable.h"
@@ -192,6 +193,7 @@ private slots:
     void clipboardReadsAsSpreadsheetsWriteIt_data();
     void clipboardReadsAsSpreadsheetsWriteIt();
     void pasteTakesTheFormThatKeepsTheCells();
+    void pasteWarnsOfPointsOnlyShownAndRefusesAHugeClipboard();
     void goesToTheNextAndPreviousError_data();
     void goesToTheNextAndPreviousError();
     void keepsAQuizWithErrorsAsASourceCellForCell();
@@ -763,7 +765,7 @@ void EditorTest::pastesABlockAsOneStep()
     }
     QGuiApplication::clipboard()->setText(block);
     rig.window.Table().GoTo(0, 0);
-    QCOMPARE(rig.window.Table().Paste(), 0);
+    QCOMPARE(rig.window.Table().Paste().leftOut, 0);
     QCOMPARE(rig.Text(0, 0), QStringLiteral("問1の0"));
     QCOMPARE(rig.Text(19, 3), QStringLiteral("問20の3"));
     QCOMPARE(rig.Text(19, 6), QStringLiteral("3"));
@@ -779,7 +781,7 @@ void EditorTest::pastesABlockAsOneStep()
 
     // From near the corner, what lies past the table is left out.
     rig.window.Table().GoTo(18, 5);
-    QCOMPARE(rig.window.Table().Paste(), 20 * 7 - 2 * 2);
+    QCOMPARE(rig.window.Table().Paste().leftOut, 20 * 7 - 2 * 2);
     QCOMPARE(rig.Text(18, 5), QStringLiteral("問1の0"));
     QCOMPARE(rig.Text(19, 6), QStringLiteral("問2の1"));
 
@@ -1084,7 +1086,7 @@ void EditorTest::chartCountsAQuizWhoseEverySheetEndsApart()
     QGuiApplication::clipboard()->setText(block);
     Rig rig;
     rig.window.Table().GoTo(0, 4);
-    QCOMPARE(rig.window.Table().Paste(), 0);
+    QCOMPARE(rig.window.Table().Paste().leftOut, 0);
     QVERIFY(rig.Counted());
 
     const editor::OutcomePanel& panel = rig.window.Outcome();
@@ -1236,7 +1238,7 @@ void EditorTest::clipboardReadsAsSpreadsheetsWriteIt()
     Rig rig;
     QGuiApplication::clipboard()->setText(text);
     rig.window.Table().GoTo(18, 5);
-    QCOMPARE(rig.window.Table().Paste(), leftOut);
+    QCOMPARE(rig.window.Table().Paste().leftOut, leftOut);
     if (!cells.isEmpty() && !cells.front().isEmpty())
         QCOMPARE(ui::FromUtf8(rig.model().Text(18, 5)), cells.front().front());
 }
@@ -1252,7 +1254,7 @@ void EditorTest::pasteTakesTheFormThatKeepsTheCells()
     QGuiApplication::clipboard()->setMimeData(split);
     Rig rig;
     rig.window.Table().GoTo(0, 0);
-    QCOMPARE(rig.window.Table().Paste(), 0);
+    QCOMPARE(rig.window.Table().Paste().leftOut, 0);
     QCOMPARE(rig.model().Text(0, 0), std::string("1行目\n2行目"));
     QCOMPARE(rig.model().Text(0, 1), std::string("答&え"));
     QCOMPARE(rig.model().Text(1, 0), std::string()); // nothing split into the next row
@@ -1270,6 +1272,55 @@ void EditorTest::pasteTakesTheFormThatKeepsTheCells()
     rig.window.Table().Paste();
     QCOMPARE(rig.model().Text(2, 1), std::string("a  b "));
     QCOMPARE(rig.model().Text(2, 2), std::string("c"));
+}
+
+void EditorTest::pasteWarnsOfPointsOnlyShownAndRefusesAHugeClipboard()
+{
+    // As a spreadsheet gives a number it shows to its 15 digits: text and
+    // HTML alike, the value beside it no finer.
+    const auto shown = [] {
+        auto* data = new QMimeData;
+        data->setText(QStringLiteral("0.333333333333333\t2\n"));
+        data->setHtml(QStringLiteral("<table><tr><td sdval=\"0.333333333333333\">0.333333333333333</td>"
+                                     "<td sdval=\"2\">2</td></tr></table>"));
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
+    Rig rig;
+    shown();
+    rig.window.Table().GoTo(0, FirstPointsColumn);
+    QCOMPARE(rig.window.Table().Paste().leftOut, 0);
+    const editor::QuizChecks& checks = rig.model().Checks();
+    QCOMPARE(rig.model().Text(0, 4), std::string("0.333333333333333"));
+    QCOMPARE(checks.Worst(0, 4), dat::Severity::Warning);
+    QVERIFY2(rig.model().NotesText(0, 4).contains(
+                 QStringLiteral("1問目の答え1の点数は、表計算ソフトが表示していたままの値")),
+             qPrintable(rig.model().NotesText(0, 4)));
+    QVERIFY(!checks.Worst(0, 5).has_value());
+    QVERIFY(rig.window.Problems().count() >= 1);
+    // The warning goes and comes with the paste's step, and goes when the
+    // point is typed anew.
+    rig.window.Undo().undo();
+    QVERIFY(!checks.Worst(0, 4).has_value());
+    rig.window.Undo().redo();
+    QCOMPARE(checks.Worst(0, 4), dat::Severity::Warning);
+    rig.Set(0, 4, QStringLiteral("0.25"));
+    QVERIFY(!checks.Worst(0, 4).has_value());
+    // In a text's column the same cell is a text like any other.
+    shown();
+    rig.window.Table().GoTo(1, QuestionColumn);
+    rig.window.Table().Paste();
+    QCOMPARE(checks.PastedNote(1, 0), std::string());
+
+    // A clipboard beyond the most a paste reads: said, and nothing pasted.
+    QGuiApplication::clipboard()->setText(QString(editor::MaxClipboardCharacters + 1, QLatin1Char('x')));
+    rig.window.Table().GoTo(5, 0);
+    const std::string before = rig.model().Text(5, 0);
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    rig.window.findChild<QAction*>(QStringLiteral("pasteAction"))->trigger();
+    QCOMPARE(rig.Messages().size(), 1);
+    QCOMPARE(rig.Messages().front(), Q(Filled(editor::EditorWindowTexts::ClipboardTooLarge, {"16777216"})));
+    QCOMPARE(rig.model().Text(5, 0), before);
+    QCOMPARE(rig.provider.unexpected, 0);
 }
 
 void EditorTest::goesToTheNextAndPreviousError_data()
