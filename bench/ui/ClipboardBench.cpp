@@ -58,7 +58,8 @@ void Read(benchmark::State& state, const std::function<std::unique_ptr<QMimeData
 // Megabytes of "&", each of which could look for an entity's ";".
 std::unique_ptr<QMimeData> Ampersands(qsizetype megabytes)
 {
-    return Clipboard(QStringLiteral("x"), Table(QStringLiteral("<tr><td>") + QString(megabytes << 20, QLatin1Char('&'))));
+    return Clipboard(QStringLiteral("x"),
+                     Table(QStringLiteral("<tr><td>") + QString(megabytes << 20, QLatin1Char('&'))));
 }
 
 // Hundreds of thousands of cells that span 1,000 columns each.

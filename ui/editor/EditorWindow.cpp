@@ -375,6 +375,43 @@ void EditorWindow::UpdateTitle()
     const QString name = name_.empty() ? FromUtf8(EditorWindowTexts::Untitled) : ui::TitlePart(FromUtf8(name_));
     setWindowTitle(name + QStringLiteral("[*] - ") + FromUtf8(EditorWindowTexts::ProgramName));
     setWindowModified(!undo_.isClean() || repairPending_);
+    emit SessionChanged();
+}
+
+RecoveryCopy EditorWindow::UnsavedSession() const
+{
+    return {path_, sourcePath_, name_, {}, model_->Texts()};
+}
+
+void EditorWindow::Tell(const std::string& message)
+{
+    statusBar()->showMessage(FromUtf8(message));
+}
+
+void EditorWindow::Restore(const RecoveryCopy& copy)
+{
+    const std::string& file = copy.File();
+    const bool there = !file.empty() && StampOf(file).has_value() && Open(file);
+    if (!there) {
+        model_->Load(NewQuizTexts());
+        heldSource_.reset();
+        repairPending_ = false;
+        Loaded(copy.name);
+    }
+    path_ = copy.questionFile;
+    sourcePath_ = copy.sourceFile;
+    std::vector<CellChange> changes;
+    for (int row = 0; row < QuestionRecords; ++row)
+        for (int column = 0; column < QuestionTable::Columns; ++column)
+            changes.push_back(
+                {row, column, {}, copy.texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]});
+    model_->Change(std::move(changes), EditorWindowTexts::RestoreStep);
+    UpdateTitle();
+    if (there || file.empty())
+        Tell(Filled(EditorWindowTexts::Restored,
+                    {Quoted(name_.empty() ? EditorWindowTexts::Untitled : std::string_view(name_))}));
+    else
+        Tell(Filled(EditorWindowTexts::RestoredWithoutFile, {Quoted(file)}));
 }
 
 void EditorWindow::QuizChanged(bool points)
@@ -396,6 +433,7 @@ void EditorWindow::QuizChanged(bool points)
     };
     counts_->setText(counted(dat::Severity::Problem) + QStringLiteral("・") + counted(dat::Severity::Warning));
     CurrentChanged();
+    emit SessionChanged();
 }
 
 void EditorWindow::CurrentChanged()
@@ -473,7 +511,10 @@ bool EditorWindow::MayLeaveChanges()
     const QAbstractButton* clicked = box.clickedButton();
     if (clicked == box.button(QMessageBox::Save))
         return problems ? ExportSource() : Save();
-    return clicked == box.button(QMessageBox::Discard);
+    if (clicked != box.button(QMessageBox::Discard))
+        return false;
+    emit ChangesLetGo();
+    return true;
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event)

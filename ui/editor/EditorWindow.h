@@ -4,6 +4,7 @@
 #include "FileDialogInterface.h"
 #include "FileStamp.h"
 #include "InputFilesInterface.h"
+#include "Recovery.h"
 
 #include <QMainWindow>
 #include <QUndoStack>
@@ -107,6 +108,13 @@ inline constexpr std::string_view PasteOutOfMemory =
 inline constexpr std::string_view NoInsert = "問題はいつも20問です。問20に書きかけの内容があるため、ここに問題を挿入"
                                              "できません。先に問20を削除するか、空にして下さい。";
 inline constexpr std::string_view NoProblems = "誤りはありません。";
+inline constexpr std::string_view RestoreStep = "復元";
+// %1 the quiz's name.
+inline constexpr std::string_view Restored =
+    "%1の保存していなかった編集を復元しました。保存するまで、ファイルはもとのままです。";
+// %1 the file.
+inline constexpr std::string_view RestoredWithoutFile =
+    "%1が見つからないため、保存していなかった編集を新しい問題として復元しました。上書き保存すると、そこに作ります。";
 } // namespace EditorWindowTexts
 
 // What the editor needs of the platform.
@@ -152,6 +160,18 @@ public:
     // telling what was left out or why nothing was pasted.
     void Paste();
 
+    // Whether anything would be lost were the window to close now.
+    bool HasUnsavedChanges() const { return isWindowModified(); }
+    // What a recovery copy keeps of the window (RecoveryKeeper).
+    RecoveryCopy UnsavedSession() const;
+    // Brings a recovery copy back: the file it was made from, opened as it
+    // stands now, then the copy's cells as one step, unsaved.
+    void Restore(const RecoveryCopy& copy);
+    // A word in the status bar.
+    void Tell(const std::string& message);
+    // True when the author may go on: nothing unsaved, or saved, or let go.
+    bool MayLeaveChanges();
+
     QuizModel& Model() const { return *model_; }
     QuizTableView& Table() const { return *table_; }
     ProblemList& Problems() const { return *problems_; }
@@ -165,6 +185,13 @@ public:
     // Where the quiz is kept as a source; empty until it has one.
     const std::string& SourcePath() const { return sourcePath_; }
 
+signals:
+    // After anything a recovery copy keeps may have changed: a cell, the
+    // quiz's file, whether it is saved.
+    void SessionChanged();
+    // The author let the unsaved changes go (保存しない).
+    void ChangesLetGo();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -172,8 +199,6 @@ protected:
 private:
     void MakeMenus();
     QDockWidget* Dock(std::string_view title, const char* name, QWidget* content, Qt::DockWidgetArea area);
-    // True when the author may go on: nothing unsaved, or saved, or let go.
-    bool MayLeaveChanges();
     // With an error the question file is not written: says why, goes to the
     // first error and offers to keep the quiz as a source instead.
     enum class Refusal { None, KeptAsSource, NotSaved };

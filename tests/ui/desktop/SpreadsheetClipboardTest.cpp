@@ -45,8 +45,8 @@ Sheet QuizSheet()
                   QStringLiteral("途中の\"引用符"), 0.3333333333333333, -1.5, 5.0});
     sheet.append({QStringLiteral("=1+1"), QStringLiteral(" 前に空白"), QStringLiteral("後ろに空白 "),
                   QStringLiteral("二つの  空白"), 2.5, 0.1, -3.0});
-    sheet.append({QStringLiteral("x&y<z>"), QStringLiteral("1/2"), QStringLiteral("001"), QStringLiteral("日本語の答え"),
-                  100.0, 0.0, 0.000123});
+    sheet.append({QStringLiteral("x&y<z>"), QStringLiteral("1/2"), QStringLiteral("001"),
+                  QStringLiteral("日本語の答え"), 100.0, 0.0, 0.000123});
     for (int question = 4; question <= 20; ++question)
         sheet.append({QStringLiteral("問題%1").arg(question), QStringLiteral("答えA"), QStringLiteral("答えB"),
                       QStringLiteral("答えC"), 0.0, question / 3.0, -question * 1.25});
@@ -174,10 +174,10 @@ public:
                     "oor:op=\"fuse\"><value>false</value></prop></item>"
                     "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"FirstRun\" "
                     "oor:op=\"fuse\"><value>false</value></prop></item></oor:items>\n");
-            process_.start(CalcProgram(), {QStringLiteral("-env:UserInstallation=") +
-                                               QUrl::fromLocalFile(profile).toString(),
-                                           QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-                                           QStringLiteral("--nolockcheck"), QStringLiteral("--calc"), file});
+            process_.start(CalcProgram(),
+                           {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                            QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nolockcheck"),
+                            QStringLiteral("--calc"), file});
         } else {
             process_.start(QStringLiteral("gnumeric"), {QStringLiteral("--no-splash"), file});
         }
@@ -208,14 +208,15 @@ public:
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 120000) {
-            const Ran found = RunTool(QStringLiteral("xdotool"),
-                                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                       name_});
+            const Ran found =
+                RunTool(QStringLiteral("xdotool"),
+                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), name_});
             if (found.ok && !found.output.isEmpty()) {
                 const QString window = found.output.section(QLatin1Char('\n'), 0, 0);
                 // A moment for the sheet to take its first keys once shown.
                 QTest::qWait(2000);
-                RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+                RunTool(QStringLiteral("xdotool"),
+                        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
                 return window;
             }
             QTest::qWait(250);
@@ -226,9 +227,8 @@ public:
     // Keys through XTEST, to the window that has the keyboard.
     static bool Keys(const QStringList& keys)
     {
-        return RunTool(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
-                                                              QStringLiteral("200")} +
-                                                      keys)
+        return RunTool(QStringLiteral("xdotool"),
+                       QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("200")} + keys)
             .ok;
     }
 
@@ -240,12 +240,12 @@ public:
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 30000) {
-            const Ran found = RunTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                  QStringLiteral("--name"), QStringLiteral("Import")});
+            const Ran found =
+                RunTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                    QStringLiteral("--name"), QStringLiteral("Import")});
             if (found.ok && !found.output.isEmpty()) {
-                RunTool(QStringLiteral("xdotool"),
-                        {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                         found.output.section(QLatin1Char('\n'), 0, 0)});
+                RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                                    found.output.section(QLatin1Char('\n'), 0, 0)});
                 Keys({QStringLiteral("Return")});
                 return;
             }
@@ -337,7 +337,8 @@ void SpreadsheetClipboardTest::pastesCellsAsTheSheetHoldsThem()
     const bool calc = kind == Spreadsheet::Kind::Calc;
     QTemporaryDir home;
     const Sheet sheet = QuizSheet();
-    const QString file = home.filePath(calc ? QStringLiteral("ordavia-quiz.fods") : QStringLiteral("ordavia-quiz.gnumeric"));
+    const QString file =
+        home.filePath(calc ? QStringLiteral("ordavia-quiz.fods") : QStringLiteral("ordavia-quiz.gnumeric"));
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(calc ? FlatDocument(sheet) : GnumericDocument(sheet));
@@ -368,8 +369,7 @@ void SpreadsheetClipboardTest::pastesCellsAsTheSheetHoldsThem()
             const bool warned = !model.Checks().PastedNote(row, column).empty();
             if (const auto* held = std::get_if<double>(&cell)) {
                 const QString shown = Shown(*held, 15);
-                const bool rounded = calc && Shown(*held, 17) != Shown(*held, 15) &&
-                                     shown.toDouble() != *held;
+                const bool rounded = calc && Shown(*held, 17) != Shown(*held, 15) && shown.toDouble() != *held;
                 QVERIFY2(text.toDouble() == (calc ? shown.toDouble() : *held), qPrintable(at + ": " + text));
                 QVERIFY2(warned == rounded, qPrintable(at + ": " + text));
             } else {
@@ -410,8 +410,8 @@ void SpreadsheetClipboardTest::copiesCellsThatTheSheetTakesAsWritten()
     // time that a clipboard's owner is set at.
     editor.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor.window, 60000));
-    QVERIFY(RunTool(QStringLiteral("xdotool"),
-                    {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(editor.window.winId())})
+    QVERIFY(RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                                QString::number(editor.window.winId())})
                 .ok);
     QVERIFY(QTest::qWaitFor([&editor] { return QApplication::activeWindow() == &editor.window; }, 60000));
     editor.window.Table().setFocus();
@@ -420,7 +420,8 @@ void SpreadsheetClipboardTest::copiesCellsThatTheSheetTakesAsWritten()
     editor.window.hide();
 
     QTemporaryDir home;
-    const QString file = home.filePath(calc ? QStringLiteral("ordavia-empty.fods") : QStringLiteral("ordavia-empty.gnumeric"));
+    const QString file =
+        home.filePath(calc ? QStringLiteral("ordavia-empty.fods") : QStringLiteral("ordavia-empty.gnumeric"));
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(calc ? FlatDocument({}) : GnumericDocument({}));

@@ -40,7 +40,8 @@ QString Row(const QStringList& cells, const QString& more = {})
 
 QString Table(const QString& rows)
 {
-    return QStringLiteral("<html><body>\n<table cellspacing=\"0\">\n") + rows + QStringLiteral("</table></body></html>");
+    return QStringLiteral("<html><body>\n<table cellspacing=\"0\">\n") + rows +
+           QStringLiteral("</table></body></html>");
 }
 
 QList<QStringList> Texts(const PastedBlock& block)
@@ -127,8 +128,8 @@ void ClipboardTest::takesTheCellsAsTheSheetHoldsThem_data()
     // unquoted, numbers in full; its HTML as it shows them.
     QTest::newRow("Gnumeric: a line end and a tab in cells")
         << QStringLiteral("行1\n行2\ta\tb\t\"q\"\t0.3333333333333333\t-1.5\n=1+1\t \tx\t1\t2")
-        << Table(Row({QStringLiteral("&#34892;1<br>\n&#34892;2"), QStringLiteral("a\tb"), QStringLiteral("&quot;q&quot;"),
-                      QStringLiteral("0.33333333"), QStringLiteral("&#8722;1.5")}) +
+        << Table(Row({QStringLiteral("&#34892;1<br>\n&#34892;2"), QStringLiteral("a\tb"),
+                      QStringLiteral("&quot;q&quot;"), QStringLiteral("0.33333333"), QStringLiteral("&#8722;1.5")}) +
                  Row({QStringLiteral("=1+1"), QStringLiteral(" "), QStringLiteral("x"), QStringLiteral("1"),
                       QStringLiteral("2")}))
         << QList<QStringList>{{"行1\n行2", "a\tb", "\"q\"", "0.3333333333333333", "-1.5"}, {"=1+1", " ", "x", "1", "2"}}
@@ -189,7 +190,8 @@ void ClipboardTest::copiesFormsThatReadBackCellForCell()
     const QByteArray gnumeric = WriteGnumericCells(cells);
     QVERIFY(gnumeric.contains("Cols=\"4\" Rows=\"2\""));
     QVERIFY(gnumeric.contains("<gnm:Cell Row=\"0\" Col=\"2\" ValueType=\"60\">改行&#13;&#10;あり</gnm:Cell>"));
-    QVERIFY(gnumeric.contains("<gnm:Cell Row=\"0\" Col=\"3\" ValueType=\"60\">&lt;b&gt;&amp;amp;&lt;/b&gt;</gnm:Cell>"));
+    QVERIFY(
+        gnumeric.contains("<gnm:Cell Row=\"0\" Col=\"3\" ValueType=\"60\">&lt;b&gt;&amp;amp;&lt;/b&gt;</gnm:Cell>"));
     QVERIFY(gnumeric.contains("<gnm:Cell Row=\"1\" Col=\"0\" ValueType=\"60\">=1+1</gnm:Cell>"));
 }
 
@@ -210,12 +212,11 @@ void ClipboardTest::readsHostileClipboardsWithinTheTable_data()
         << qint64{200000} * 1000 - 7 << QStringLiteral("a");
     // A tag that never ends, a comment that never ends, quotes that never
     // close.
-    QTest::newRow("a tag without its end") << QStringLiteral("y")
-                                           << QStringLiteral("<table><tr><td>z<a ") + QString(1 << 20, QLatin1Char('<'))
-                                           << qint64{0} << QStringLiteral("z");
-    QTest::newRow("quotes that never close")
-        << QStringLiteral("\"a\t\"\"").repeated(1 << 19) << QString() << qint64{(1 << 19) + 1 - 7}
-        << QStringLiteral("\"a");
+    QTest::newRow("a tag without its end")
+        << QStringLiteral("y") << QStringLiteral("<table><tr><td>z<a ") + QString(1 << 20, QLatin1Char('<'))
+        << qint64{0} << QStringLiteral("z");
+    QTest::newRow("quotes that never close") << QStringLiteral("\"a\t\"\"").repeated(1 << 19) << QString()
+                                             << qint64{(1 << 19) + 1 - 7} << QStringLiteral("\"a");
     // 16 million characters of tab-separated cells, at the limit.
     QTest::newRow("16 Mi characters of cells")
         << QStringLiteral("a\tb\tc\td\te\tf\tg\th\n").repeated(MaxClipboardCharacters / 16) << QString()

@@ -3,6 +3,7 @@
 // pastes like a spreadsheet, and shows what a quiz does to its players.
 
 #include "ActiveWindow.h"
+#include "EditorRig.h"
 #include "UiTestSupport.h"
 
 #include "BoardLayout.h"
@@ -61,74 +62,6 @@ using namespace ordavia;
 using namespace ordavia::uitest;
 
 namespace {
-
-const QString SamplePath = QStringLiteral(ORDAVIA_DATA_DIR "/公平な判断.dat");
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-std::string Path(const QString& path)
-{
-    return path.toStdString();
-}
-
-// The sample quiz, copied into `folder` so that a save may replace it.
-QString CopyOfSample(const QTemporaryDir& folder, const QString& name = QStringLiteral("quiz.dat"))
-{
-    const QString copy = folder.filePath(name);
-    WriteBytes(copy, ReadBytes(SamplePath));
-    return copy;
-}
-
-// The editor as its program makes it, with boxes and file dialogs answered
-// in place.
-struct Rig {
-    ScriptedProvider provider;
-    editor::EditorProgram program{{provider, QString()}};
-    editor::EditorWindow& window = program.window;
-
-    editor::QuizModel& model() { return window.Model(); }
-    QString Text(int row, int column) { return model().data(model().index(row, column), Qt::DisplayRole).toString(); }
-    void Set(int row, int column, const QString& text)
-    {
-        model().setData(model().index(row, column), text, Qt::EditRole);
-    }
-    // Waits for the chart's count of the quiz as it stands.
-    bool Counted()
-    {
-        return QTest::qWaitFor([this] { return !window.Counter().Counting(); }, 10000);
-    }
-    QStringList Messages() const
-    {
-        QStringList texts;
-        for (const ShownDialog& shown : provider.shown)
-            if (shown.kind == QLatin1String("message"))
-                texts.append(shown.text);
-        return texts;
-    }
-};
-
-// Presses the button of a message box that reads `text`.
-ScriptedProvider::Answer PressButton(QString text)
-{
-    return [text](QDialog& dialog) {
-        auto& box = static_cast<QMessageBox&>(dialog);
-        for (QAbstractButton* button : box.buttons())
-            if (button->text() == text)
-                button->click();
-        return box.result();
-    };
-}
 
 // The cells of a quiz, row by row, as the model holds them.
 QList<QStringList> Cells(editor::QuizModel& model)
