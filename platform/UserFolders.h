@@ -13,9 +13,9 @@ std::string UserStateFolder();
 
 enum class PrivateFolderFailure {
     None,
-    NotAFolder,   // the name is taken by something else, or by a link
-    NotPrivate,   // another user's, or on the way through a folder that others may write to
-    CannotMake,   // the system refused to make it
+    NotAFolder, // the name is taken by something else, or by a link
+    NotPrivate, // another user's, or on the way through a folder that others may write to
+    CannotMake, // the system refused to make it
 };
 
 struct PrivateFolderResult {

@@ -108,7 +108,8 @@ LockResult TakeLock(const std::string& path, std::string_view holder)
             ::unlink(path.c_str());
             return result;
         }
-        result.lock = std::make_unique<HeldLock>(std::make_unique<HeldLock::Handle>(HeldLock::Handle{path, std::move(fd)}));
+        result.lock =
+            std::make_unique<HeldLock>(std::make_unique<HeldLock::Handle>(HeldLock::Handle{path, std::move(fd)}));
         return result;
     }
     result.failure = LockFailure::HeldElsewhere;

@@ -19,8 +19,8 @@ std::string HomeFolder()
 {
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
         return home;
-    if (const passwd* user = ::getpwuid(::geteuid()); user != nullptr && user->pw_dir != nullptr &&
-                                                      user->pw_dir[0] == '/')
+    if (const passwd* user = ::getpwuid(::geteuid());
+        user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/')
         return user->pw_dir;
     return {};
 }

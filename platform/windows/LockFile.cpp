@@ -14,8 +14,9 @@ constexpr DWORD MostHolderBytes = 4096;
 std::string ReadHolder(const std::wstring& path)
 {
     // The holder shares reading, and its mark to go with any other open.
-    const UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return {};
     std::string holder(MostHolderBytes, '\0');
@@ -46,12 +47,12 @@ LockResult TakeLock(const std::string& path, std::string_view holder)
         result.errorNumber = system ? ERROR_INVALID_NAME : system.errorNumber;
         return result;
     }
-    UniqueHandle file(::CreateFileW(system.path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    UniqueHandle file(::CreateFileW(system.path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     if (!file) {
         const DWORD error = ::GetLastError();
-        if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED && ::GetFileAttributesW(system.path.c_str()) !=
-                                                                                   INVALID_FILE_ATTRIBUTES) {
+        if (error == ERROR_SHARING_VIOLATION ||
+            error == ERROR_ACCESS_DENIED && ::GetFileAttributesW(system.path.c_str()) != INVALID_FILE_ATTRIBUTES) {
             result.failure = LockFailure::HeldElsewhere;
             result.holder = ReadHolder(system.path);
             return result;

@@ -72,8 +72,8 @@ bool MakePrivateFile(const std::string& path)
     const SystemPath system = ToSystemPath(path);
     if (!system || system.device)
         return false;
-    const HANDLE file = ::CreateFileW(system.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                      nullptr);
+    const HANDLE file =
+        ::CreateFileW(system.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return ::GetLastError() == ERROR_FILE_EXISTS;
     ::CloseHandle(file);

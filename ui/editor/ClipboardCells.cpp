@@ -185,6 +185,28 @@ QString WriteTabSeparated(const CellBlock& block)
     return text;
 }
 
+namespace {
+
+// A text in HTML or XML markup for another program to read: the characters
+// that markup reads escaped. Nothing here shows markup.
+QString Escaped(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': escaped += QLatin1String("&amp;"); break;
+        case '<': escaped += QLatin1String("&lt;"); break;
+        case '>': escaped += QLatin1String("&gt;"); break;
+        case '"': escaped += QLatin1String("&quot;"); break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+} // namespace
+
 QString WriteHtmlTable(const CellBlock& block)
 {
     // Marked as text ("@") both as one spreadsheet's own HTML marks a cell's
@@ -210,7 +232,7 @@ QString WriteHtmlTable(const CellBlock& block)
                 else if (EndsRow(c))
                     own += QStringLiteral("<br>");
                 else
-                    own += QString(c).toHtmlEscaped();
+                    own += Escaped(QString(c));
             }
             html += QStringLiteral("<td sdnum=\"1041;0;@\" style=\"mso-number-format:'\\@'\">") + own +
                     QStringLiteral("</td>");
@@ -233,7 +255,7 @@ QByteArray WriteGnumericCells(const CellBlock& block)
     for (std::size_t r = 0; r < block.size(); ++r)
         for (qsizetype c = 0; c < block[r].size(); ++c) {
             // 60: a text, whatever it looks like.
-            QString text = block[r][c].toHtmlEscaped();
+            QString text = Escaped(block[r][c]);
             text.replace(QLatin1Char('\t'), QLatin1String("&#9;"))
                 .replace(QLatin1Char('\n'), QLatin1String("&#10;"))
                 .replace(QLatin1Char('\r'), QLatin1String("&#13;"));

@@ -3,6 +3,7 @@
 #include "BoardPreview.h"
 #include "ClipboardCells.h"
 #include "DialogProvider.h"
+#include "EditLock.h"
 #include "Filled.h"
 #include "HeldFiles.h"
 #include "Marks.h"
@@ -23,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QLabel>
@@ -372,7 +374,8 @@ void EditorWindow::Loaded(std::string name)
 
 void EditorWindow::UpdateTitle()
 {
-    const QString name = name_.empty() ? FromUtf8(EditorWindowTexts::Untitled) : ui::TitlePart(FromUtf8(name_));
+    const QString name = (name_.empty() ? FromUtf8(EditorWindowTexts::Untitled) : ui::TitlePart(FromUtf8(name_))) +
+                         (readOnlyPath_.empty() ? QString() : FromUtf8(EditorWindowTexts::ReadOnlyTitle));
     setWindowTitle(name + QStringLiteral("[*] - ") + FromUtf8(EditorWindowTexts::ProgramName));
     setWindowModified(!undo_.isClean() || repairPending_);
     emit SessionChanged();
@@ -393,8 +396,11 @@ void EditorWindow::Restore(const RecoveryCopy& copy)
     const std::string& file = copy.File();
     const bool there = !file.empty() && StampOf(file).has_value() && Open(file);
     if (!there) {
+        model_->SetReadOnly(false);
         model_->Load(NewQuizTexts());
         heldSource_.reset();
+        locks_.clear();
+        readOnlyPath_.clear();
         repairPending_ = false;
         Loaded(copy.name);
     }
@@ -529,10 +535,13 @@ void EditorWindow::New()
 {
     if (!MayLeaveChanges())
         return;
+    model_->SetReadOnly(false);
     model_->Load(NewQuizTexts());
     path_.clear();
     sourcePath_.clear();
     heldSource_.reset();
+    locks_.clear();
+    readOnlyPath_.clear();
     repairPending_ = false;
     Loaded({});
 }
@@ -553,12 +562,28 @@ void EditorWindow::OpenChosen()
 
 bool EditorWindow::Open(const std::string& path)
 {
+    // A file of the window's own read again keeps its lock, and its being
+    // read-only.
+    const bool again = locks_.contains(path) || path == readOnlyPath_;
+    EditLock taken;
+    if (!again) {
+        taken = LockForEditing(path, *this, platform_.provider);
+        if (taken.cancelled)
+            return false;
+    }
     OpenedQuiz opened = OpenQuiz(path, platform_.files);
     if (!opened.Opened()) {
         platform_.dialogs.MsgBox(opened.error, MessageButtons::OK, MessageIcon::Warning,
                                  EditorWindowTexts::ProgramName);
         return false;
     }
+    if (!again) {
+        locks_.clear();
+        locks_.emplace(path, std::move(taken.lock));
+        readOnlyPath_ = taken.readOnly ? path : std::string();
+    }
+    model_->SetReadOnly(!readOnlyPath_.empty());
+    told_.erase(path);
     model_->Load(opened.texts);
     const bool source = IsSourcePath(path);
     path_ = source ? std::string() : path;
@@ -567,7 +592,9 @@ bool EditorWindow::Open(const std::string& path)
     repairPending_ = opened.checkRecordMismatch;
     Remember(path, opened.stamp, false);
     Loaded(platform_.files.BareName(path));
-    if (opened.encoding)
+    if (!readOnlyPath_.empty())
+        Tell(std::string(EditorWindowTexts::OpenedReadOnly));
+    else if (opened.encoding)
         statusBar()->showMessage(FromUtf8(EditorWindowTexts::SourceRead)
                                      .arg(FromUtf8(Quoted(name_)), FromUtf8(dat::EncodingName(*opened.encoding)),
                                           FromUtf8(dat::SeparatorName(dat::SeparatorOf(path)))));
@@ -581,6 +608,67 @@ bool EditorWindow::Open(const std::string& path)
         platform_.dialogs.MsgBox(std::string(EditorWindowTexts::SourceLines) + "\n\n" + Lines(opened.notices),
                                  MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
     return true;
+}
+
+bool EditorWindow::RefusedAsReadOnly(const std::string& path)
+{
+    if (readOnlyPath_.empty() || path != readOnlyPath_)
+        return false;
+    platform_.dialogs.MsgBox(Filled(EditorWindowTexts::ReadOnlyRefused, {Quoted(path)}), MessageButtons::OK,
+                             MessageIcon::Warning, EditorWindowTexts::ProgramName);
+    return true;
+}
+
+bool EditorWindow::LockToWrite(const std::string& path)
+{
+    if (locks_.contains(path))
+        return true;
+    EditLock taken = LockForWriting(path, *this, platform_.provider);
+    if (taken.cancelled)
+        return false;
+    locks_.emplace(path, std::move(taken.lock));
+    return true;
+}
+
+void EditorWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, &EditorWindow::NoticeChangesOnDisk);
+}
+
+void EditorWindow::NoticeChangesOnDisk()
+{
+    if (noticing_ || !isActiveWindow() || QApplication::activeModalWidget() != nullptr)
+        return;
+    noticing_ = true;
+    for (const std::string& path : {sourcePath_, path_}) {
+        const auto known =
+            std::find_if(known_.begin(), known_.end(), [&path](const Known& entry) { return entry.path == path; });
+        if (path.empty() || known == known_.end() || !known->stamp)
+            continue;
+        const std::optional<FileStamp> now = StampOf(path);
+        const auto told = told_.find(path);
+        if (!now || now == known->stamp || (told != told_.end() && told->second == *now))
+            continue;
+        told_[path] = *now;
+        QMessageBox box(this);
+        QPushButton* reload = box.addButton(FromUtf8(EditorWindowTexts::ReloadButton), QMessageBox::AcceptRole);
+        QPushButton* keep = box.addButton(FromUtf8(EditorWindowTexts::KeepButton), QMessageBox::RejectRole);
+        box.setDefaultButton(keep);
+        box.setEscapeButton(keep);
+        std::string question = Filled(EditorWindowTexts::ChangedOnDisk,
+                                      {Quoted(path), known->saved ? EditorWindowTexts::ChangedSinceSaved
+                                                                  : EditorWindowTexts::ChangedSinceOpened});
+        if (isWindowModified())
+            question += "\n\n" + std::string(EditorWindowTexts::ReloadLoses);
+        ui::SetUpMessageBox(box, FromUtf8(EditorWindowTexts::ProgramName), FromUtf8(question), QMessageBox::Question);
+        platform_.provider.Run(box);
+        if (box.clickedButton() == reload && Open(path))
+            emit ChangesLetGo();
+        break;
+    }
+    noticing_ = false;
 }
 
 void EditorWindow::Remember(const std::string& path, const std::optional<FileStamp>& stamp, bool saved)
@@ -648,11 +736,15 @@ EditorWindow::Refusal EditorWindow::RefuseForProblems()
 
 bool EditorWindow::WriteTo(const std::string& path)
 {
+    if (RefusedAsReadOnly(path))
+        return SaveAs();
     switch (MayOverwrite(path)) {
     case Overwrite::Yes: break;
     case Overwrite::Elsewhere: return SaveAs();
     case Overwrite::No: return false;
     }
+    if (!LockToWrite(path))
+        return false;
     const WriteResult written = SaveQuestionFile(path, model_->Checks().Table(), platform_.files);
     if (!written) {
         platform_.dialogs.MsgBox(written.message, MessageButtons::OK, MessageIcon::Warning,
@@ -662,6 +754,11 @@ bool EditorWindow::WriteTo(const std::string& path)
     path_ = path;
     name_ = platform_.files.BareName(path);
     Remember(path, written.stamp, true);
+    if (!readOnlyPath_.empty()) {
+        // Saved as another file, which the window now edits.
+        readOnlyPath_.clear();
+        model_->SetReadOnly(false);
+    }
     repairPending_ = false;
     undo_.setClean();
     UpdateTitle();
@@ -676,7 +773,7 @@ bool EditorWindow::Save()
     case Refusal::KeptAsSource: return true;
     case Refusal::NotSaved: return false;
     }
-    if (path_.empty())
+    if (path_.empty() || path_ == readOnlyPath_)
         return SaveAs();
     return WriteTo(path_);
 }
@@ -718,11 +815,15 @@ bool EditorWindow::ExportSource()
                                             sourcePath_.empty() ? Suggestion(".txt") : sourcePath_);
     if (path.empty())
         return false;
+    if (RefusedAsReadOnly(path))
+        return ExportSource();
     switch (MayOverwrite(path)) {
     case Overwrite::Yes: break;
     case Overwrite::Elsewhere: return ExportSource();
     case Overwrite::No: return false;
     }
+    if (!LockToWrite(path))
+        return false;
     // Writing the quiz's own source anew: it is held again once written.
     const bool ownSource = heldSource_ != nullptr && platform_.files.IsHeld(path);
     if (ownSource)

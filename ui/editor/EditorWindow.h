@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QUndoStack>
 
+#include <map>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,6 +111,18 @@ inline constexpr std::string_view NoInsert = "問題はいつも20問です。�
                                              "できません。先に問20を削除するか、空にして下さい。";
 inline constexpr std::string_view NoProblems = "誤りはありません。";
 inline constexpr std::string_view RestoreStep = "復元";
+inline constexpr std::string_view ReadOnlyTitle = "（読み取り専用）";
+// %1 the file.
+inline constexpr std::string_view ReadOnlyRefused =
+    "%1は読み取り専用で開いているため、上書きしません。別の名前で保存して下さい。";
+inline constexpr std::string_view OpenedReadOnly =
+    "読み取り専用で開きました。表は変えられません。別の名前で保存すると、そのファイルを編集できます。";
+// %1 the file, %2 since when (ChangedSinceOpened, ChangedSinceSaved).
+inline constexpr std::string_view ChangedOnDisk =
+    "%1は、%2ほかのプログラムで書き換えられています。読み込み直しますか？";
+inline constexpr std::string_view ReloadLoses = "読み込み直すと、この画面で保存していない変更は失われます。";
+inline constexpr std::string_view ReloadButton = "読み込み直す(&R)";
+inline constexpr std::string_view KeepButton = "このまま(&K)";
 // %1 the quiz's name.
 inline constexpr std::string_view Restored =
     "%1の保存していなかった編集を復元しました。保存するまで、ファイルはもとのままです。";
@@ -193,6 +207,7 @@ signals:
     void ChangesLetGo();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -216,6 +231,14 @@ private:
     enum class Overwrite { Yes, Elsewhere, No };
     Overwrite MayOverwrite(const std::string& path);
     void Remember(const std::string& path, const std::optional<FileStamp>& stamp, bool saved);
+    // As the window becomes active: a file of the quiz's that another
+    // program has written since it was opened or saved here is told once,
+    // offering to read it again.
+    void NoticeChangesOnDisk();
+    // The lock beside a file about to be written, unless the window holds
+    // it; false when the author chose not to write it.
+    bool LockToWrite(const std::string& path);
+    bool RefusedAsReadOnly(const std::string& path);
     void Loaded(std::string name);
     void QuizChanged(bool points);
     void CurrentChanged();
@@ -247,6 +270,11 @@ private:
     };
     std::vector<Known> known_;
     std::unique_ptr<InputFile> heldSource_;
+    // The locks beside the files the window opened or wrote (EditLock).
+    std::map<std::string, std::unique_ptr<HeldLock>> locks_;
+    std::string readOnlyPath_;              // the file opened read-only, if it was
+    std::map<std::string, FileStamp> told_; // the changes on disk told of
+    bool noticing_ = false;
     bool repairPending_ = false; // opened with a check record that does not match
     bool unreadPoints_ = false;
     bool placed_ = false; // sized for its screen once shown

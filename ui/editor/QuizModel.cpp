@@ -133,7 +133,7 @@ QVariant QuizModel::headerData(int section, Qt::Orientation orientation, int rol
 
 Qt::ItemFlags QuizModel::flags(const QModelIndex& index) const
 {
-    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+    return readOnly_ ? QAbstractTableModel::flags(index) : QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
 }
 
 bool QuizModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -161,6 +161,8 @@ void QuizModel::Load(const QuizTexts& texts)
 
 bool QuizModel::Change(std::vector<CellChange> changes, std::string_view step)
 {
+    if (readOnly_)
+        return false;
     std::vector<CellChange> real;
     for (CellChange& change : changes) {
         change.before = Text(change.row, change.column);

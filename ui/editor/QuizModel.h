@@ -73,6 +73,9 @@ public:
 
     // A quiz anew, as opened: not a step that can be undone.
     void Load(const QuizTexts& texts);
+    // Read-only, no cell can be edited, nor changed by any step.
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool ReadOnly() const { return readOnly_; }
     // New texts for some cells, as one step of the undo stack; cells whose
     // text and note stay are left out. False when nothing changes.
     bool Change(std::vector<CellChange> changes, std::string_view step);
@@ -118,6 +121,7 @@ private:
     QuizChecks checks_;
     QIcon problemMark_;
     QIcon warningMark_;
+    bool readOnly_ = false;
 };
 
 } // namespace ordavia::editor

@@ -266,7 +266,8 @@ void QuizTableView::Copy() const
     }
     auto* data = new QMimeData;
     data->setText(WriteTabSeparated(cells));
-    data->setHtml(WriteHtmlTable(cells));
+    // For a spreadsheet to read; the editor shows no markup.
+    data->setData(QStringLiteral("text/html"), WriteHtmlTable(cells).toUtf8());
     data->setData(QLatin1String(GnumericCellsFormat), WriteGnumericCells(cells));
     QGuiApplication::clipboard()->setMimeData(data);
 }

@@ -7,9 +7,9 @@
 #include "HeldFiles.h"
 #include "OpenFolder.h"
 #include "Printable.h"
-#include "QuestionFileMaker.h"
 #include "QtDialogs.h"
 #include "QtText.h"
+#include "QuestionFileMaker.h"
 #include "SystemErrors.h"
 #include "UserFolders.h"
 
@@ -267,9 +267,9 @@ void OfferLeftovers(EditorWindow& window, RecoveryFolder& folder, ui::DialogProv
         box.setEscapeButton(later);
         ui::SetUpMessageBox(
             box, FromUtf8(EditorWindowTexts::ProgramName),
-            FromUtf8(Filled(RecoveryTexts::Offer,
-                            {dat::Quoted(name), file,
-                             copy.edited.toString(FromUtf8(RecoveryTexts::EditedFormat)).toStdString()})),
+            FromUtf8(Filled(
+                RecoveryTexts::Offer,
+                {dat::Quoted(name), file, copy.edited.toString(FromUtf8(RecoveryTexts::EditedFormat)).toStdString()})),
             QMessageBox::Question);
         provider.Run(box);
         if (box.clickedButton() == restore) {

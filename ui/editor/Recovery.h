@@ -39,7 +39,8 @@ inline constexpr std::string_view FolderUnusable =
     "編集中の問題の復元用のコピーを置くフォルダ%1を使えません（%2）。このままでは、エディタが思いがけず終わったとき、"
     "保存していない編集は戻せません。";
 inline constexpr std::string_view NotAFolder = "フォルダではないものが、その名前を使っています";
-inline constexpr std::string_view NotPrivate = "ほかのユーザーのものか、ほかのユーザーも書き込めるフォルダの中にあります";
+inline constexpr std::string_view NotPrivate =
+    "ほかのユーザーのものか、ほかのユーザーも書き込めるフォルダの中にあります";
 // %1 why.
 inline constexpr std::string_view NotWritten = "復元用のコピーを書けませんでした（%1）。早めに保存して下さい。";
 } // namespace RecoveryTexts

@@ -51,7 +51,7 @@ extern "C" void NoteSignal(int number)
 struct EndingSignals::Pipe {
     int ends[2] = {-1, -1};
     QSocketNotifier* notifier = nullptr;
-    struct sigaction before[std::size(Handled)] {};
+    struct sigaction before[std::size(Handled)]{};
 };
 
 EndingSignals::EndingSignals(QObject* parent) : QObject(parent), pipe_(std::make_unique<Pipe>())

@@ -75,8 +75,8 @@ public:
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 60000 && process_.state() == QProcess::Running) {
-            const Ran found = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                       QString::number(process_.processId())});
+            const Ran found = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--pid"), QString::number(process_.processId())});
             const QStringList windows = found.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             if (found.ok && windows.size() >= count)
                 return windows;
@@ -88,7 +88,8 @@ public:
     bool Activate(int count)
     {
         const QStringList windows = Windows(count);
-        return !windows.isEmpty() && Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windows.back()}).ok;
+        return !windows.isEmpty() &&
+               Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windows.back()}).ok;
     }
     void Signal(int number) { ::kill(static_cast<pid_t>(process_.processId()), number); }
     // How the program ended: the signal that ended it, or 0.

@@ -1325,10 +1325,13 @@ void EditorTest::keepsAQuizWithErrorsAsASourceCellForCell()
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("公平な判断.dat"))));
     QCOMPARE(rig.provider.unexpected, 0);
 
-    // Read back exactly as it was, with its errors on their cells.
+    // Read back exactly as it was, with its errors on their cells, by a
+    // second editor while the first still has it.
     Rig again;
+    again.provider.answers.push_back(PressButton(QStringLiteral("それでも開く(&O)")));
     QVERIFY(again.window.Open(Path(kept)));
-    QVERIFY(again.provider.shown.empty()); // no line left out
+    QCOMPARE(again.provider.shown.size(), std::size_t{1}); // that it is open, and no line left out
+    QVERIFY(again.provider.shown.front().text.contains(QStringLiteral("ほかの問題エディタで開かれています")));
     QCOMPARE(Cells(again.model()), written);
     for (const auto& [row, column, text] : draft)
         QCOMPARE(again.window.Model().Checks().Worst(row, column), rig.window.Model().Checks().Worst(row, column));

@@ -116,8 +116,8 @@ void RecoveryTest::keepsUnsavedChangesAndOffersThemAtTheNextStart()
         QCOMPARE(copy->texts[0][0], std::string("直しかけの問題"));
         QCOMPARE(copy->texts[3][5], std::string("2.5"));
 #ifndef _WIN32
-        QCOMPARE(QFileInfo(recovery).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser |
-                                                       QFileDevice::ExeUser),
+        QCOMPARE(QFileInfo(recovery).permissions() &
+                     ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(QFileInfo(QDir(recovery).filePath(Copies(recovery).front())).permissions() &
                      ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
@@ -241,7 +241,8 @@ void RecoveryTest::restoresAQuizWhoseFileWentOrThatHadNone()
     Rig next(recovery);
     next.provider.answers.push_back(PressButton(QStringLiteral("復元する(&R)")));
     next.program.OfferRecovery();
-    QVERIFY(next.provider.shown.front().text.contains(QStringLiteral("問題：「無題」\nファイル：（まだ保存していない問題）")));
+    QVERIFY(next.provider.shown.front().text.contains(
+        QStringLiteral("問題：「無題」\nファイル：（まだ保存していない問題）")));
     QCOMPARE(next.Text(2, 0), QStringLiteral("名前のない問題"));
     QVERIFY(next.window.QuestionFilePath().empty());
     QCOMPARE(rig.provider.unexpected + next.provider.unexpected, 0);
