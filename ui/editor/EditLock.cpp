@@ -58,8 +58,9 @@ std::string HolderPhrase(std::string_view holder)
     const QDateTime since = lines.size() > 3 ? QDateTime::fromString(lines[3], Qt::ISODate) : QDateTime();
     if (lines.size() < 4 || lines[0] != Q(HolderHeading) || !since.isValid())
         return std::string(EditLockTexts::UnknownHolder);
-    return Filled(EditLockTexts::Holder, {dat::Printable(lines[1].toStdString()), dat::Printable(lines[2].toStdString()),
-                                          since.toString(Q(EditLockTexts::SinceFormat)).toStdString()});
+    return Filled(EditLockTexts::Holder,
+                  {dat::Printable(lines[1].toStdString()), dat::Printable(lines[2].toStdString()),
+                   since.toString(Q(EditLockTexts::SinceFormat)).toStdString()});
 }
 
 EditLock LockForEditing(const std::string& path, QWidget& parent, ui::DialogProvider& provider)

@@ -5,6 +5,7 @@
 #include "DialogProvider.h"
 #include "EditLock.h"
 #include "Filled.h"
+#include "FindReplace.h"
 #include "HeldFiles.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
@@ -72,6 +73,7 @@ constexpr std::string_view KeysText = "Enter、Shift+Enter：下、上のセル�
                                       "Ctrl+X、Ctrl+C、Ctrl+V：切り取り、コピー、貼り付け（表計算ソフトのタブ区切り）\n"
                                       "Ctrl+Z、Ctrl+Y：元に戻す、やり直し\n"
                                       "F8、Shift+F8：次の誤り、前の誤りへ\n"
+                                      "Ctrl+F、Ctrl+H：問題と答えの中を検索、置換　F3、Shift+F3：次、前を検索\n"
                                       "Ctrl+Shift+H：選んだ点数を半角にする\n"
                                       "Ctrl++、Ctrl+-：問題を挿入、削除\n"
                                       "Alt+↑、Alt+↓：問題を上へ、下へ移動\n"
@@ -166,6 +168,16 @@ EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent) : QMainWind
     counts_->setObjectName(QStringLiteral("problemCounts"));
     statusBar()->addPermanentWidget(counts_);
 
+    finder_ = new FindReplaceDialog(
+        *model_,
+        [this] {
+            const QModelIndex current = table_->currentIndex();
+            return current.isValid() ? Place{current.row(), current.column()} : Place{0, 0};
+        },
+        this);
+    connect(finder_, &FindReplaceDialog::CellFound, table_, &QuizTableView::GoTo);
+    connect(finder_, &FindReplaceDialog::Said, statusBar(),
+            [this](const QString& text) { statusBar()->showMessage(text); });
     MakeMenus();
     connect(model_, &QuizModel::QuizChanged, this, &EditorWindow::QuizChanged);
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, &EditorWindow::CurrentChanged);
@@ -247,6 +259,15 @@ void EditorWindow::MakeMenus()
                          [this] { table_->ClearChosen(); });
     clear->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     table_->addAction(clear);
+    edit->addSeparator();
+    add(edit, MenuCaption(FindReplaceTexts::FindTitle, 'F', true), "findAction", QKeySequence::Find,
+        [this] { finder_->Open(false); });
+    add(edit, MenuCaption(FindReplaceTexts::ReplaceTitle, 'E', true), "replaceAction",
+        QKeySequence(Qt::CTRL | Qt::Key_H), [this] { finder_->Open(true); });
+    add(edit, MenuCaption(EditorWindowTexts::FindNextEntry, 'G'), "findNextAction", QKeySequence(Qt::Key_F3),
+        [this] { finder_->FindNext(true); });
+    add(edit, MenuCaption(EditorWindowTexts::FindPreviousEntry, 'V'), "findPreviousAction",
+        QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { finder_->FindNext(false); });
     edit->addSeparator();
     add(edit, MenuCaption(QuizModelTexts::HalfWidthStep, 'H'), "halfWidthAction",
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), [this] { table_->MakePointsHalfWidth(); });

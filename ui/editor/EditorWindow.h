@@ -33,6 +33,7 @@ class DialogProvider;
 namespace ordavia::editor {
 
 class BoardPreview;
+class FindReplaceDialog;
 class OutcomePanel;
 class ProblemList;
 class QuizModel;
@@ -55,6 +56,8 @@ inline constexpr std::string_view EditMenu = "編集";
 inline constexpr std::string_view UndoEntry = "元に戻す";
 inline constexpr std::string_view RedoEntry = "やり直し";
 inline constexpr std::string_view CopyEntry = "コピー";
+inline constexpr std::string_view FindNextEntry = "次を検索";
+inline constexpr std::string_view FindPreviousEntry = "前を検索";
 inline constexpr std::string_view NextProblemEntry = "次の誤りへ";
 inline constexpr std::string_view PreviousProblemEntry = "前の誤りへ";
 inline constexpr std::string_view QuestionMenu = "問題";
@@ -192,6 +195,7 @@ public:
     BoardPreview& Preview() const { return *preview_; }
     OutcomePanel& Outcome() const { return *outcome_; }
     TrialPanel& Trial() const { return *trial_; }
+    FindReplaceDialog& Finder() const { return *finder_; }
     SheetCounter& Counter() const { return *counter_; }
     QUndoStack& Undo() { return undo_; }
     // Where 上書き保存 writes; empty until the quiz has a question file.
@@ -257,6 +261,7 @@ private:
     OutcomePanel* outcome_ = nullptr;
     TrialPanel* trial_ = nullptr;
     SheetCounter* counter_ = nullptr;
+    FindReplaceDialog* finder_ = nullptr;
     QLabel* counts_ = nullptr;
     std::string path_;
     std::string sourcePath_;

@@ -14,6 +14,7 @@
 #include "EditorProgram.h"
 #include "EditorWindow.h"
 #include "Filled.h"
+#include "FindReplace.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
 #include "Printable.h"
@@ -34,12 +35,14 @@
 #include "TrialPanel.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -134,6 +137,7 @@ private slots:
     void asksBeforeSavingOverAFileChangedElsewhere();
     void insertsDeletesAndMovesQuestionsAndSwapsAnswers();
     void makesFullWidthPointsHalfWidth();
+    void findsAndReplacesInQuestionsAndAnswers();
     void triesASheetAsTheGamePlaysIt();
     void countsAwayFromTheWindowAndDropsAStaleCount();
     void opensWithinTheScreen();
@@ -239,6 +243,10 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     row("entry copy", u"コピー(&C)", menu("copyAction"));
     row("entry paste", u"貼り付け(&P)", menu("pasteAction"));
     row("entry clear", u"削除(&D)", menu("clearAction"));
+    row("entry find", u"検索(&F)...", menu("findAction"));
+    row("entry replace", u"置換(&E)...", menu("replaceAction"));
+    row("entry find next", u"次を検索(&G)", menu("findNextAction"));
+    row("entry find previous", u"前を検索(&V)", menu("findPreviousAction"));
     row("entry half-width points", u"点数を半角にする(&H)", menu("halfWidthAction"));
     row("entry next problem", u"次の誤りへ(&N)", menu("nextProblemAction"));
     row("entry previous problem", u"前の誤りへ(&B)", menu("previousProblemAction"));
@@ -554,6 +562,50 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     row("export dialog", u"ソースを書き出す", dialog("exportAction", &ShownDialog::title, false));
     row("export dialog's filter", u"ソース（UTF-8のテキスト、CSV） (*.txt *.csv)",
         dialog("exportAction", nullptr, true));
+
+    // Find and replace.
+    const auto finder = [](bool replace, std::function<QString(editor::FindReplaceDialog&)> read) {
+        return [replace, read = std::move(read)](Rig& rig, const QTemporaryDir&) {
+            rig.window.Finder().Open(replace);
+            return read(rig.window.Finder());
+        };
+    };
+    const auto finderPart = [&finder](const char* name) {
+        return finder(true, [name](editor::FindReplaceDialog& dialog) {
+            QWidget* part = dialog.findChild<QWidget*>(QLatin1String(name));
+            if (auto* button = qobject_cast<QAbstractButton*>(part))
+                return button->text();
+            auto* label = qobject_cast<QLabel*>(part);
+            return label != nullptr ? label->text() : QString();
+        });
+    };
+    const auto labelOf = [&finder](bool replace) {
+        return finder(true, [replace](editor::FindReplaceDialog& dialog) {
+            const QWidget* field = replace ? dialog.ReplaceField() : dialog.FindField();
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->buddy() == field)
+                    return label->text();
+            return QString();
+        });
+    };
+    row("find dialog", u"検索", finder(false, [](editor::FindReplaceDialog& dialog) { return dialog.windowTitle(); }));
+    row("replace dialog", u"置換",
+        finder(true, [](editor::FindReplaceDialog& dialog) { return dialog.windowTitle(); }));
+    row("find's field", u"検索する文字列(&S)：", labelOf(false));
+    row("replace's field", u"置換後の文字列(&W)：", labelOf(true));
+    row("find's case", u"大文字と小文字を区別する(&C)", finderPart("matchCase"));
+    row("find next button", u"次を検索(&N)", finderPart("findNextButton"));
+    row("find previous button", u"前を検索(&P)", finderPart("findPreviousButton"));
+    row("replace button", u"置換(&R)", finderPart("replaceButton"));
+    row("replace all button", u"すべて置換(&A)", finderPart("replaceAllButton"));
+    row("find's close button", u"閉じる", finderPart("closeFindButton"));
+    row("find's scope", u"問題と答えの中を探します（点数は探しません）。",
+        finder(true, [](editor::FindReplaceDialog& dialog) {
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->buddy() == nullptr)
+                    return label->text();
+            return QString();
+        }));
 }
 
 void EditorTest::everyTextAsThePlayerReadsIt()
@@ -1473,6 +1525,69 @@ void EditorTest::insertsDeletesAndMovesQuestionsAndSwapsAnswers()
     for (int step = 0; step < 4; ++step)
         undo.undo();
     QCOMPARE(Cells(rig.model()), sample);
+}
+
+void EditorTest::findsAndReplacesInQuestionsAndAnswers()
+{
+    Rig rig;
+    rig.Set(0, 2, QStringLiteral("犬と猫"));
+    rig.Set(4, 0, QStringLiteral("大きな犬"));
+    rig.Set(4, 5, QStringLiteral("1"));
+    rig.Set(9, 3, QStringLiteral("Dog, dog"));
+    rig.Set(9, 4, QStringLiteral("3"));
+    editor::FindReplaceDialog& finder = rig.window.Finder();
+    editor::QuizTableView& table = rig.window.Table();
+    const auto current = [&table] { return QPoint(table.currentIndex().column(), table.currentIndex().row()); };
+
+    // Ctrl+F: forward round the table's end, back with Shift+F3; points
+    // are never looked in.
+    rig.window.findChild<QAction*>(QStringLiteral("findAction"))->trigger();
+    QVERIFY(finder.isVisible());
+    QVERIFY(!finder.ReplaceField()->isVisible());
+    finder.FindField()->setText(QStringLiteral("犬"));
+    table.GoTo(0, 0);
+    finder.FindNext(true);
+    QCOMPARE(current(), QPoint(2, 0));
+    finder.FindNext(true);
+    QCOMPARE(current(), QPoint(0, 4));
+    finder.FindNext(true);
+    QCOMPARE(current(), QPoint(2, 0));
+    rig.window.findChild<QAction*>(QStringLiteral("findPreviousAction"))->trigger();
+    QCOMPARE(current(), QPoint(0, 4));
+    finder.FindField()->setText(QStringLiteral("1"));
+    finder.FindNext(true);
+    QCOMPARE(current(), QPoint(0, 4));
+    QCOMPARE(rig.window.statusBar()->currentMessage(), QStringLiteral("「1」は見つかりませんでした。"));
+
+    // Ctrl+H: case as asked; one cell, then all of them, each one step.
+    rig.window.findChild<QAction*>(QStringLiteral("replaceAction"))->trigger();
+    QVERIFY(finder.ReplaceField()->isVisible());
+    finder.FindField()->setText(QStringLiteral("dog"));
+    finder.ReplaceField()->setText(QStringLiteral("cat"));
+    finder.CaseField()->setChecked(true);
+    table.GoTo(9, 3);
+    const int steps = rig.window.Undo().count();
+    finder.ReplaceCurrent();
+    QCOMPARE(rig.model().Text(9, 3), std::string("Dog, cat"));
+    QCOMPARE(rig.window.Undo().count(), steps + 1);
+    finder.CaseField()->setChecked(false);
+    finder.FindField()->setText(QStringLiteral("犬"));
+    finder.ReplaceField()->setText(QStringLiteral("いぬ"));
+    finder.ReplaceAll();
+    QCOMPARE(rig.model().Text(0, 2), std::string("いぬと猫"));
+    QCOMPARE(rig.model().Text(4, 0), std::string("大きないぬ"));
+    QCOMPARE(rig.window.statusBar()->currentMessage(),
+             QStringLiteral("2個のセルで、「犬」を「いぬ」に置き換えました。"));
+    QCOMPARE(rig.window.Undo().count(), steps + 2);
+    QCOMPARE(rig.window.Undo().undoText(), QStringLiteral("すべて置換"));
+    rig.window.Undo().undo();
+    QCOMPARE(rig.model().Text(0, 2), std::string("犬と猫"));
+    QCOMPARE(rig.model().Text(4, 0), std::string("大きな犬"));
+    // Never a point: "3" stays whatever is replaced.
+    finder.FindField()->setText(QStringLiteral("3"));
+    finder.ReplaceField()->setText(QStringLiteral("三"));
+    finder.ReplaceAll();
+    QCOMPARE(rig.model().Text(9, 4), std::string("3"));
 }
 
 void EditorTest::makesFullWidthPointsHalfWidth()

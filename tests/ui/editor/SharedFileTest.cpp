@@ -71,8 +71,9 @@ void SharedFileTest::tellsASecondEditorAtOnce()
     QCOMPARE(second.window.Open(Path(quiz)), opened);
     QCOMPARE(second.provider.shown.size(), std::size_t{1});
     const ShownDialog& told = second.provider.shown.front();
-    QVERIFY2(told.text.startsWith(QStringLiteral("「%1」は、ほかの問題エディタで開かれています（コンピューター「%2」のユーザー「")
-                                      .arg(quiz, QSysInfo::machineHostName())),
+    QVERIFY2(told.text.startsWith(
+                 QStringLiteral("「%1」は、ほかの問題エディタで開かれています（コンピューター「%2」のユーザー「")
+                     .arg(quiz, QSysInfo::machineHostName())),
              qPrintable(told.text));
     QCOMPARE(told.defaultButton, QStringLiteral("読み取り専用で開く(&R)"));
     QCOMPARE(told.escapeButton, QStringLiteral("キャンセル"));
@@ -169,8 +170,9 @@ void SharedFileTest::tellsOfAFileWrittenElsewhereWhenActiveAgain()
     QVERIFY(QTest::qWaitForWindowActive(&rig.window));
     QVERIFY(QTest::qWaitFor([&rig] { return !rig.provider.shown.empty(); }));
     const ShownDialog& told = rig.provider.shown.front();
-    QVERIFY2(told.text.startsWith(QStringLiteral("「%1」は、開いた後にほかのプログラムで書き換えられています。読み込み直しますか？")
-                                      .arg(quiz)),
+    QVERIFY2(told.text.startsWith(
+                 QStringLiteral("「%1」は、開いた後にほかのプログラムで書き換えられています。読み込み直しますか？")
+                     .arg(quiz)),
              qPrintable(told.text));
     QCOMPARE(told.text.contains(QStringLiteral("保存していない変更は失われます")), unsaved);
     QCOMPARE(told.defaultButton, QStringLiteral("このまま(&K)"));
