@@ -19,6 +19,7 @@
 #include "QuizFiles.h"
 #include "QuizModel.h"
 #include "QuizTableView.h"
+#include "RecentFiles.h"
 #include "ScreenDpi.h"
 #include "SheetCounter.h"
 #include "TrialPanel.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -228,6 +230,10 @@ void EditorWindow::MakeMenus()
     add(file, MenuCaption(EditorWindowTexts::NewEntry, 'N'), "newAction", QKeySequence::New, [this] { New(); });
     add(file, MenuCaption(EditorWindowTexts::OpenEntry, 'O', true), "openAction", QKeySequence::Open,
         [this] { OpenChosen(); });
+    QMenu* recent = file->addMenu(MenuCaption(RecentFilesTexts::Menu, 'R'));
+    recent->setObjectName(QStringLiteral("recentMenu"));
+    recent_ = new RecentFiles(
+        *recent, [this](const std::string& path) { OpenRecent(path); }, this);
     add(file, MenuCaption(EditorWindowTexts::SaveEntry, 'S'), "saveAction", QKeySequence::Save, [this] { Save(); });
     add(file, MenuCaption(EditorWindowTexts::SaveAsTitle, 'A', true), "saveAsAction",
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveAs(); });
@@ -692,8 +698,21 @@ void EditorWindow::NoticeChangesOnDisk()
     noticing_ = false;
 }
 
+void EditorWindow::OpenRecent(const std::string& path)
+{
+    if (!QFileInfo::exists(FromUtf8(path))) {
+        recent_->Remove(path);
+        platform_.dialogs.MsgBox(Filled(RecentFilesTexts::Missing, {Quoted(path)}), MessageButtons::OK,
+                                 MessageIcon::Warning, EditorWindowTexts::ProgramName);
+        return;
+    }
+    if (MayLeaveChanges())
+        Open(path);
+}
+
 void EditorWindow::Remember(const std::string& path, const std::optional<FileStamp>& stamp, bool saved)
 {
+    recent_->Add(path);
     std::erase_if(known_, [&path](const Known& known) { return known.path == path; });
     known_.push_back({path, stamp, saved});
 }

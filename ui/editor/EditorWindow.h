@@ -35,6 +35,7 @@ namespace ordavia::editor {
 class BoardPreview;
 class FindReplaceDialog;
 class OutcomePanel;
+class RecentFiles;
 class ProblemList;
 class QuizModel;
 class QuizTableView;
@@ -196,6 +197,10 @@ public:
     OutcomePanel& Outcome() const { return *outcome_; }
     TrialPanel& Trial() const { return *trial_; }
     FindReplaceDialog& Finder() const { return *finder_; }
+    RecentFiles& Recent() const { return *recent_; }
+    // A quiz chosen from the recent files: opened after the question of
+    // unsaved changes, or, when it is gone, taken off the list with a word.
+    void OpenRecent(const std::string& path);
     SheetCounter& Counter() const { return *counter_; }
     QUndoStack& Undo() { return undo_; }
     // Where 上書き保存 writes; empty until the quiz has a question file.
@@ -262,6 +267,7 @@ private:
     TrialPanel* trial_ = nullptr;
     SheetCounter* counter_ = nullptr;
     FindReplaceDialog* finder_ = nullptr;
+    RecentFiles* recent_ = nullptr;
     QLabel* counts_ = nullptr;
     std::string path_;
     std::string sourcePath_;

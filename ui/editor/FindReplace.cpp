@@ -60,8 +60,7 @@ std::vector<CellChange> Replacements(const QuizTexts& texts, const QString& what
         if (at.column >= LookedColumns || !Holds(texts, at, what, sensitivity))
             return;
         const std::string& text = texts[static_cast<std::size_t>(at.row)][static_cast<std::size_t>(at.column)];
-        changes.push_back(
-            {at.row, at.column, {}, FromUtf8(text).replace(what, with, sensitivity).toStdString()});
+        changes.push_back({at.row, at.column, {}, FromUtf8(text).replace(what, with, sensitivity).toStdString()});
     };
     if (!only.empty()) {
         for (const Place& at : only)
@@ -152,7 +151,8 @@ void FindReplaceDialog::FindNext(bool forward)
 void FindReplaceDialog::ReplaceCurrent()
 {
     const Place at = current_();
-    std::vector<CellChange> changes = Replacements(model_.Texts(), find_->text(), replace_->text(), Sensitivity(), {at});
+    std::vector<CellChange> changes =
+        Replacements(model_.Texts(), find_->text(), replace_->text(), Sensitivity(), {at});
     model_.Change(std::move(changes), FindReplaceTexts::ReplaceStep);
     FindNext(true);
 }
@@ -166,8 +166,8 @@ void FindReplaceDialog::ReplaceAll()
         return;
     }
     model_.Change(std::move(changes), FindReplaceTexts::ReplaceAllStep);
-    emit Said(FromUtf8(Filled(FindReplaceTexts::Replaced,
-                              {std::to_string(cells), Shown(find_->text()), Shown(replace_->text())})));
+    emit Said(FromUtf8(
+        Filled(FindReplaceTexts::Replaced, {std::to_string(cells), Shown(find_->text()), Shown(replace_->text())})));
 }
 
 } // namespace ordavia::editor

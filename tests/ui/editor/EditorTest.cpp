@@ -28,6 +28,7 @@
 #include "QuizSource.h"
 #include "QuizTableView.h"
 #include "Rating.h"
+#include "RecentFiles.h"
 #include "ResultSheet.h"
 #include "SecondGame.h"
 #include "SheetCounter.h"
@@ -37,6 +38,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
@@ -138,6 +140,7 @@ private slots:
     void insertsDeletesAndMovesQuestionsAndSwapsAnswers();
     void makesFullWidthPointsHalfWidth();
     void findsAndReplacesInQuestionsAndAnswers();
+    void keepsTheLastTenFilesOpenedOrSaved();
     void triesASheetAsTheGamePlaysIt();
     void countsAwayFromTheWindowAndDropsAStaleCount();
     void opensWithinTheScreen();
@@ -232,6 +235,7 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     row("menu ファイル", u"ファイル(&F)", menu("fileMenu"));
     row("entry new", u"新規作成(&N)", menu("newAction"));
     row("entry open", u"開く(&O)...", menu("openAction"));
+    row("menu recent files", u"最近使ったファイル(&R)", menu("recentMenu"));
     row("entry save", u"上書き保存(&S)", menu("saveAction"));
     row("entry save as", u"名前を付けて保存(&A)...", menu("saveAsAction"));
     row("entry export", u"ソースを書き出す(&E)...", menu("exportAction"));
@@ -1588,6 +1592,56 @@ void EditorTest::findsAndReplacesInQuestionsAndAnswers()
     finder.ReplaceField()->setText(QStringLiteral("三"));
     finder.ReplaceAll();
     QCOMPARE(rig.model().Text(9, 4), std::string("3"));
+}
+
+void EditorTest::keepsTheLastTenFilesOpenedOrSaved()
+{
+    QTemporaryDir folder;
+    QStringList paths;
+    for (int n = 1; n <= 11; ++n)
+        paths.append(CopyOfSample(folder, QStringLiteral("問題%1&.dat").arg(n)));
+    const auto listed = [](Rig& rig) {
+        QStringList entries;
+        for (QAction* action : rig.window.findChild<QMenu*>(QStringLiteral("recentMenu"))->actions())
+            if (!action->isSeparator())
+                entries.append(action->text());
+        return entries;
+    };
+    {
+        Rig rig;
+        rig.window.findChild<QMenu*>(QStringLiteral("recentMenu"))->actions().back()->trigger();
+        QCOMPARE(listed(rig), QStringList{QStringLiteral("（まだありません）")});
+        for (const QString& path : paths)
+            QVERIFY(rig.window.Open(Path(path)));
+        // Saved under another name, that one comes first.
+        const QString saved = folder.filePath(QStringLiteral("保存した.dat"));
+        rig.provider.answers.push_back(Choose(saved));
+        QVERIFY(rig.window.SaveAs());
+        paths.append(saved);
+    }
+    // Stored with the settings: the next start lists them, newest first.
+    Rig rig;
+    const QStringList entries = listed(rig);
+    QCOMPARE(entries.size(), 11); // ten and 一覧を消す
+    const QString where = QStringLiteral("（%1）").arg(QDir::toNativeSeparators(folder.path()));
+    QCOMPARE(entries[0], QStringLiteral("&1 保存した.dat") + where);
+    QCOMPARE(entries[1], QStringLiteral("&2 問題11&&.dat") + where);
+    QCOMPARE(entries[9], QStringLiteral("1&0 問題3&&.dat") + where);
+    QCOMPARE(entries[10], QStringLiteral("一覧を消す(&C)"));
+
+    // Chosen: opened; gone from the disk: taken off with a word.
+    rig.window.findChild<QAction*>(QStringLiteral("recentFile3"))->trigger();
+    QCOMPARE(rig.window.QuestionFilePath(), Path(paths[9]));
+    QVERIFY(QFile::remove(paths[8]));
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    rig.window.findChild<QAction*>(QStringLiteral("recentFile4"))->trigger();
+    QCOMPARE(rig.Messages().back(),
+             QStringLiteral("「%1」が見つからないため、最近使ったファイルの一覧から外しました。").arg(paths[8]));
+    QCOMPARE(rig.window.QuestionFilePath(), Path(paths[9]));
+    QCOMPARE(rig.window.Recent().Paths().size(), std::size_t{9});
+    Rig next;
+    QCOMPARE(next.window.Recent().Paths(), rig.window.Recent().Paths());
+    QCOMPARE(rig.provider.unexpected, 0);
 }
 
 void EditorTest::makesFullWidthPointsHalfWidth()
