@@ -11,6 +11,7 @@
 #include "OutcomePanel.h"
 #include "PlainText.h"
 #include "Printable.h"
+#include "Printers.h"
 #include "ProblemList.h"
 #include "ProgramTexts.h"
 #include "QtDialogs.h"
@@ -33,6 +34,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -80,7 +83,7 @@ constexpr std::string_view KeysText = "Enter、Shift+Enter：下、上のセル�
                                       "Ctrl++、Ctrl+-：問題を挿入、削除\n"
                                       "Alt+↑、Alt+↓：問題を上へ、下へ移動\n"
                                       "Alt+←、Alt+→：答えを点数と一緒に左、右と入れ替え\n"
-                                      "Ctrl+N：新規作成　Ctrl+O：開く　Ctrl+S：上書き保存\n"
+                                      "Ctrl+N：新規作成　Ctrl+O：開く　Ctrl+S：上書き保存　Ctrl+P：印刷\n"
                                       "Ctrl+Shift+S：名前を付けて保存　Ctrl+E：ソースを書き出す　Ctrl+Q：終了\n"
                                       "F1：問題ファイルの決まり";
 
@@ -239,6 +242,10 @@ void EditorWindow::MakeMenus()
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveAs(); });
     add(file, MenuCaption(EditorWindowTexts::ExportTitle, 'E', true), "exportAction",
         QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExportSource(); });
+    file->addSeparator();
+    add(file, MenuCaption(QuizPrintTexts::PrintEntry, 'P'), "printAction", QKeySequence::Print, [this] { Print(); });
+    add(file, MenuCaption(QuizPrintTexts::PreviewEntry, 'V', true), "printPreviewAction", QKeySequence(),
+        [this] { ShowPrintPreview(); });
     file->addSeparator();
     add(file, MenuCaption(EditorWindowTexts::QuitEntry, 'X'), "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q),
         [this] { close(); });
@@ -696,6 +703,61 @@ void EditorWindow::NoticeChangesOnDisk()
         break;
     }
     noticing_ = false;
+}
+
+QuizSheet EditorWindow::SheetToPrint() const
+{
+    QuizSheet sheet;
+    sheet.name = FromUtf8(name_.empty() ? EditorWindowTexts::Untitled : std::string_view(name_));
+    for (int row = 0; row < QuestionRecords; ++row) {
+        QStringList& cells = sheet.questions.emplace_back();
+        for (int column = 0; column < QuestionTable::Columns; ++column)
+            cells.append(model_->data(model_->index(row, column), Qt::DisplayRole).toString());
+    }
+    // Before the first count there is nothing to chart.
+    const auto& levels = outcome_->Counts().levels;
+    if (std::any_of(levels.begin(), levels.end(), [](const dat::LevelSheets& level) { return level.sheets > 0; })) {
+        sheet.counts = outcome_->Counts();
+        sheet.stillCounting = counter_->Counting();
+        sheet.totals = outcome_->TotalsText();
+        sheet.summary = outcome_->SummaryText();
+    }
+    return sheet;
+}
+
+bool EditorWindow::Print()
+{
+    const std::unique_ptr<QPrinter> printer = platform_.printers.DefaultPrinter();
+    if (!printer) {
+        platform_.dialogs.MsgBox(QuizPrintTexts::NoPrinter, MessageButtons::OK, MessageIcon::Warning,
+                                 EditorWindowTexts::ProgramName);
+        return false;
+    }
+    if (const std::string cause = PrintQuiz(*printer, SheetToPrint()); !cause.empty()) {
+        platform_.dialogs.MsgBox(cause, MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
+        return false;
+    }
+    Tell(Filled(QuizPrintTexts::Printed,
+                {Quoted(SheetToPrint().name.toStdString()), printer->printerName().toStdString()}));
+    return true;
+}
+
+void EditorWindow::ShowPrintPreview()
+{
+    // Without a printer the pages show all the same, on the toolkit's own
+    // paper; its print button then asks where to print.
+    std::unique_ptr<QPrinter> printer = platform_.printers.DefaultPrinter();
+    if (!printer)
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(printer.get(), this);
+    preview.setObjectName(QStringLiteral("printPreview"));
+    preview.setWindowTitle(FromUtf8(QuizPrintTexts::PreviewTitle));
+    preview.setAccessibleName(preview.windowTitle());
+    const QuizSheet sheet = SheetToPrint();
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&sheet](QPrinter* pages) { PrintQuiz(*pages, sheet); });
+    preview.resize(screen()->availableSize() * 3 / 4);
+    platform_.provider.Run(preview);
 }
 
 void EditorWindow::OpenRecent(const std::string& path)

@@ -4,6 +4,7 @@
 #include "FileDialogInterface.h"
 #include "FileStamp.h"
 #include "InputFilesInterface.h"
+#include "QuizPrint.h"
 #include "Recovery.h"
 
 #include <QMainWindow>
@@ -28,7 +29,8 @@ class BoardMeasureInterface;
 }
 namespace ordavia::ui {
 class DialogProvider;
-}
+class PrinterSource;
+} // namespace ordavia::ui
 
 namespace ordavia::editor {
 
@@ -142,6 +144,7 @@ struct EditorPlatform {
     ui::DialogProvider& provider; // runs the questions with buttons of their own
     HeldFiles& files;
     dat::BoardMeasureInterface& board;
+    ui::PrinterSource& printers; // the game's own printing
 };
 
 // The quiz editor: the table of twenty questions, the list of what is wrong,
@@ -198,6 +201,12 @@ public:
     TrialPanel& Trial() const { return *trial_; }
     FindReplaceDialog& Finder() const { return *finder_; }
     RecentFiles& Recent() const { return *recent_; }
+    // The quiz for a read-through (QuizPrint): on the default printer, as
+    // the game prints, or in a preview that prints from there. False when
+    // nothing was printed, after saying why.
+    bool Print();
+    void ShowPrintPreview();
+    QuizSheet SheetToPrint() const;
     // A quiz chosen from the recent files: opened after the question of
     // unsaved changes, or, when it is gone, taken off the list with a word.
     void OpenRecent(const std::string& path);

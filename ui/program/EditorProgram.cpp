@@ -22,7 +22,8 @@ std::string UserRecoveryFolder()
 EditorProgram::EditorProgram(const EditorProgramPlatform& platform)
     : dialogs(platform.provider),
       fileDialog(platform.provider, platform.sampleFolder),
-      window({dialogs, fileDialog, platform.provider, files, board}),
+      window({dialogs, fileDialog, platform.provider, files, board,
+              platform.printers != nullptr ? *platform.printers : systemPrinters}),
       recovery(platform.recoveryFolder, files),
       keeper(window, recovery),
       provider_(platform.provider)

@@ -2,6 +2,7 @@
 
 #include "EditorWindow.h"
 #include "HeldFiles.h"
+#include "Printers.h"
 #include "QtBoardMeasure.h"
 #include "QtDialogs.h"
 #include "QtFileDialog.h"
@@ -28,6 +29,8 @@ struct EditorProgramPlatform {
     // Where the window's recovery copy is kept (RecoveryFolder); none when
     // empty.
     std::string recoveryFolder = {};
+    // The printers the quiz is printed on; the system's when none.
+    ui::PrinterSource* printers = nullptr;
 };
 
 // The user's own recovery folder: "recovery" in UserStateFolder(); empty
@@ -57,6 +60,7 @@ public:
     ui::QtFileDialog fileDialog;
     HeldFiles files;
     dat::QtBoardMeasure board; // measures in this program's own toolkit
+    ui::SystemPrinters systemPrinters;
     EditorWindow window;
     RecoveryFolder recovery;
     RecoveryKeeper keeper;

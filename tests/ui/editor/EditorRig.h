@@ -49,8 +49,12 @@ inline QString CopyOfSample(const QTemporaryDir& folder, const QString& name = Q
 // The editor as its program makes it, with boxes and file dialogs answered
 // in place.
 struct Rig {
-    // With a recovery folder, the window keeps its recovery copy there.
-    explicit Rig(const QString& recoveryFolder = {}) : program({provider, QString(), recoveryFolder.toStdString()}) {}
+    // With a recovery folder, the window keeps its recovery copy there; it
+    // prints on the system's printers unless given others.
+    explicit Rig(const QString& recoveryFolder = {}, ui::PrinterSource* printers = nullptr)
+        : program({provider, QString(), recoveryFolder.toStdString(), printers})
+    {
+    }
 
     ScriptedProvider provider;
     editor::EditorProgram program;

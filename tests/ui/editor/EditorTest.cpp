@@ -4,6 +4,7 @@
 
 #include "ActiveWindow.h"
 #include "EditorRig.h"
+#include "PdfPrinters.h"
 #include "UiTestSupport.h"
 
 #include "BoardLayout.h"
@@ -25,6 +26,7 @@
 #include "QuizBytes.h"
 #include "QuizFiles.h"
 #include "QuizModel.h"
+#include "QuizPrint.h"
 #include "QuizSource.h"
 #include "QuizTableView.h"
 #include "Rating.h"
@@ -48,6 +50,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -141,6 +145,7 @@ private slots:
     void makesFullWidthPointsHalfWidth();
     void findsAndReplacesInQuestionsAndAnswers();
     void keepsTheLastTenFilesOpenedOrSaved();
+    void printsTheQuizWithItsChartAndPreviewsIt();
     void triesASheetAsTheGamePlaysIt();
     void countsAwayFromTheWindowAndDropsAStaleCount();
     void opensWithinTheScreen();
@@ -239,6 +244,8 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     row("entry save", u"上書き保存(&S)", menu("saveAction"));
     row("entry save as", u"名前を付けて保存(&A)...", menu("saveAsAction"));
     row("entry export", u"ソースを書き出す(&E)...", menu("exportAction"));
+    row("entry print", u"印刷(&P)", menu("printAction"));
+    row("entry print preview", u"印刷プレビュー(&V)...", menu("printPreviewAction"));
     row("entry quit", u"終了(&X)", menu("quitAction"));
     row("menu 編集", u"編集(&E)", menu("editMenu"));
     row("entry undo", u"元に戻す(&U)", menu("undoAction"));
@@ -1641,6 +1648,62 @@ void EditorTest::keepsTheLastTenFilesOpenedOrSaved()
     QCOMPARE(rig.window.Recent().Paths().size(), std::size_t{9});
     Rig next;
     QCOMPARE(next.window.Recent().Paths(), rig.window.Recent().Paths());
+    QCOMPARE(rig.provider.unexpected, 0);
+}
+
+void EditorTest::printsTheQuizWithItsChartAndPreviewsIt()
+{
+    QTemporaryDir folder;
+    PdfPrinters printers;
+    Rig rig({}, &printers);
+    QVERIFY(rig.window.Open(Path(SamplePath)));
+    rig.Set(2, 1, QStringLiteral("印刷する<b>答え</b>"));
+    QVERIFY(rig.Counted());
+
+    // No printer: said, nothing printed.
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    QVERIFY(!rig.window.Print());
+    QCOMPARE(rig.Messages().back(), Q(editor::QuizPrintTexts::NoPrinter));
+
+    printers.path = folder.filePath(QStringLiteral("quiz.pdf"));
+    QVERIFY(rig.window.Print());
+    const QByteArray pdf = ReadBytes(printers.path);
+    QVERIFY(pdf.startsWith("%PDF"));
+    const qsizetype pages = pdf.count("/Type /Page\n");
+    QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+#ifdef ORDAVIA_PDFTOTEXT
+    QProcess reader;
+    reader.start(QStringLiteral(ORDAVIA_PDFTOTEXT),
+                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), printers.path, QStringLiteral("-")});
+    QVERIFY(reader.waitForFinished(30000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput()).remove(QLatin1Char(' '));
+    const editor::QuizModel& model = rig.model();
+    for (const QString& expected :
+         {QStringLiteral("公平な判断.dat"), QStringLiteral("問題の一覧"), QStringLiteral("問1"), QStringLiteral("問20"),
+          ui::FromUtf8(model.Text(0, 0)).remove(QLatin1Char(' ')),
+          QStringLiteral("答え1（%1点）").arg(ui::FromUtf8(model.Text(0, 4))), QStringLiteral("印刷する<b>答え</b>"),
+          QStringLiteral("クイズの結果"), QStringLiteral("最高100点（%1）").arg(Q(LevelTitleTable[10]))})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in: ") + text));
+#endif
+
+    // The preview: the same pages, in a window that fits the screen.
+    QString title;
+    int previewPages = 0;
+    bool fits = false;
+    rig.provider.answers.push_back([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        auto* widget = dialog.findChild<QPrintPreviewWidget*>();
+        if (widget != nullptr) {
+            widget->updatePreview();
+            previewPages = widget->pageCount();
+        }
+        fits = dialog.screen()->availableGeometry().size().boundedTo(dialog.size()) == dialog.size();
+        return int(QDialog::Rejected);
+    });
+    rig.window.ShowPrintPreview();
+    QCOMPARE(title, QStringLiteral("印刷プレビュー"));
+    QCOMPARE(previewPages, pages);
+    QVERIFY(fits);
     QCOMPARE(rig.provider.unexpected, 0);
 }
 
