@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -33,7 +34,8 @@ std::string UserName()
     for (const char* name : {"USER", "USERNAME", "LOGNAME"})
         if (const QString user = qEnvironmentVariable(name); !user.isEmpty())
             return user.toStdString();
-    return {};
+    // The home folder is named for its user on every desktop.
+    return QDir::home().dirName().toStdString();
 }
 
 } // namespace
@@ -56,11 +58,13 @@ std::string HolderPhrase(std::string_view holder)
 {
     const QStringList lines = Q(holder).split(QLatin1Char('\n'));
     const QDateTime since = lines.size() > 3 ? QDateTime::fromString(lines[3], Qt::ISODate) : QDateTime();
-    if (lines.size() < 4 || lines[0] != Q(HolderHeading) || !since.isValid())
+    if (lines.size() < 4 || lines[0] != Q(HolderHeading) || !since.isValid() || lines[1].isEmpty())
         return std::string(EditLockTexts::UnknownHolder);
+    const std::string when = since.toString(Q(EditLockTexts::SinceFormat)).toStdString();
+    if (lines[2].isEmpty())
+        return Filled(EditLockTexts::HolderOnComputer, {dat::Printable(lines[1].toStdString()), when});
     return Filled(EditLockTexts::Holder,
-                  {dat::Printable(lines[1].toStdString()), dat::Printable(lines[2].toStdString()),
-                   since.toString(Q(EditLockTexts::SinceFormat)).toStdString()});
+                  {dat::Printable(lines[1].toStdString()), dat::Printable(lines[2].toStdString()), when});
 }
 
 EditLock LockForEditing(const std::string& path, QWidget& parent, ui::DialogProvider& provider)

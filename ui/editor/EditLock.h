@@ -21,6 +21,8 @@ inline constexpr std::string_view HeldElsewhere =
     "（別の名前でなら保存できます）。それでも開くと、両方で保存したとき、後から保存したほうの内容だけが残ります。";
 // %1 the computer, %2 the user, %3 since when.
 inline constexpr std::string_view Holder = "コンピューター「%1」のユーザー「%2」が、%3から";
+// %1 the computer, %2 since when.
+inline constexpr std::string_view HolderOnComputer = "コンピューター「%1」で、%2から";
 inline constexpr std::string_view UnknownHolder = "どこで開いているかは分かりません";
 inline constexpr std::string_view SinceFormat = "yyyy年M月d日 H:mm";
 inline constexpr std::string_view ReadOnlyButton = "読み取り専用で開く(&R)";

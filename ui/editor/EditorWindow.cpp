@@ -102,15 +102,15 @@ QString MenuCaption(std::string_view name, char key, bool opensDialog = false)
 }
 
 // A panel that scrolls where its dock is shorter than it, as on a small
-// screen.
-QScrollArea* Scrolled(QWidget* panel)
+// screen; one that keeps its width (the board) scrolls sideways too.
+QScrollArea* Scrolled(QWidget* panel, bool sideways = false)
 {
     auto* area = new QScrollArea;
     area->setObjectName(panel->objectName() + QStringLiteral("Scroll"));
     area->setWidget(panel);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(sideways ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     area->setFocusPolicy(Qt::NoFocus);
     area->setAccessibleName(panel->accessibleName());
     return area;
@@ -156,7 +156,8 @@ EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent) : QMainWind
     problems_ = new ProblemList(this);
     problems_->setAccessibleName(FromUtf8(EditorWindowTexts::ProblemsTitle));
     counter_ = new SheetCounter(this);
-    QDockWidget* previewDock = Dock(BoardPreviewTexts::Title, "previewDock", preview_, Qt::RightDockWidgetArea);
+    QDockWidget* previewDock =
+        Dock(BoardPreviewTexts::Title, "previewDock", Scrolled(preview_, true), Qt::RightDockWidgetArea);
     QDockWidget* outcomeDock =
         Dock(OutcomePanelTexts::Title, "outcomeDock", Scrolled(outcome_), Qt::RightDockWidgetArea);
     QDockWidget* trialDock = Dock(TrialPanelTexts::Title, "trialDock", Scrolled(trial_), Qt::RightDockWidgetArea);
@@ -389,8 +390,10 @@ void EditorWindow::FitScreen()
         return;
     const QSize inside = room.size().shrunkBy(frame);
     resize(size().boundedTo(inside).expandedTo(minimumSizeHint().boundedTo(inside)));
-    move(room.topLeft() +
-         QPoint((room.width() - frameGeometry().width()) / 2, (room.height() - frameGeometry().height()) / 2));
+    // Centred, but never above or left of the screen's free area, so that
+    // its title bar and menus stay in reach.
+    move(room.topLeft() + QPoint(std::max(0, (room.width() - frameGeometry().width()) / 2),
+                                 std::max(0, (room.height() - frameGeometry().height()) / 2)));
 }
 
 void EditorWindow::Rescale()

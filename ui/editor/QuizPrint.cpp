@@ -105,9 +105,9 @@ std::string PrintQuiz(QPrinter& printer, const QuizSheet& sheet)
         const QString number = Worded(QuizPrintTexts::Question, {std::to_string(row + 1)});
         QStringList answers;
         for (int answer = 0; answer < 3; ++answer)
-            answers.append(Worded(QuizPrintTexts::Answer, {std::to_string(answer + 1),
-                                                           cells.value(4 + answer).toStdString()}) +
-                           QStringLiteral("　") + cells.value(1 + answer));
+            answers.append(
+                Worded(QuizPrintTexts::Answer, {std::to_string(answer + 1), cells.value(4 + answer).toStdString()}) +
+                QStringLiteral("　") + cells.value(1 + answer));
         qreal height = pages.Measure(cells.value(0), bold, indent).height() + line / 2;
         for (const QString& answer : answers)
             height += pages.Measure(answer, text, indent * 1.5).height();

@@ -149,6 +149,7 @@ private slots:
     void triesASheetAsTheGamePlaysIt();
     void countsAwayFromTheWindowAndDropsAStaleCount();
     void opensWithinTheScreen();
+    void everyBoxFitsTheScreen();
     void showsCutAndGarbledCellsWhole();
     void saveDialogsSuggestTheQuizsOwnName();
 };
@@ -1832,6 +1833,56 @@ void EditorTest::opensWithinTheScreen()
                        rig.window.findChild<QLabel*>(QStringLiteral("problemCounts"))->size());
     QVERIFY(rig.window.rect().contains(counts));
     QVERIFY(rig.window.statusBar()->isVisible());
+}
+
+// Run once more on the laptop's screens (laptop-screen*.json): each box,
+// the longest ones included, and the find dialog, with their buttons, on
+// the screen; a text taller than it scrolls.
+void EditorTest::everyBoxFitsTheScreen()
+{
+    QTemporaryDir folder;
+    // A source with 300 lines that the table cannot hold, each told.
+    QString lines = QStringLiteral("問題1\t答えA\t答えB\t答えC\t0\t3\t5\n");
+    for (int n = 0; n < 300; ++n)
+        lines += QStringLiteral("列の足りない行%1\t答え\n").arg(n);
+    const QString source = folder.filePath(QStringLiteral("長い.txt"));
+    WriteBytes(source, lines.toUtf8());
+
+    Rig rig;
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    const QRect room = rig.window.screen()->availableGeometry();
+    QStringList misfits;
+    const auto measure = [&room, &misfits](QDialog& dialog) {
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            misfits.append(dialog.windowTitle() + QStringLiteral(": never shown"));
+        QTest::qWait(0);
+        if (!room.contains(dialog.frameGeometry()))
+            misfits.append(QStringLiteral("%1: %2 beyond %3")
+                               .arg(dialog.windowTitle(), QString::number(dialog.frameGeometry().height()),
+                                    QString::number(room.height())));
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+            if (button->isVisible() && !dialog.rect().contains(QRect(button->mapTo(&dialog, QPoint()), button->size())))
+                misfits.append(dialog.windowTitle() + QStringLiteral(": button ") + button->text() +
+                               QStringLiteral(" out of sight"));
+        dialog.hide();
+        return int(QDialog::Accepted);
+    };
+    for (const char* action : {"guideAction", "keysAction", "aboutAction"}) {
+        rig.provider.answers.push_back(measure);
+        rig.window.findChild<QAction*>(QLatin1String(action))->trigger();
+    }
+    rig.provider.answers.push_back(measure);
+    QVERIFY(rig.window.Open(Path(source)));
+    QCOMPARE(rig.provider.shown.size(), std::size_t{4});
+    QVERIFY(rig.provider.shown.back().text.contains(QStringLiteral("301行目")));
+
+    rig.window.Finder().Open(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window.Finder()));
+    if (!room.contains(rig.window.Finder().frameGeometry()))
+        misfits.append(QStringLiteral("find dialog"));
+    QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("; "))));
 }
 
 void EditorTest::showsCutAndGarbledCellsWhole()
