@@ -51,8 +51,9 @@ LockResult TakeLock(const std::string& path, std::string_view holder)
                                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     if (!file) {
         const DWORD error = ::GetLastError();
-        if (error == ERROR_SHARING_VIOLATION ||
-            error == ERROR_ACCESS_DENIED && ::GetFileAttributesW(system.path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        // A file marked to go refuses a new open as denied access.
+        const bool there = ::GetFileAttributesW(system.path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (error == ERROR_SHARING_VIOLATION || (error == ERROR_ACCESS_DENIED && there)) {
             result.failure = LockFailure::HeldElsewhere;
             result.holder = ReadHolder(system.path);
             return result;

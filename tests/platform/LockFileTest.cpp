@@ -24,12 +24,6 @@ namespace {
 
 using testing::TempFolder;
 
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(testing::PathOf(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool Exists(const std::string& path)
 {
     return std::filesystem::exists(testing::PathOf(path));
@@ -67,7 +61,7 @@ TEST(LockFile, ACrashLeavesNoStaleLock)
     editor.Kill();
     const LockResult taken = TakeLock(path, "this one\n");
     ASSERT_TRUE(taken);
-    EXPECT_EQ(Contents(path), "this one\n");
+    EXPECT_EQ(TakeLock(path, "another\n").holder, "this one\n");
 }
 
 TEST(LockFile, CannotBeMadeWhereTheFolderIsMissing)
@@ -79,6 +73,12 @@ TEST(LockFile, CannotBeMadeWhereTheFolderIsMissing)
 }
 
 #ifndef _WIN32
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(testing::PathOf(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // What a crash leaves of a lock file on POSIX is only a file: taken over.
 TEST(LockFile, TakesOverAFileThatNobodyHolds)
 {

@@ -78,7 +78,11 @@ FindReplaceDialog::FindReplaceDialog(QuizModel& model, std::function<Place()> cu
 {
     setObjectName(QStringLiteral("findReplaceDialog"));
     setModal(false);
-    auto* layout = new QVBoxLayout(this);
+    // The buttons in a column beside the fields, so that the dialog stays
+    // narrow enough for a small screen.
+    auto* columns = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout;
+    columns->addLayout(layout, 1);
     auto* form = new QFormLayout;
     find_ = new QLineEdit(this);
     find_->setObjectName(QStringLiteral("findText"));
@@ -98,7 +102,8 @@ FindReplaceDialog::FindReplaceDialog(QuizModel& model, std::function<Place()> cu
     scope->setWordWrap(true);
     layout->addWidget(scope);
 
-    auto* buttons = new QDialogButtonBox(this);
+    layout->addStretch(1);
+    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
     const auto add = [buttons](std::string_view text, const char* name, QDialogButtonBox::ButtonRole role) {
         QPushButton* button = buttons->addButton(FromUtf8(text), role);
         button->setObjectName(QLatin1String(name));
@@ -111,7 +116,7 @@ FindReplaceDialog::FindReplaceDialog(QuizModel& model, std::function<Place()> cu
     replaceButton_ = add(FindReplaceTexts::ReplaceButton, "replaceButton", QDialogButtonBox::ActionRole);
     replaceAllButton_ = add(FindReplaceTexts::ReplaceAllButton, "replaceAllButton", QDialogButtonBox::ActionRole);
     QPushButton* close = add(FindReplaceTexts::CloseButton, "closeFindButton", QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
+    columns->addWidget(buttons);
     connect(next, &QPushButton::clicked, this, [this] { FindNext(true); });
     connect(previous, &QPushButton::clicked, this, [this] { FindNext(false); });
     connect(replaceButton_, &QPushButton::clicked, this, &FindReplaceDialog::ReplaceCurrent);

@@ -6,6 +6,7 @@
 // profile of the test's own, and is ended with everything it started.
 // A spreadsheet that is not installed is skipped, saying which.
 
+#include "EditorRig.h"
 #include "UiTestSupport.h"
 
 #include "ClipboardCells.h"
@@ -276,18 +277,6 @@ QString Shown(double number, int digits)
     return QString::number(number, 'g', digits);
 }
 
-// The cells of the editor's table, as the model holds them.
-QList<QStringList> TableCells(editor::QuizModel& model)
-{
-    QList<QStringList> cells;
-    for (int row = 0; row < 20; ++row) {
-        QStringList& line = cells.emplace_back();
-        for (int column = 0; column < 7; ++column)
-            line.append(ui::FromUtf8(model.Text(row, column)));
-    }
-    return cells;
-}
-
 // Gnumeric's clipboard form: each cell's text and whether it is one.
 QList<QStringList> GnumericCells(const QByteArray& xml, bool& allTexts)
 {
@@ -405,7 +394,7 @@ void SpreadsheetClipboardTest::copiesCellsThatTheSheetTakesAsWritten()
             model.setData(model.index(row, column), number != nullptr ? Held(*number) : std::get<QString>(cell),
                           Qt::EditRole);
         }
-    const QList<QStringList> written = TableCells(model);
+    const QList<QStringList> written = Cells(model);
     // Copied as the author copies, by the keys, which give the X server's
     // time that a clipboard's owner is set at.
     editor.window.show();

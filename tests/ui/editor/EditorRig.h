@@ -18,7 +18,20 @@
 
 namespace ordavia::uitest {
 
-inline const QString SamplePath = QStringLiteral(ORDAVIA_DATA_DIR "/公平な判断.dat");
+// The sample quiz, copied for this run into a folder of its own: the editor
+// holds a lock beside every file it opens, which a test program running
+// beside this one must not find beside the source tree's sample.
+inline const QString& SamplePath()
+{
+    static const QTemporaryDir folder;
+    static const QString copy = [] {
+        const QString path = folder.filePath(QStringLiteral("公平な判断.dat"));
+        if (!folder.isValid() || !QFile::copy(QStringLiteral(ORDAVIA_DATA_DIR "/公平な判断.dat"), path))
+            qFatal("cannot copy the sample quiz");
+        return path;
+    }();
+    return copy;
+}
 
 inline QByteArray ReadBytes(const QString& path)
 {
@@ -42,7 +55,7 @@ inline std::string Path(const QString& path)
 inline QString CopyOfSample(const QTemporaryDir& folder, const QString& name = QStringLiteral("quiz.dat"))
 {
     const QString copy = folder.filePath(name);
-    WriteBytes(copy, ReadBytes(SamplePath));
+    WriteBytes(copy, ReadBytes(SamplePath()));
     return copy;
 }
 
@@ -91,6 +104,18 @@ inline ScriptedProvider::Answer PressButton(QString text)
                 button->click();
         return box.result();
     };
+}
+
+// The cells of a quiz, row by row, as the model holds them.
+inline QList<QStringList> Cells(editor::QuizModel& model)
+{
+    QList<QStringList> cells;
+    for (int row = 0; row < 20; ++row) {
+        QStringList& line = cells.emplace_back();
+        for (int column = 0; column < 7; ++column)
+            line.append(ui::FromUtf8(model.Text(row, column)));
+    }
+    return cells;
 }
 
 } // namespace ordavia::uitest

@@ -72,18 +72,6 @@ using namespace ordavia::uitest;
 
 namespace {
 
-// The cells of a quiz, row by row, as the model holds them.
-QList<QStringList> Cells(editor::QuizModel& model)
-{
-    QList<QStringList> cells;
-    for (int row = 0; row < 20; ++row) {
-        QStringList& line = cells.emplace_back();
-        for (int column = 0; column < 7; ++column)
-            line.append(ui::FromUtf8(model.Text(row, column)));
-    }
-    return cells;
-}
-
 // Brings the editor to where a text shows, in a folder of the row's own,
 // and reads the text there.
 using Reading = std::function<QString(Rig&, const QTemporaryDir&)>;
@@ -161,7 +149,7 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     const auto row = [](const char* where, const char16_t* text, Reading reading) {
         QTest::newRow(where) << QString::fromUtf16(text) << std::move(reading);
     };
-    const auto sample = [](Rig& rig) { QVERIFY(rig.window.Open(Path(SamplePath))); };
+    const auto sample = [](Rig& rig) { QVERIFY(rig.window.Open(Path(SamplePath()))); };
     const auto menu = [](const char* name) {
         return [name](Rig& rig, const QTemporaryDir&) {
             if (auto* entry = rig.window.findChild<QMenu*>(QLatin1String(name)))
@@ -451,7 +439,7 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     const auto changed = [](Rig& rig, const QTemporaryDir& folder) {
         const QString path = CopyOfSample(folder);
         QVERIFY(rig.window.Open(Path(path)));
-        WriteBytes(path, ReadBytes(SamplePath) + "\r\n");
+        WriteBytes(path, ReadBytes(SamplePath()) + "\r\n");
         rig.provider.answers.push_back(Press(QMessageBox::Cancel));
         rig.window.Save();
     };
@@ -496,7 +484,7 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     row("about", u"オルダヴィア 問題エディタについて", help("aboutAction"));
     const auto tampered = [](Rig& rig, const QTemporaryDir& folder) {
         const QString path = folder.filePath(QStringLiteral("改造.dat"));
-        WriteBytes(path, ReadBytes(SamplePath) + "\r\n");
+        WriteBytes(path, ReadBytes(SamplePath()) + "\r\n");
         rig.provider.answers.push_back(Press(QMessageBox::Ok));
         rig.window.Open(Path(path));
     };
@@ -538,7 +526,7 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
         }));
     row("exported", u"「<folder>/quiz.txt」にソースを書き出しました。",
         status([](Rig& rig, const QTemporaryDir& folder) {
-            QVERIFY(rig.window.Open(Path(SamplePath)));
+            QVERIFY(rig.window.Open(Path(SamplePath())));
             rig.provider.answers.push_back(Choose(folder.filePath(QStringLiteral("quiz.txt"))));
             rig.window.findChild<QAction*>(QStringLiteral("exportAction"))->trigger();
         }));
@@ -552,7 +540,7 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     // The file dialogs.
     const auto dialog = [](const char* action, QString ShownDialog::*part, bool filters) {
         return [action, part, filters](Rig& rig, const QTemporaryDir&) {
-            if (!rig.window.Open(Path(SamplePath)))
+            if (!rig.window.Open(Path(SamplePath())))
                 return QStringLiteral("(the sample did not open)");
             auto seen = std::make_shared<FileDialogView>();
             rig.provider.answers.push_back([seen](QDialog& shown) {
@@ -634,7 +622,7 @@ void EditorTest::savesAnOpenedQuizUnchanged()
 {
     QTemporaryDir folder;
     const QString copy = CopyOfSample(folder, QStringLiteral("公平な判断.dat"));
-    const QByteArray original = ReadBytes(SamplePath);
+    const QByteArray original = ReadBytes(SamplePath());
     QVERIFY(!original.isEmpty());
 
     Rig rig;
@@ -658,7 +646,7 @@ void EditorTest::savesAnOpenedQuizUnchanged()
 void EditorTest::typedTextsUndoAndRedo()
 {
     Rig rig;
-    QVERIFY(rig.window.Open(Path(SamplePath)));
+    QVERIFY(rig.window.Open(Path(SamplePath())));
     rig.window.show();
     QVERIFY(WaitActive(rig.window));
     editor::QuizTableView& table = rig.window.Table();
@@ -906,7 +894,7 @@ void EditorTest::tamperedFileOpensWithItsNoticeAndSavesRepaired_data()
 {
     QTest::addColumn<QByteArray>("tampered");
     QTest::addColumn<QStringList>("says");
-    const QByteArray original = ReadBytes(SamplePath);
+    const QByteArray original = ReadBytes(SamplePath());
     QTest::newRow("one byte too many")
         << QByteArray(original + "\r\n")
         << QStringList{QStringLiteral(
@@ -939,7 +927,7 @@ void EditorTest::tamperedFileOpensWithItsNoticeAndSavesRepaired()
     QVERIFY(rig.window.isWindowModified());
 
     QVERIFY(rig.window.Save());
-    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath));
+    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath()));
     QVERIFY(!rig.window.isWindowModified());
 }
 
@@ -947,7 +935,7 @@ void EditorTest::refusedFileShowsTheReadersOwnMessage()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("途中まで.dat"));
-    WriteBytes(path, ReadBytes(SamplePath).left(700));
+    WriteBytes(path, ReadBytes(SamplePath()).left(700));
     Rig rig;
     rig.Set(0, 0, QStringLiteral("残る問題"));
     rig.provider.answers.push_back(Press(QMessageBox::Ok));
@@ -1138,13 +1126,13 @@ void EditorTest::closingAsksAboutUnsavedChanges()
     QCOMPARE(buttons, meant);
     QCOMPARE(asked.defaultButton, QStringLiteral("保存(&S)"));
     QCOMPARE(asked.escapeButton, QStringLiteral("キャンセル"));
-    QCOMPARE(ReadBytes(copy) != ReadBytes(SamplePath), saved);
+    QCOMPARE(ReadBytes(copy) != ReadBytes(SamplePath()), saved);
 }
 
 void EditorTest::previewShowsTheQuestionAsTheGameDoes()
 {
     Rig rig;
-    QVERIFY(rig.window.Open(Path(SamplePath)));
+    QVERIFY(rig.window.Open(Path(SamplePath())));
     rig.Set(3, 2, QStringLiteral("〜の答え"));
     rig.window.Table().GoTo(3, 0);
     const ui::BoardView& board = *rig.window.Preview().Board();
@@ -1164,7 +1152,7 @@ void EditorTest::previewShowsTheQuestionAsTheGameDoes()
 void EditorTest::everyControlIsNamedAndTheTableReadsAsATable()
 {
     Rig rig;
-    QVERIFY(rig.window.Open(Path(SamplePath)));
+    QVERIFY(rig.window.Open(Path(SamplePath())));
     rig.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
     // The chart and the try share a place: each in front in turn.
@@ -1362,7 +1350,7 @@ void EditorTest::keepsAQuizWithErrorsAsASourceCellForCell()
 {
     QTemporaryDir folder;
     Rig rig;
-    QVERIFY(rig.window.Open(Path(SamplePath)));
+    QVERIFY(rig.window.Open(Path(SamplePath())));
     // Half-finished, with what no question file can hold.
     const std::vector<std::tuple<int, int, QString>> draft{{0, 0, QStringLiteral("1行目\n2行目")},
                                                            {1, 1, QStringLiteral("答え\"A")},
@@ -1444,28 +1432,28 @@ void EditorTest::asksBeforeSavingOverAFileChangedElsewhere()
     const auto changeElsewhere = [&path](const QByteArray& bytes) { WriteBytes(path, bytes); };
 
     // Cancelled: the other program's version stays.
-    changeElsewhere(ReadBytes(SamplePath) + "\r\n");
+    changeElsewhere(ReadBytes(SamplePath()) + "\r\n");
     rig.provider.answers.push_back(Press(QMessageBox::Cancel));
     QVERIFY(!rig.window.Save());
     QCOMPARE(rig.Messages().back(),
              QStringLiteral("「") + path +
                  QStringLiteral("」は、開いた後にほかのプログラムで書き換えられています。上書きすると、"
                                 "その変更は失われます。"));
-    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath) + "\r\n");
+    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath()) + "\r\n");
 
     // Saved under another name: neither file is lost.
     const QString other = folder.filePath(QStringLiteral("別名.dat"));
     rig.provider.answers.push_back(PressButton(QStringLiteral("別名で保存(&A)...")));
     rig.provider.answers.push_back(Choose(other));
     QVERIFY(rig.window.Save());
-    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath) + "\r\n");
+    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath()) + "\r\n");
     QVERIFY(dat::ReadQuestionBytes(ReadBytes(other).toStdString()).Accepted());
 
     // Written over when the author says so; then nothing to ask until the
     // file changes again, since it was last saved.
     rig.window.Open(Path(path)); // the check record no longer matches: it says so
     rig.provider.answers.clear();
-    changeElsewhere(ReadBytes(SamplePath));
+    changeElsewhere(ReadBytes(SamplePath()));
     rig.Set(0, 1, QStringLiteral("変えた答え"));
     const std::size_t before = rig.provider.shown.size();
     rig.provider.answers.push_back(PressButton(QStringLiteral("上書き(&O)")));
@@ -1475,7 +1463,7 @@ void EditorTest::asksBeforeSavingOverAFileChangedElsewhere()
     rig.Set(0, 1, QStringLiteral("また変えた答え"));
     QVERIFY(rig.window.Save());
     QCOMPARE(rig.provider.shown.size(), before + 1);
-    changeElsewhere(ReadBytes(SamplePath));
+    changeElsewhere(ReadBytes(SamplePath()));
     rig.Set(0, 1, QStringLiteral("三度目"));
     rig.provider.answers.push_back(Press(QMessageBox::Cancel));
     QVERIFY(!rig.window.Save());
@@ -1485,7 +1473,7 @@ void EditorTest::asksBeforeSavingOverAFileChangedElsewhere()
 void EditorTest::insertsDeletesAndMovesQuestionsAndSwapsAnswers()
 {
     Rig rig;
-    QVERIFY(rig.window.Open(Path(SamplePath)));
+    QVERIFY(rig.window.Open(Path(SamplePath())));
     const QList<QStringList> sample = Cells(rig.model());
     QUndoStack& undo = rig.window.Undo();
 
@@ -1657,7 +1645,7 @@ void EditorTest::printsTheQuizWithItsChartAndPreviewsIt()
     QTemporaryDir folder;
     PdfPrinters printers;
     Rig rig({}, &printers);
-    QVERIFY(rig.window.Open(Path(SamplePath)));
+    QVERIFY(rig.window.Open(Path(SamplePath())));
     rig.Set(2, 1, QStringLiteral("印刷する<b>答え</b>"));
     QVERIFY(rig.Counted());
 
@@ -1917,7 +1905,7 @@ void EditorTest::saveDialogsSuggestTheQuizsOwnName()
     const QString source = folder.filePath(QStringLiteral("クイズ.txt"));
     WriteBytes(
         source,
-        QByteArray(dat::DumpSource(dat::ReadQuestionBytes(ReadBytes(SamplePath).toStdString()).table).text.c_str()));
+        QByteArray(dat::DumpSource(dat::ReadQuestionBytes(ReadBytes(SamplePath()).toStdString()).table).text.c_str()));
     Rig rig;
     QVERIFY(rig.window.Open(Path(source)));
     const auto suggested = [](QString& name) {

@@ -103,7 +103,7 @@ void SharedFileTest::tellsASecondEditorAtOnce()
     QVERIFY(second.window.Save());
     QVERIFY(second.Messages().contains(
         QStringLiteral("「%1」は読み取り専用で開いているため、上書きしません。別の名前で保存して下さい。").arg(quiz)));
-    QCOMPARE(ReadBytes(quiz), ReadBytes(SamplePath));
+    QCOMPARE(ReadBytes(quiz), ReadBytes(SamplePath()));
     QCOMPARE(second.window.QuestionFilePath(), Path(other));
     QVERIFY(!second.window.windowTitle().contains(QStringLiteral("（読み取り専用）")));
     second.Set(0, 0, QStringLiteral("別名で直した問題"));
