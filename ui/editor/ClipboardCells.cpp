@@ -672,16 +672,15 @@ std::optional<PastedCell> Agreed(const QString& text, const HtmlCell& html)
     } else {
         return std::nullopt;
     }
-    const std::optional<double> number = Number(cell.text);
-    if (!number)
-        return cell;
-    // A value held beside a shown one that the text wrote as shown.
-    if (html.value && Number(*html.value) && Number(*html.value) != number) {
+    // A value held beside what the text wrote as shown: rounded, or in a
+    // format that is no number (50%, ¥1,000).
+    const std::optional<double> held = html.value ? Number(*html.value) : std::nullopt;
+    if (held && Number(cell.text) != held) {
         cell.text = *html.value;
         cell.shownOnly = SignificantDigits(cell.text) >= MostDigitsShown;
         return cell;
     }
-    cell.shownOnly = text == html.text && SignificantDigits(cell.text) >= MostDigitsShown;
+    cell.shownOnly = Number(cell.text) && text == html.text && SignificantDigits(cell.text) >= MostDigitsShown;
     return cell;
 }
 

@@ -119,11 +119,14 @@ void ClipboardTest::takesTheCellsAsTheSheetHoldsThem_data()
         << QList<QStringList>{{"行1\n行2", "a\tb", "\"quoted\"", " sp ", "0.333333333333333", "-1.5"}}
         << QList<QList<bool>>{{false, false, false, false, true, false}};
     // A number shown rounded by its format: the value it holds is in sdval.
-    QTest::newRow("Calc: a number in a format of two decimals")
-        << QStringLiteral("0.33\t2\n")
+    QTest::newRow("Calc: numbers in formats of their own")
+        << QStringLiteral("0.33\t2\t50%\t¥1,000\n")
         << Table(QStringLiteral("<tr><td sdval=\"0.333333333333333\" sdnum=\"1033;0;0.00\">0.33</td>"
-                                "<td sdval=\"2\" sdnum=\"1033;0;0.00\">2.00</td></tr>"))
-        << QList<QStringList>{{"0.333333333333333", "2"}} << QList<QList<bool>>{{true, false}};
+                                "<td sdval=\"2\" sdnum=\"1033;0;0.00\">2.00</td>"
+                                "<td sdval=\"0.5\" sdnum=\"1033;0;0%\">50%</td>"
+                                "<td sdval=\"1000\" sdnum=\"1041;0;\">¥1,000</td></tr>"))
+        << QList<QStringList>{{"0.333333333333333", "2", "0.5", "1000"}}
+        << QList<QList<bool>>{{true, false, false, false}};
     // Gnumeric writes its text as the cells hold them, tabs and line ends
     // unquoted, numbers in full; its HTML as it shows them.
     QTest::newRow("Gnumeric: a line end and a tab in cells")
