@@ -30,6 +30,8 @@ ORDAVIA_PACKAGES=(
     ntfs-3g exfatprogs exfat-fuse dosfstools fusefat
     # the print spooler that tests start, with its PDF printer
     cups-daemon cups-client cups-filters ghostscript
+    # the spreadsheets the editor's clipboard is tested with
+    libreoffice-calc gnumeric
 )
 
 # What scripts/package needs on top: a clean chroot of Debian 12 to build

@@ -5,7 +5,9 @@
 #include "HeldFiles.h"
 #include "Printable.h"
 #include "QuestionFileMaker.h"
+#include "QuestionFileReports.h"
 #include "QuizSource.h"
+#include "SourceEncodings.h"
 #include "SystemErrors.h"
 
 #include <memory>
@@ -18,13 +20,6 @@ namespace {
 
 constexpr std::string_view StandardInput = "-";
 constexpr std::string_view StandardInputName = "（標準入力）";
-
-// A note on the source; it may quote the source's own bytes.
-std::string Located(std::string_view path, const SourceNote& note, std::string_view kind = {})
-{
-    return std::string(path) + ":" + std::to_string(note.line) + ":" + std::to_string(note.column) + ": " +
-           std::string(kind) + Printable(note.message);
-}
 
 std::string ReadFailedMessage(std::string_view path, int error)
 {
@@ -100,7 +95,14 @@ int Make(const std::string& source, const std::string& output, Console& console,
     }
 
     const std::string located = fromInput ? sourceName : PrintablePath(source);
-    const ParsedSource parsed = ParseSource(read.bytes, board);
+    const DecodedSource decoded = DecodeSource(read.bytes);
+    if (!decoded) {
+        console.err << Located(located, *decoded.fault) << "\n";
+        console.err << ProgramName << ": " << QuotedPath(output) << "は作りませんでした。\n";
+        return ExitRefused;
+    }
+    const ParsedSource parsed =
+        ParseSource(decoded.text, board, fromInput ? SourceSeparator::Tab : SeparatorOf(source));
     for (const SourceNote& warning : parsed.warnings)
         console.err << Located(located, warning, "警告: ") << "\n";
     if (!parsed.Ok()) {

@@ -13,6 +13,12 @@ std::string ShownProblem(QuestionFileReport report, std::string_view path)
     return ProblemMessage(report, PrintablePath(path));
 }
 
+std::string Located(std::string_view path, const SourceNote& note, std::string_view kind)
+{
+    return std::string(path) + ":" + std::to_string(note.line) + ":" + std::to_string(note.column) + ": " +
+           std::string(kind) + Printable(note.message);
+}
+
 void ReportMismatches(std::string_view path, const QuestionFileReport& report, Console& console)
 {
     for (const std::string& mismatch : CheckRecordMismatches(report))

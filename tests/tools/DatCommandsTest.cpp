@@ -283,9 +283,16 @@ TEST_F(DatCommands, MarkupIsTextAndASourceIsToldAsOne)
     EXPECT_EQ(dumped.status, ExitAccepted);
     EXPECT_TRUE(Contains(dumped.out, SourceText(quiz))) << dumped.out;
 
+    // A source handed to check is read as make reads it; one named as a
+    // question file is told as a source.
     const std::string dumpedSource = folder / "dumped.txt";
     WriteFile(dumpedSource, dumped.out);
-    const testing::ToolRun told = RunInProcess({"check", dumpedSource});
+    const testing::ToolRun read = RunInProcess({"check", dumpedSource});
+    EXPECT_EQ(read.status, ExitAccepted) << read.err;
+    EXPECT_TRUE(Contains(read.out, "ソースとして読みました（文字コード UTF-8、タブ区切り）。make はこのソースから"))
+        << read.out;
+    WriteFile(folder / "dumped.dat", dumped.out);
+    const testing::ToolRun told = RunInProcess({"check", folder / "dumped.dat"});
     EXPECT_EQ(told.status, ExitRefused);
     EXPECT_TRUE(Contains(told.err, "UTF-8で書いたクイズのソースのようです")) << told.err;
 }
@@ -305,6 +312,35 @@ TEST_F(DatCommands, MakeRefusesASourceWithoutTouchingTheOutput)
     EXPECT_EQ(over.status, ExitRefused);
     EXPECT_EQ(ReadFile(folder / "old.dat"), "old");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"old.dat", "quiz.txt"}));
+}
+
+// A source in code page 932, as Notepad saves "ANSI" text, and one whose
+// bytes fit no encoding: check reads each as make does, naming the encoding
+// it took; make refuses the second, saying where and what was tried.
+TEST_F(DatCommands, CheckAndMakeReadASourceInTheEncodingItWasSavedIn)
+{
+    auto quiz = UniformQuiz();
+    quiz[2].points[1] = "三";
+    const std::string ansi = folder / "ansi.txt";
+    WriteFile(ansi, Sjis(SourceText(quiz)));
+    const testing::ToolRun checked = RunInProcess({"check", ansi});
+    EXPECT_EQ(checked.status, ExitRefused);
+    EXPECT_EQ(checked.out, ansi + ": ソースとして読みました（文字コード コードページ932（Shift_JIS）、タブ区切り）。"
+                                  "make はこのソースを受け付けません。\n");
+    EXPECT_TRUE(Contains(checked.err, ansi + ":3:19: 3問目の答え2の点数「三」")) << checked.err;
+
+    const std::string broken = folder / "broken.csv";
+    WriteFile(broken, "# q\n\x8C\xF6\xFF,x\n");
+    const testing::ToolRun made = RunInProcess({"make", broken, "-o", folder / "broken.dat"});
+    EXPECT_EQ(made.status, ExitRefused);
+    EXPECT_TRUE(
+        Contains(made.err, broken + ":2:1: 2行1列（5バイト目）の\\x8Cは、UTF-8として読めません。"
+                                    "コードページ932（Shift_JIS）としても、2行2列（7バイト目）の\\xFFが読めません。"))
+        << made.err;
+    EXPECT_FALSE(std::filesystem::exists(testing::PathOf(folder / "broken.dat")));
+    const testing::ToolRun told = RunInProcess({"check", broken});
+    EXPECT_EQ(told.status, ExitRefused);
+    EXPECT_EQ(told.out, broken + ": 文字コードが分からないソースです。make は受け付けません。\n");
 }
 
 TEST_F(DatCommands, MakeNeverWritesOverItsSource)

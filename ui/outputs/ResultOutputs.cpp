@@ -132,11 +132,6 @@ constexpr std::string_view NoPrinterCause =
 constexpr std::string_view NotStartedCause = "プリンターが印刷を受け付けませんでした。";
 constexpr std::string_view NotSentCause = "印刷データをプリンターに送れませんでした。";
 
-std::string SpoolerRefusedCause(const std::string& said)
-{
-    return "印刷システムが、送った印刷データを途中で受け付けませんでした（システムからの報告：" + said + "）。";
-}
-
 // The six lines from the top of the printable area down, one line each, all
 // at the left margin. Empty when printed, else the cause.
 std::string PrintSheet(QPrinter& printer, const SheetLines& lines)
@@ -154,9 +149,8 @@ std::string PrintSheet(QPrinter& printer, const SheetLines& lines)
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         return std::string(NotSentCause);
-    if (printer.outputFormat() == QPrinter::NativeFormat)
-        if (const std::optional<std::string> said = SpoolerRefusal())
-            return SpoolerRefusedCause(*said);
+    if (std::optional<std::string> refused = SpoolerRefusedCause(printer))
+        return std::move(*refused);
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "SpoolerReport.h"
 
+#include <QPrinter>
+
 #ifdef ORDAVIA_HAVE_CUPS
 #include <cups/cups.h>
 #endif
@@ -19,6 +21,16 @@ std::optional<std::string> SpoolerRefusal()
 #else
     return std::nullopt;
 #endif
+}
+
+std::optional<std::string> SpoolerRefusedCause(const QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return std::nullopt;
+    const std::optional<std::string> said = SpoolerRefusal();
+    if (!said)
+        return std::nullopt;
+    return "印刷システムが、送った印刷データを途中で受け付けませんでした（システムからの報告：" + *said + "）。";
 }
 
 } // namespace ordavia::ui

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+class QPrinter;
+
 namespace ordavia::ui {
 
 // What the system's print spooler said of the last print job that the
@@ -13,5 +15,10 @@ namespace ordavia::ui {
 // support hands the job over when the painter ends, and tells nobody of a
 // refusal.
 std::optional<std::string> SpoolerRefusal();
+
+// The cause of a failed print, as a person is told it, where the spooler
+// refused the job just printed on `printer`; nothing when it took it whole
+// or the printer is none of the system's (a PDF file).
+std::optional<std::string> SpoolerRefusedCause(const QPrinter& printer);
 
 } // namespace ordavia::ui

@@ -5,6 +5,7 @@
 // spooler wrote; a printer that takes the job and then refuses it is told,
 // and the game goes on.
 
+#include "EditorProgram.h"
 #include "OutputsRig.h"
 #include "PrintedPage.h"
 #include "UiTestSupport.h"
@@ -138,6 +139,24 @@ private slots:
         QCOMPARE(rig.outputs.Print(), Outcome::Done);
         QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
         QVERIFY(QTest::qWaitFor([] { return WholePdf(SpoolerOutput()); }, 60000));
+    }
+
+    // The editor's print of a quiz goes through the same printers, and a
+    // refusal is told there too.
+    void theEditorTellsARefusedPrint()
+    {
+#ifdef _WIN32
+        QSKIP("under wine, CUPS's refusal of a job reaches no Windows program");
+#endif
+        NamedPrinter broken(QStringLiteral("ordavia-broken"));
+        ScriptedProvider provider;
+        provider.answers.push_back(Press(QMessageBox::Ok));
+        editor::EditorProgram editor({provider, QString(), {}, &broken});
+        QVERIFY(!editor.window.Print()); // the empty quiz it starts with
+        QCOMPARE(provider.shown.size(), std::size_t{1});
+        QVERIFY2(
+            provider.shown[0].text.startsWith(QStringLiteral("印刷システムが、送った印刷データを途中で受け付けません")),
+            qPrintable(provider.shown[0].text));
     }
 };
 

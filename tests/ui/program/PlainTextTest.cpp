@@ -360,6 +360,23 @@ void PlainTextTest::editorShowsEveryTextAsItStands()
     QVERIFY(window.isWindowModified());
     QCOMPARE(model.data(point, Qt::DisplayRole).toString(), text);
     QVERIFY(!beside.fifo.Opened());
+
+    // A second editor told that this one has the file, quoting its name;
+    // the recent files' entry naming it.
+    {
+        ScriptedProvider secondProvider;
+        editor::EditorProgram second{{secondProvider, QString()}};
+        LookedAt told;
+        secondProvider.answers.push_back(told.Then(Press(QMessageBox::Cancel)));
+        QVERIFY(!second.window.Open(quiz.toStdString()));
+        QCOMPARE(told.boxes.size(), std::size_t{1});
+        QVERIFY(Showed(told.boxes[0], QStringLiteral("「%1」は、ほかの問題エディタで開かれています").arg(quiz)));
+    }
+    const QString entry = window.findChild<QAction*>(QStringLiteral("recentFile1"))->text();
+    QVERIFY2(
+        entry.startsWith(QStringLiteral("&1 ") + QString(fileName).replace(QLatin1Char('&'), QStringLiteral("&&"))),
+        qPrintable(entry));
+    QVERIFY(!beside.fifo.Opened());
     window.Undo().setClean();
 }
 
