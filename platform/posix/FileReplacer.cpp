@@ -263,33 +263,47 @@ public:
             Placed();
             return {};
         }
-        GiveBack(target);
+        GiveBack(target, replaced);
         return Failed(ReplaceFailure::Changed, 0);
     }
 
 private:
     // What came out under the temporary's name is another's: it goes where
     // this program's file is now (at the target, unless another program
-    // has moved it on since), and this program's file comes out in its
-    // place, to be removed; every other time it goes to the target, should
-    // another program keep moving this program's file just before each
-    // swap. Nothing else is ever left under the temporary's name, and no
-    // name is touched but the target and the one this program's file has.
-    void GiveBack(const std::string& target)
+    // has moved it on since), and this program's file, or the file it was
+    // to replace, comes out in its place, to be removed; every other time
+    // it goes to the target, should another program keep moving this
+    // program's file just before each swap. Either of the two is an end:
+    // chasing this program's own file alone would hand another's back and
+    // forth for as long as the other program keeps renaming. Nothing else
+    // is ever left under the temporary's name, and no name is touched but
+    // the target and the one this program's file has.
+    void GiveBack(const std::string& target, FileIdentity replaced)
     {
-        for (int attempt = 0; attempt < GivesBack && IdentityAt(folder_, name_) != identity_; ++attempt) {
+        const auto ours = [&] {
+            const std::optional<FileIdentity> held = IdentityAt(folder_, name_);
+            return held == identity_ || held == replaced;
+        };
+        for (int attempt = 0; attempt < GivesBack && !ours(); ++attempt) {
             const std::optional<std::string> own = attempt % 2 == 0 ? NameOfOwn(target) : target;
-            if (!own) {
-                // Gone from the folder: what came out goes back to the
-                // target, should that be free.
-                if (RenameWithoutReplacing(folder_, name_, target) == 0)
-                    Placed();
+            // Not found in the folder: gone, or only missed by a listing
+            // that names were renamed under. What came out goes back to
+            // the target should that be free, else is swapped with it.
+            if (!own && RenameWithoutReplacing(folder_, name_, target) == 0) {
+                Placed();
                 return;
             }
-            ExchangeNames(folder_, name_, *own);
+            ExchangeNames(folder_, name_, own.value_or(target));
         }
-        if (IdentityAt(folder_, name_) != identity_)
+        const std::optional<FileIdentity> held = IdentityAt(folder_, name_);
+        if (held == replaced) {
+            // The file the caller meant to replace: gone, as a replacement
+            // would have left it.
+            ::unlinkat(folder_, name_.c_str(), 0);
+            Placed();
+        } else if (held != identity_) {
             Placed(); // what the name holds is not this program's to remove
+        }
     }
 
     // The name in the folder that this program's file has, but the
