@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "DatCommandLine.h"
 #include "DatCommands.h"
 
 #include "CodePage932.h"

@@ -2,7 +2,7 @@
 // GameProgram wires it: the file loads as the open dialog's choice would,
 // with the same checks, the same messages and the same end.
 
-#include "CommandLine.h"
+#include "ProgramCommandLine.h"
 #include "ProgramHarness.h"
 #include "TestQuizzes.h"
 

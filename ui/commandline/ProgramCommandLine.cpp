@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "ProgramCommandLine.h"
 
 #include <algorithm>
 #include <array>
