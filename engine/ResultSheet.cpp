@@ -115,12 +115,9 @@ std::string ResultCodeCharacter(long long code)
     if (byte < 128)
         return std::string(1, static_cast<char>(byte));
     if (byte >= 0xA1 && byte <= 0xDF) {
-        // Half-width katakana U+FF61-U+FF9F, in UTF-8 EF BD A1 - EF BE 9F.
-        const long long codePoint = 0xFF61 + (byte - 0xA1);
+        // Half-width katakana U+FF61 to U+FF9F.
         std::string character;
-        character += static_cast<char>(0xE0 | (codePoint >> 12));
-        character += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        character += static_cast<char>(0x80 | (codePoint & 0x3F));
+        utf8::Append(character, static_cast<char32_t>(0xFF61 + (byte - 0xA1)));
         return character;
     }
     return std::string(NoCharacter);
