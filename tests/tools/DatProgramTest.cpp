@@ -77,7 +77,7 @@ TEST(DatProgram, MakeCheckDumpMakeGivesTheSameBytes)
 // With the game's own fonts and board.
 TEST(DatProgram, CheckWarnsOfTextsTheBoardShrinksOrCuts)
 {
-#ifndef ORDAVIA_DAT_BOARD
+#ifndef ORDAVIA_QT_BOARD_MEASURE
     GTEST_SKIP() << "built without the desktop program, so ordavia-dat has no board to measure on";
 #endif
     TempFolder folder;
