@@ -49,6 +49,10 @@ public:
 
     // The name of the file without its folder.
     virtual std::string BareName(const std::string& path) const = 0;
+
+    // The path as the system writes it for a person to read, for the
+    // messages that name the file.
+    virtual std::string ShownPath(const std::string& path) const = 0;
 };
 
 } // namespace ordavia

@@ -250,7 +250,7 @@ std::string ProblemMessage(const QuestionFileReport& report, std::string_view pa
            (report.looksLikeSource ? std::string(SourceDetail) : ProblemDetail(report));
 }
 
-std::string OpenErrorMessage(const OpenError& error, std::string_view path)
+std::string OpenErrorMessage(const OpenError& error, std::string_view path, FileRole role)
 {
     std::string reason;
     switch (error.failure) {
@@ -263,7 +263,8 @@ std::string OpenErrorMessage(const OpenError& error, std::string_view path)
         reason = error.detail.empty() ? "原因は分かりません。" : "システムからの報告：" + error.detail;
         break;
     }
-    return FilePhrase(path) + "を開けませんでした。\n" + reason;
+    const std::string file = role == FileRole::QuizSource ? "ソース「" + std::string(path) + "」" : FilePhrase(path);
+    return file + "を開けませんでした。\n" + reason;
 }
 
 } // namespace ordavia

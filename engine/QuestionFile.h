@@ -85,8 +85,12 @@ bool LooksLikeQuizSource(std::string_view opening);
 // that looks like a quiz source, how a question file is made from it.
 std::string ProblemMessage(const QuestionFileReport& report, std::string_view path);
 
-// The Japanese message for a file that cannot be opened.
-std::string OpenErrorMessage(const OpenError& error, std::string_view path);
+// What a file that is opened is to be, which a message calls it by.
+enum class FileRole { QuestionFile, QuizSource };
+
+// The Japanese message for a file that cannot be opened, named by what it
+// was to be: "問題ファイル「…」", "ソース「…」". `path` as it is shown.
+std::string OpenErrorMessage(const OpenError& error, std::string_view path, FileRole role = FileRole::QuestionFile);
 
 // Shown when a check fails; the program then ends.
 inline constexpr std::string_view TamperMessage =

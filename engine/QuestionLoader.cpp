@@ -33,11 +33,11 @@ QuestionLoader::Outcome QuestionLoader::LoadPath(const std::string& path, Failur
 
     OpenResult opened = files_.Open(path);
     if (!opened)
-        return refuse(OpenErrorMessage(opened.error, path));
+        return refuse(OpenErrorMessage(opened.error, files_.ShownPath(path)));
 
     const QuestionFileReport report = ReadQuestionFile(*opened.file);
     if (report.problem != ReadProblem::None)
-        return refuse(ProblemMessage(report, path));
+        return refuse(ProblemMessage(report, files_.ShownPath(path)));
 
     if (!report.sumMatches || !report.lengthMatches) {
         dialogs_.MsgBox(TamperMessage, MessageButtons::OK, MessageIcon::None);

@@ -13,7 +13,13 @@ namespace ordavia {
 // once, first thing in main.
 class ConsoleProgram {
 public:
-    ConsoleProgram(int argc, char** argv);
+    // How text that goes to a file or a pipe is written on Windows: as its
+    // UTF-8 bytes, or as the system's console programs write it there, in
+    // the console's output code page (932 on a Japanese Windows), each
+    // character the code page lacks as "?". Elsewhere it is UTF-8 alike.
+    enum class Redirected { Utf8, ConsoleCodePage };
+
+    ConsoleProgram(int argc, char** argv, Redirected redirected = Redirected::Utf8);
     ~ConsoleProgram();
     ConsoleProgram(const ConsoleProgram&) = delete;
     ConsoleProgram& operator=(const ConsoleProgram&) = delete;
@@ -27,8 +33,8 @@ public:
     std::FILE* In() const;
 
     // Standard output and standard error, for UTF-8 text. Where they lead
-    // to a file or a pipe, the bytes go unchanged, on Windows too (no CR
-    // before a line end). On a Windows console the text goes as characters
+    // to a file or a pipe, the text goes as `Redirected` says, with no CR
+    // before a line end. On a Windows console the text goes as characters
     // (WriteConsoleW), which the console shows whatever its code page; a
     // program of the windows subsystem, which Windows starts without
     // standard handles, writes to the console of the program that started

@@ -17,7 +17,8 @@ struct FileIdentity {
 };
 
 // What kind of thing a name leads to, as the program tells it to a person.
-enum class FileKind { Regular, Folder, SymbolicLink, NamedPipe, Socket, Device, Other };
+// DataStream: a stream of a file on Windows ("q.dat:stream").
+enum class FileKind { Regular, Folder, SymbolicLink, NamedPipe, Socket, Device, DataStream, Other };
 
 // What `path` leads to, links followed, without opening it: Other when
 // nothing is there or the system cannot tell.

@@ -28,6 +28,8 @@ public:
 
     OpenResult Open(const std::string& path) override;
     std::string BareName(const std::string& path) const override;
+    // ordavia::ShownPath (ShownPath.h).
+    std::string ShownPath(const std::string& path) const override;
 
     // An open stream, such as standard input, held like an opened file
     // (read through it, never written over) but left open when the file

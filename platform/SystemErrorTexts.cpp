@@ -17,6 +17,7 @@ std::string FileKindPhrase(FileKind kind)
     case FileKind::NamedPipe: return "名前付きパイプ";
     case FileKind::Socket: return "ソケット";
     case FileKind::Device: return "デバイス";
+    case FileKind::DataStream: return "ファイルの代替データストリーム";
     case FileKind::Other: break;
     }
     return "特殊なファイル";

@@ -11,7 +11,7 @@ ORDAVIA_JOBS=${ORDAVIA_JOBS:-$(nproc)}
 ORDAVIA_PLAY_PACKAGES=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-base-private-dev qt6-translations-l10n libgl-dev libxcb1-dev
-    libwayland-dev wayland-protocols libwayland-bin
+    libwayland-dev wayland-protocols libwayland-bin libcups2-dev
     fonts-ipafont-gothic qt6-wayland
 )
 
@@ -28,6 +28,10 @@ ORDAVIA_PACKAGES=(
     openbox xdotool
     # the NTFS, exFAT and FAT file systems that tests make and mount
     ntfs-3g exfatprogs exfat-fuse dosfstools fusefat
+    # the print spooler that tests start, with its PDF printer
+    cups-daemon cups-client cups-filters ghostscript
+    # the spreadsheets the editor's clipboard is tested with
+    libreoffice-calc gnumeric
 )
 
 # What scripts/package needs on top: a clean chroot of Debian 12 to build
@@ -46,8 +50,9 @@ ORDAVIA_GATE_PACKAGES=(
 # Qt is built with): the mingw-w64 compiler with POSIX threads, wine to run
 # what it makes, Qt's build tools, the source packages' tools, GoogleTest's
 # source, the board's faces and the toolkit's translations, nsis for the
-# installer, xdotool, which finds a program's window on the display, and the
-# locales' sources, for tests on a Japanese Windows.
+# installer, xdotool, which finds a program's window on the display, the
+# locales' sources, for tests on a Japanese Windows, and a CUPS spooler with
+# its filters, which the tests start to print through wine's printers.
 ORDAVIA_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
     wine wine64
@@ -56,6 +61,7 @@ ORDAVIA_WINDOWS_PACKAGES=(
     fonts-ipafont-gothic qt6-translations-l10n
     xvfb xauth xdotool
     nsis
+    cups-daemon cups-client cups-filters ghostscript
 )
 
 ordavia_install_missing() {

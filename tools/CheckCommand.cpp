@@ -3,12 +3,15 @@
 
 #include "BoardMeasureInterface.h"
 #include "CellChecks.h"
+#include "Filled.h"
 #include "HeldFiles.h"
 #include "Printable.h"
 #include "QuestionFile.h"
 #include "QuestionFileReports.h"
 #include "QuizSource.h"
 #include "Rating.h"
+#include "SourceEncodings.h"
+#include "SystemErrors.h"
 #include "Totals.h"
 
 #include <algorithm>
@@ -57,8 +60,9 @@ void ReportTotals(std::string_view path, const QuestionTable& table, Console& co
             continue;
         }
         console.out << "到達できます（" << reached.sheets << "通り、合計点 " << ScoreText(reached.lowest);
+        // U+FF5E, which Windows' code page 932 holds too (it lacks U+301C).
         if (reached.highest != reached.lowest)
-            console.out << "〜" << ScoreText(reached.highest);
+            console.out << "～" << ScoreText(reached.highest);
         console.out << "）\n";
     }
     for (const GrazingSheets& graze : counts.grazing)
@@ -80,20 +84,71 @@ void ReportCells(std::string_view path, const QuestionTable& table, BoardMeasure
         }
 }
 
+// %1 the source's name, %2 the most bytes taken.
+constexpr std::string_view SourceTooLarge = "%1: ソースが大きすぎます（%2バイトまでです）。make は読みません。";
+constexpr std::string_view SourceReadFailed = "%1を読んでいる途中で、ファイルの読み込みに失敗しました（%2）。";
+constexpr std::string_view SourceInNoEncoding = "%1: 文字コードが分からないソースです。make は受け付けません。";
+// %1 the name, %2 the encoding, %3 the separator, %4 what make does with it.
+constexpr std::string_view SourceRead = "%1: ソースとして読みました（文字コード %2、%3区切り）。make は%4";
+constexpr std::string_view SourceMade = "このソースから問題ファイルを作ります。";
+constexpr std::string_view SourceRefused = "このソースを受け付けません。";
+
+// A source, as make would read it: the encoding taken, what make would say
+// of it, and the totals of the file it would make.
+int CheckSource(const std::string& path, InputFile& file, Console& console, BoardMeasureInterface* board)
+{
+    const std::string shown = Printable(path);
+    const auto tooLarge = [&] {
+        console.out << Filled(SourceTooLarge, {shown, std::to_string(MaxSourceBytes)}) << "\n";
+        return ExitRefused;
+    };
+    if (file.Length() > MaxSourceBytes)
+        return tooLarge();
+    const SourceReadResult read = ReadSource(file);
+    switch (read.failure) {
+    case SourceReadFailure::None: break;
+    case SourceReadFailure::TooLarge: return tooLarge();
+    case SourceReadFailure::ReadFailed:
+        console.err << Filled(SourceReadFailed, {shown, ErrorPhrase(read.errorNumber)}) << "\n";
+        return ExitFailed;
+    }
+    const DecodedSource decoded = DecodeSource(read.bytes);
+    if (!decoded) {
+        console.out << Filled(SourceInNoEncoding, {shown}) << "\n";
+        console.err << Located(shown, *decoded.fault) << "\n";
+        return ExitRefused;
+    }
+    const SourceSeparator separator = SeparatorOf(path);
+    const ParsedSource parsed = ParseSource(decoded.text, board, separator);
+    console.out << Filled(SourceRead, {shown, EncodingName(decoded.encoding), SeparatorName(separator),
+                                       parsed.Ok() ? SourceMade : SourceRefused})
+                << "\n";
+    for (const SourceNote& warning : parsed.warnings)
+        console.err << Located(shown, warning, "警告: ") << "\n";
+    for (const SourceNote& problem : parsed.problems)
+        console.err << Located(shown, problem) << "\n";
+    if (!parsed.Ok())
+        return ExitRefused;
+    ReportTotals(shown, parsed.table, console);
+    return ExitAccepted;
+}
+
 // One file of check; the exit status it earns.
 int CheckOne(const std::string& path, HeldFiles& files, Console& console, BoardMeasureInterface* board)
 {
     const OpenResult opened = files.Open(path);
     if (!opened) {
-        console.err << OpenErrorMessage(opened.error, Printable(path)) << "\n";
+        console.err << OpenErrorMessage(opened.error, PrintablePath(path)) << "\n";
         return ExitFailed;
     }
+    if (IsSourceName(path))
+        return CheckSource(path, *opened.file, console, board);
     const QuestionFileReport report = ReadQuestionFile(*opened.file);
     if (report.problem == ReadProblem::ReadFailed) {
         console.err << ShownProblem(report, path) << "\n";
         return ExitFailed;
     }
-    const std::string shown = Printable(path);
+    const std::string shown = PrintablePath(path);
     if (report.problem != ReadProblem::None) {
         console.out << shown << ": 受け付けません。ゲームはこのファイルを読み込まず、理由を表示します。\n";
         console.err << ShownProblem(report, path) << "\n";

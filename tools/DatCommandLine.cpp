@@ -31,7 +31,7 @@ std::string Usage()
 {
     return "使い方: ordavia-dat make ソース -o 問題ファイル.dat\n"
            "        ordavia-dat check 問題ファイル.dat...\n"
-           "        ordavia-dat dump 問題ファイル.dat\n"
+           "        ordavia-dat dump 問題ファイル.dat [-o ソース]\n"
            "        ordavia-dat code [--raw] ハンドル名 点数\n"
            "        ordavia-dat names [--apply] フォルダ\n"
            "詳しくは「ordavia-dat --help」を見て下さい。\n";

@@ -44,8 +44,10 @@ int Make(const std::string& source, const std::string& output, Console& console,
 // will shrink or cut.
 int Check(const std::vector<std::string>& paths, Console& console, BoardMeasureInterface* board = nullptr);
 
-// dump: the question file as source.
-int Dump(const std::string& path, Console& console);
+// dump: the question file as source, on standard output or, given an
+// output, written to that file as make writes its own (the bytes as they
+// are: UTF-8, whatever the console's code page).
+int Dump(const std::string& path, Console& console, const std::string& output = {});
 
 // code: the result code the game gives the handle name and score. Raw
 // writes it as the game does, control characters and all, with no line

@@ -1,37 +1,68 @@
 #include "DatCommandLine.h"
 #include "DatCommands.h"
 
+#include "FileReplacer.h"
 #include "HeldFiles.h"
 #include "Printable.h"
 #include "QuestionFile.h"
+#include "QuestionFileMaker.h"
 #include "QuestionFileReports.h"
 #include "QuizSource.h"
 
 #include <ostream>
+#include <utility>
 
 namespace ordavia::dat {
 
 namespace {
 
+constexpr Option DumpOptions[] = {
+    {"-o", true, "-o の後に書き出すソースのファイルの名前を指定して下さい。", "-o は1回だけ指定して下さい。"},
+};
+
 int RunDump(const Arguments& arguments, Console& console, BoardMeasureInterface*)
 {
     if (arguments.operands.size() != 1)
         return UsageError(console, "dump には問題ファイルを1つだけ指定して下さい。");
-    return Dump(arguments.operands.front(), console);
+    const std::string output = arguments.Value("-o");
+    if (arguments.Has("-o") && output.empty())
+        return UsageError(console, "書き出すソースのファイルの名前が空です。");
+    if (output == "-")
+        return UsageError(console, "-o - は使えません。標準出力に書くときは、-o を付けないで下さい。");
+    return Dump(arguments.operands.front(), console, output);
+}
+
+// Why the source could not be put at `output`.
+std::string WriteFailureMessage(const std::string& output, const ReplaceResult& result)
+{
+    if (result.failure == ReplaceFailure::Held)
+        return "出力先" + QuotedPath(output) + "は、書き出す問題ファイルと同じファイルです。別の名前を指定して下さい。";
+    return ReplaceFailureMessage(output, result);
 }
 
 } // namespace
 
-const Command DumpCommand{"dump", {}, false, RunDump};
+const Command DumpCommand{"dump", DumpOptions, false, RunDump};
 
-int Dump(const std::string& path, Console& console)
+int Dump(const std::string& path, Console& console, const std::string& output)
 {
     HeldFiles files;
+    FileReplacer writer(FileReplacer::Signals::CleanUp);
     const OpenResult opened = files.Open(path);
-    const std::string shown = Printable(path);
+    const std::string shown = PrintablePath(path);
     if (!opened) {
         console.err << OpenErrorMessage(opened.error, shown) << "\n";
         return ExitFailed;
+    }
+    // Refused before anything is read: the question file itself, a game's
+    // file, a device.
+    CheckResult checked;
+    if (!output.empty()) {
+        checked = writer.Check(output, files);
+        if (!checked) {
+            console.err << ProgramName << ": " << WriteFailureMessage(output, checked) << "\n";
+            return ExitFailed;
+        }
     }
     const QuestionFileReport report = ReadQuestionFile(*opened.file);
     if (report.problem != ReadProblem::None) {
@@ -46,7 +77,12 @@ int Dump(const std::string& path, Console& console)
                         << "項目: " << Printable(problem.message) << "\n";
         return ExitRefused;
     }
-    console.out << dumped.text;
+    if (output.empty()) {
+        console.out << dumped.text;
+    } else if (const ReplaceResult written = writer.Replace(std::move(checked.target), dumped.text, files); !written) {
+        console.err << ProgramName << ": " << WriteFailureMessage(output, written) << "\n";
+        return ExitFailed;
+    }
     if (!report.Accepted()) {
         // The quiz itself is readable, so the source is still written out:
         // making it again gives a file with a correct check record.

@@ -5,7 +5,9 @@
 #include "HeldFiles.h"
 #include "Printable.h"
 #include "QuestionFileMaker.h"
+#include "QuestionFileReports.h"
 #include "QuizSource.h"
+#include "SourceEncodings.h"
 #include "SystemErrors.h"
 
 #include <memory>
@@ -18,13 +20,6 @@ namespace {
 
 constexpr std::string_view StandardInput = "-";
 constexpr std::string_view StandardInputName = "（標準入力）";
-
-// A note on the source; it may quote the source's own bytes.
-std::string Located(std::string_view path, const SourceNote& note, std::string_view kind = {})
-{
-    return std::string(path) + ":" + std::to_string(note.line) + ":" + std::to_string(note.column) + ": " +
-           std::string(kind) + Printable(note.message);
-}
 
 std::string ReadFailedMessage(std::string_view path, int error)
 {
@@ -59,7 +54,7 @@ int Make(const std::string& source, const std::string& output, Console& console,
     HeldFiles files;
     FileReplacer writer(FileReplacer::Signals::CleanUp);
     const bool fromInput = source == StandardInput;
-    const std::string sourceName = fromInput ? std::string(StandardInputName) : Quoted(source);
+    const std::string sourceName = fromInput ? std::string(StandardInputName) : QuotedPath(source);
 
     // The source stays held until the output is in place, so that a path
     // reaching it by any name is refused as the output; standard input is
@@ -67,7 +62,7 @@ int Make(const std::string& source, const std::string& output, Console& console,
     const OpenResult held = fromInput ? files.Adopt(console.in) : files.Open(source);
     if (!held) {
         if (!fromInput)
-            console.err << OpenErrorMessage(held.error, Printable(source)) << "\n";
+            console.err << OpenErrorMessage(held.error, PrintablePath(source), FileRole::QuizSource) << "\n";
         else if (held.error.failure == OpenFailure::NotRegularFile)
             console.err << ProgramName << ": 標準入力がフォルダです。ソースのファイルを標準入力につないで下さい。\n";
         else
@@ -84,7 +79,7 @@ int Make(const std::string& source, const std::string& output, Console& console,
     }
 
     const std::string tooLarge = std::string(ProgramName) + ": ソース" + sourceName + "が大きすぎます（" +
-                                 std::to_string(MaxSourceBytes) + "バイトまでです）。" + Quoted(output) +
+                                 std::to_string(MaxSourceBytes) + "バイトまでです）。" + QuotedPath(output) +
                                  "は作りませんでした。";
     if (held.file->Length() > MaxSourceBytes) {
         console.err << tooLarge << "\n";
@@ -99,14 +94,21 @@ int Make(const std::string& source, const std::string& output, Console& console,
         return ExitFailed;
     }
 
-    const std::string located = fromInput ? sourceName : Printable(source);
-    const ParsedSource parsed = ParseSource(read.bytes, board);
+    const std::string located = fromInput ? sourceName : PrintablePath(source);
+    const DecodedSource decoded = DecodeSource(read.bytes);
+    if (!decoded) {
+        console.err << Located(located, *decoded.fault) << "\n";
+        console.err << ProgramName << ": " << QuotedPath(output) << "は作りませんでした。\n";
+        return ExitRefused;
+    }
+    const ParsedSource parsed =
+        ParseSource(decoded.text, board, fromInput ? SourceSeparator::Tab : SeparatorOf(source));
     for (const SourceNote& warning : parsed.warnings)
         console.err << Located(located, warning, "警告: ") << "\n";
     if (!parsed.Ok()) {
         for (const SourceNote& problem : parsed.problems)
             console.err << Located(located, problem) << "\n";
-        console.err << ProgramName << ": " << Quoted(output) << "は作りませんでした。\n";
+        console.err << ProgramName << ": " << QuotedPath(output) << "は作りませんでした。\n";
         return ExitRefused;
     }
 

@@ -1,5 +1,6 @@
 #include "Printable.h"
 
+#include "ShownPath.h"
 #include "Utf8.h"
 
 #include <cstdio>
@@ -35,6 +36,16 @@ std::string Printable(std::string_view text)
 std::string Quoted(std::string_view text)
 {
     return "「" + Printable(text) + "」";
+}
+
+std::string PrintablePath(std::string_view path)
+{
+    return Printable(ShownPath(path));
+}
+
+std::string QuotedPath(std::string_view path)
+{
+    return Quoted(ShownPath(path));
 }
 
 } // namespace ordavia::dat

@@ -14,6 +14,10 @@ std::string Printable(std::string_view text);
 // A name or a text from outside in quotes, printable: 「…」.
 std::string Quoted(std::string_view text);
 
+// A path as the system writes it (ShownPath), printable; and in quotes.
+std::string PrintablePath(std::string_view path);
+std::string QuotedPath(std::string_view path);
+
 // One byte as \xNN.
 std::string EscapedByte(unsigned char byte);
 

@@ -133,7 +133,7 @@ std::string MakeFailureMessage(const std::string& output, const MakeResult& resu
     case MakeFailure::NoBytes: return "内部エラー: 問題ファイルのバイト列を作れませんでした。";
     case MakeFailure::ReadsBackOtherwise:
         return "内部エラー: 作った問題ファイルをゲームと同じ方法で読み直すと、元と違う内容になります。" +
-               Quoted(output) + "は作りませんでした。";
+               QuotedPath(output) + "は作りませんでした。";
     case MakeFailure::NotReplaced: return ReplaceFailureMessage(output, result.replaced);
     }
     return {};
@@ -141,7 +141,7 @@ std::string MakeFailureMessage(const std::string& output, const MakeResult& resu
 
 std::string ReplaceFailureMessage(const std::string& output, const ReplaceResult& result)
 {
-    const std::string target = "出力先" + Quoted(output);
+    const std::string target = "出力先" + QuotedPath(output);
     switch (result.failure) {
     case ReplaceFailure::Held:
         return target + "はソースと同じファイルです。ソースを上書きしないよう、別の名前を指定して下さい。";
@@ -164,7 +164,7 @@ std::string ReplaceFailureMessage(const std::string& output, const ReplaceResult
     case ReplaceFailure::NameRefused:
         return target + "は、出力先のファイルシステムが受け付けない名前です（FAT や exFAT では「?」「*」「:」"
                         "などの文字が使えません）。別の名前を指定して下さい。";
-    default: return Quoted(output) + "を書き込めません（" + ErrorPhrase(result.errorNumber) + "）。";
+    default: return QuotedPath(output) + "を書き込めません（" + ErrorPhrase(result.errorNumber) + "）。";
     }
 }
 

@@ -2,13 +2,18 @@
 
 #include "DatCommands.h"
 #include "QuestionFile.h"
+#include "QuizSource.h"
 
 #include <string>
 #include <string_view>
 
 namespace ordavia::dat {
 
-// What check and dump alike say of a question file.
+// What check, make and dump alike say of a question file or a source.
+
+// "path:line:column: " and a note on a source, `kind` before it ("警告: ");
+// made safe for the terminal, as the note may quote the source's own bytes.
+std::string Located(std::string_view path, const SourceNote& note, std::string_view kind = {});
 
 // A refused file's message, with its own bytes (a field that is not a
 // number) and its name made safe for the terminal.

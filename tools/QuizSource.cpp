@@ -98,13 +98,14 @@ SourceNote Place(const SourceCell& cell, std::size_t offset)
 }
 
 // Reads the source record by record, as spreadsheets write tab-separated
-// text: a cell that begins with a double quote runs to the quote that
-// closes it, and may hold tabs, line ends and quotes (doubled). A quote
-// that never closes, or closes with more after it than a tab or a line end,
-// quotes nothing: the cell is its text as it stands, to the next tab.
+// text and CSV: a cell that begins with a double quote runs to the quote
+// that closes it, and may hold separators, line ends and quotes (doubled).
+// A quote that never closes, or closes with more after it than a separator
+// or a line end, quotes nothing: the cell is its text as it stands, to the
+// next separator.
 class RecordReader {
 public:
-    explicit RecordReader(std::string_view source) : source_(source) {}
+    RecordReader(std::string_view source, char separator) : source_(source), separator_(separator) {}
 
     // The next record, its line and its cells; false at the end. Empty
     // lines and comments are passed over.
@@ -168,7 +169,8 @@ private:
                     continue;
                 }
                 const std::string_view after = source_.substr(at + 1);
-                if (after.empty() || after.front() == '\t' || after.front() == '\n' || after.starts_with("\r\n")) {
+                if (after.empty() || after.front() == separator_ || after.front() == '\n' ||
+                    after.starts_with("\r\n")) {
                     cell.raw = source_.substr(0, at + 1);
                     cell.text = std::move(content);
                     cell.quoted = true;
@@ -179,7 +181,8 @@ private:
                 break;
             }
         }
-        const std::size_t end = source_.find_first_of("\t\n");
+        const char ends[] = {separator_, '\n', '\0'};
+        const std::size_t end = source_.find_first_of(ends);
         std::string_view text = source_.substr(0, end);
         source_.remove_prefix(text.size());
         if ((source_.empty() || source_.front() == '\n') && text.ends_with('\r'))
@@ -190,14 +193,16 @@ private:
     }
 
     std::string_view source_;
+    char separator_;
     int line_ = 0;
 };
 
 // What a cell's text needs to be read back as itself: quotes, when it holds
-// a tab, a line end or a quote, or when it would begin a comment.
-std::string SourceCellText(std::string_view text, bool first)
+// a separator, a line end or a quote, or when it would begin a comment.
+std::string SourceCellText(std::string_view text, bool first, char separator)
 {
-    const bool quote = text.find_first_of("\t\r\n\"") != std::string_view::npos || (first && text.starts_with('#'));
+    const char needing[] = {separator, '\r', '\n', '"', '\0'};
+    const bool quote = text.find_first_of(needing) != std::string_view::npos || (first && text.starts_with('#'));
     if (!quote)
         return std::string(text);
     std::string quoted = "\"";
@@ -299,7 +304,7 @@ SourceReadResult ReadSource(InputFile& file)
     }
 }
 
-ParsedSource ParseSource(std::string_view source, BoardMeasureInterface* board)
+ParsedSource ParseSource(std::string_view source, BoardMeasureInterface* board, SourceSeparator separator)
 {
     ParsedSource parsed;
     const auto problem = [&](int line, int column, std::string message, bool inTable = false) {
@@ -313,7 +318,7 @@ ParsedSource ParseSource(std::string_view source, BoardMeasureInterface* board)
     // A vector: clang 14 crashes evaluating the same std::array as a constant.
     std::vector<std::array<SourceNote, QuestionTable::Columns>> where(QuestionRecords + 1);
     int firstExtraLine = 0;
-    RecordReader reader(source);
+    RecordReader reader(source, static_cast<char>(separator));
     int lineNumber = 0;
     std::string_view line;
     std::vector<SourceCell> cells;
@@ -340,7 +345,8 @@ ParsedSource ParseSource(std::string_view source, BoardMeasureInterface* board)
             problem(at.line, at.column,
                     std::string(count > QuestionTable::Columns ? "列が多すぎます" : "列が足りません") + "（" +
                         std::to_string(count) + "列）。" + ColumnList() + "の" +
-                        std::to_string(QuestionTable::Columns) + "列をタブで区切って書いて下さい。");
+                        std::to_string(QuestionTable::Columns) + "列を" +
+                        (separator == SourceSeparator::Comma ? "コンマ" : "タブ") + "で区切って書いて下さい。");
             continue;
         }
 
@@ -379,17 +385,19 @@ ParsedSource ParseSource(std::string_view source, BoardMeasureInterface* board)
     return parsed;
 }
 
-std::string WrittenSource(const std::vector<std::vector<std::string>>& rows)
+std::string WrittenSource(const std::vector<std::vector<std::string>>& rows, SourceSeparator separator)
 {
+    const char between = static_cast<char>(separator);
+    const std::string_view joint(&between, 1);
     std::vector<std::string> header;
     for (int column = 0; column < QuestionTable::Columns; ++column)
         header.push_back(FieldDescription(1, column));
-    std::string text = "# " + Join(header, "\t") + "\n";
+    std::string text = "# " + Join(header, joint) + "\n";
     for (const std::vector<std::string>& row : rows) {
         std::vector<std::string> cells;
         for (std::size_t column = 0; column < row.size(); ++column)
-            cells.push_back(SourceCellText(row[column], column == 0));
-        text += Join(cells, "\t") + "\n";
+            cells.push_back(SourceCellText(row[column], column == 0, between));
+        text += Join(cells, joint) + "\n";
     }
     return text;
 }
@@ -429,7 +437,7 @@ DumpedSource DumpSource(const QuestionTable& table)
                 refuse(name + "に、コードページ932として読めないバイトがあります。");
             else if (const auto fault = CheckText(text, name))
                 refuse(fault->reason);
-            columns.push_back(SourceCellText(text, column == 0));
+            columns.push_back(SourceCellText(text, column == 0, '\t'));
         }
         dumped.text += Join(columns, "\t") + "\n";
     }

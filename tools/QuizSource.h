@@ -13,12 +13,15 @@ namespace ordavia::dat {
 
 class BoardMeasureInterface;
 
-// The readable source of a quiz: UTF-8, one question per line, seven columns
-// separated by tabs (question, answers 1-3, points 1-3). A line whose first
-// character is "#" is a comment; empty lines are skipped; CR LF and LF both
-// end a line; a byte order mark at the start is skipped. A cell in double
-// quotes is read as spreadsheets write one: it may hold tabs and line ends,
-// and a quote in it is doubled.
+// The readable source of a quiz: UTF-8 (SourceEncodings.h reads the other
+// encodings into it), one question per line, seven columns separated by
+// tabs, or by commas in a ".csv" file (question, answers 1-3, points 1-3). A
+// line whose first character is "#" is a comment; empty lines are skipped;
+// CR LF and LF both end a line; a byte order mark at the start is skipped.
+// A cell in double quotes is read as spreadsheets write one: it may hold
+// separators and line ends, and a quote in it is doubled.
+
+enum class SourceSeparator : char { Tab = '\t', Comma = ',' };
 
 // Where in the source something is: line and column from 1, the column
 // counted in characters (a kanji or a tab is one).
@@ -47,12 +50,14 @@ struct ParsedSource {
 };
 
 // With a board, texts it shrinks or cuts are warned of (CheckCell).
-ParsedSource ParseSource(std::string_view source, BoardMeasureInterface* board = nullptr);
+ParsedSource ParseSource(std::string_view source, BoardMeasureInterface* board = nullptr,
+                         SourceSeparator separator = SourceSeparator::Tab);
 
 // The source whose ParsedSource::written is exactly `rows`, whatever the
 // cells hold (errors and all), starting with a comment that names the
 // columns: the cells that need it stand in quotes.
-std::string WrittenSource(const std::vector<std::vector<std::string>>& rows);
+std::string WrittenSource(const std::vector<std::vector<std::string>>& rows,
+                          SourceSeparator separator = SourceSeparator::Tab);
 
 // The largest source taken. The texts of twenty questions at their longest
 // take 15 MiB (one code page 932 byte can be three bytes of UTF-8); the

@@ -8,7 +8,9 @@
 
 int main(int argc, char** argv)
 {
-    ordavia::ConsoleProgram program(argc, argv);
+    // Redirected, on Windows, as the system's console programs write: in the
+    // console's code page, which `more` and `type` read there.
+    ordavia::ConsoleProgram program(argc, argv, ordavia::ConsoleProgram::Redirected::ConsoleCodePage);
     const std::vector<std::string>& arguments = program.Arguments();
     std::ostream& out = program.Out();
     std::ostream& err = program.Err();

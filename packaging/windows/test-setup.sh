@@ -7,13 +7,20 @@
 #   - the Start menu holds the game and the quiz editor under their Japanese
 #     names, each starting its program with the program's icon;
 #   - the installed programs run (--version) with nothing but what is
-#     installed beside them;
-#   - it lists itself among the user's installed programs;
+#     installed beside them, and the read-me's command for ordavia-dat
+#     runs it from a command prompt;
+#   - it lists itself among the user's installed programs, with its
+#     publisher;
 #   - a second installation over the first gives the same files;
+#   - while the installed game runs, neither the installer nor the
+#     uninstaller touches a file: silent, they end with status 2;
 #   - the uninstaller leaves the prefix as it was before, but for the
 #     player's own files and settings, which stay (and for the uninstaller's
 #     copy of itself in the temporary folder, which Windows deletes at the
-#     next start, as the prefix's pending renames show).
+#     next start, as the prefix's pending renames show);
+#   - over a newer version the installer, silent, ends with status 2 and
+#     leaves it as it was; over an older one it installs, and the player's
+#     files and settings stay.
 # Exits 77 (skipped) without makensis, which makes the installer.
 #
 # Usage: test-setup.sh WINE-RUN FOLDER BUILD-FOLDER
@@ -97,11 +104,16 @@ settle
 files >"$folder/files.before"
 registry user.reg >"$folder/user.before"
 
+# install [FILE...]: the installer, silent; the FILEs in the installation
+# are the player's (in data/).
 install() {
     run "$setup" /S || fail "the installer failed (exit status $?)"
     settle
-    local differences
-    differences=$(diff -rq "$stage" "$installed" | grep -vxF "Only in $installed: uninstall.exe" || true)
+    local differences players=("Only in $installed: uninstall.exe") file
+    for file in "$@"; do
+        players+=("Only in $installed/data: $file")
+    done
+    differences=$(diff -rq "$stage" "$installed" | grep -vxF -f <(printf '%s\n' "${players[@]}") || true)
     [ -z "$differences" ] || fail "the installed files differ from the staged installation: $differences"
     [ -f "$installed/uninstall.exe" ] || fail "no uninstaller in $installed"
     if grep -qi ordavia "$WINEPREFIX/system.reg"; then
@@ -128,8 +140,20 @@ for program in ordavia ordavia-editor ordavia-dat; do
 done
 echo "the installed programs run"
 
+# The read-me's command for ordavia-dat, as a command prompt reads it typed
+# (from a batch file, which wine's own quoting of a command line leaves
+# alone), runs the installed tool.
+command=$(sed -n 's/\r$//; s/^ *\("%LOCALAPPDATA%[^"]*ordavia-dat\.exe" --help\)$/\1/p' "$installed/README.txt" | head -n 1)
+[ -n "$command" ] || fail "README.txt gives no command for the installed ordavia-dat"
+printf '@%s\r\n' "$command" >"$drive/typed.bat"
+said=$(run cmd.exe /c 'C:\typed.bat') || fail "$command, in a command prompt, failed (exit status $?): $said"
+rm "$drive/typed.bat"
+[[ $said == *"ordavia-dat make"* ]] || fail "$command, in a command prompt, said: $said"
+echo "the read-me's $command runs the installed tool"
+
 key='Software\Microsoft\Windows\CurrentVersion\Uninstall\ordavia'
-for pair in "DisplayName=$game_name" "DisplayVersion=$version" "InstallLocation=$installed_windows" \
+for pair in "DisplayName=$game_name" "DisplayVersion=$version" "Publisher=ordavia 開発チーム" \
+    "InstallLocation=$installed_windows" \
     "UninstallString=\"$installed_windows\\uninstall.exe\"" \
     "QuietUninstallString=\"$installed_windows\\uninstall.exe\" /S"; do
     value=$(user_value "$key" "${pair%%=*}")
@@ -139,6 +163,37 @@ echo "listed as \"$game_name\" $version among the user's programs"
 
 install
 echo "installed once more over the first"
+
+# The installation's files: names, sizes and times.
+stamps() {
+    (cd "$installed" && find . -type f -printf '%P %s %T@\n' | LC_ALL=C sort)
+}
+# The game runs (on the offscreen platform, as the prefix has no display)
+# until it is ended; Windows keeps the files of a running program.
+QT_QPA_PLATFORM=offscreen "$wine_run" --prefix "$folder" --dlls "" "$installed/ordavia.exe" >/dev/null 2>&1 &
+game=$!
+trap 'kill "$game" 2>/dev/null || true' EXIT
+deadline=$((SECONDS + 120))
+# Wine names the program's process by the program's own path.
+until pgrep -f "^${installed//./\\.}/ordavia\\.exe" >/dev/null; do
+    [ $SECONDS -lt $deadline ] && kill -0 "$game" 2>/dev/null || fail "the installed game did not start"
+    sleep 1
+done
+before=$(stamps)
+status=0
+run "$setup" /S || status=$?
+[ $status -eq 2 ] || fail "the installer, silent over a running game, ended with status $status, not 2"
+# In place (_?=), so that its own status is the uninstaller's.
+status=0
+run "$installed/uninstall.exe" /S "_?=$installed_windows" || status=$?
+[ $status -eq 2 ] || fail "the uninstaller, silent while the game runs, ended with status $status, not 2"
+[ "$(stamps)" = "$before" ] || fail "with the game running, files changed: $(diff <(echo "$before") <(stamps))"
+kill "$game"
+wait "$game" 2>/dev/null || true
+trap - EXIT
+settle
+install
+echo "over a running game, the installer and the uninstaller changed nothing; once it ended, it installed"
 
 # What the player makes: a result saved beside the samples, the window's
 # placement in the registry.
@@ -177,3 +232,40 @@ value=$(user_value 'Software\ordavia\ordavia\Settings' MainLeft)
 diff "$folder/user.before" <(registry user.reg | awk '/^\[/ { mine = ($0 ~ /^\[Software\\\\ordavia[\\\]]/) } !mine') \
     >"$folder/user.diff" || fail "the uninstaller left in HKEY_CURRENT_USER (< before, > after): $(cat "$folder/user.diff")"
 echo "uninstalled: the player's $(basename "$result") and settings stay, nothing else"
+
+# The same files as other versions, made as packaging/windows/package makes
+# the installer.
+other_setup() {
+    "$here/make-setup.sh" "$build" "$stage" "$folder/nsis-$1" "$1" "$folder/setup-$1.exe" ||
+        fail "no installer of version $1 could be made"
+}
+other_setup 99.0.0
+run "$folder/setup-99.0.0.exe" /S || fail "the installer of version 99.0.0 failed (exit status $?)"
+settle
+before=$(stamps)
+status=0
+run "$setup" /S || status=$?
+settle
+[ $status -eq 2 ] || fail "the installer of $version, silent over 99.0.0, ended with status $status, not 2"
+value=$(user_value "$key" DisplayVersion)
+[ "$value" = 99.0.0 ] || fail "over 99.0.0 the installer of $version left DisplayVersion \"$value\""
+[ "$(stamps)" = "$before" ] || fail "over 99.0.0 the installer of $version changed files"
+run "$installed/uninstall.exe" /S || fail "the uninstaller of 99.0.0 failed (exit status $?)"
+settle
+echo "over a newer version, the silent installer changed nothing"
+
+other_setup 0.9.0
+run "$folder/setup-0.9.0.exe" /S || fail "the installer of version 0.9.0 failed (exit status $?)"
+settle
+printf 'older result\r\n' >"$installed/data/前の結果.txt"
+run reg.exe add "$settings" /v MainTop /t REG_SZ /d 450 /f >/dev/null
+settle
+install 前の結果.txt "$(basename "$result")"
+value=$(user_value "$key" DisplayVersion)
+[ "$value" = "$version" ] || fail "over 0.9.0 DisplayVersion is \"$value\", not $version"
+[ -f "$installed/data/前の結果.txt" ] && [ -f "$result" ] || fail "over 0.9.0 the player's results are gone"
+for pair in MainLeft=1200 MainTop=450; do
+    value=$(user_value 'Software\ordavia\ordavia\Settings' "${pair%%=*}")
+    [ "$value" = "${pair#*=}" ] || fail "over 0.9.0 the player's setting ${pair%%=*} is \"$value\""
+done
+echo "over an older version, installed, and the player's files and settings stay"

@@ -161,7 +161,11 @@ awk -F '\t' -v OFS='\t' '/^[^#]/ && !done { $2 = $2 $2 $2 $2 $2 $2 $2 $2 $2 $2; 
     "$root/data/公平な判断.txt" >"$work/long.txt"
 "$wine_run" --prefix "$folder" --dlls "" "$dat" make "$work/long.txt" -o "$work/long.dat" >"$work/long.out" 2>&1 ||
     fail "ordavia-dat make: $(cat "$work/long.out")"
-"$wine_run" --prefix "$folder" --dlls "" "$dat" check "$work/long.dat" >"$work/long.out" 2>"$work/long.err" || true
+# On a Japanese Windows, whose console writes code page 932 into a file.
+"$wine_run" --prefix "$folder" --dlls "" --locale ja_JP.UTF-8 "$dat" check "$work/long.dat" \
+    >"$work/long.out" 2>"$work/long.cp932" || true
+iconv -f CP932 -t UTF-8 "$work/long.cp932" >"$work/long.err" ||
+    fail "ordavia-dat check wrote what code page 932 cannot read: $(cat "$work/long.cp932")"
 grep -q "ボタンに収まら" "$work/long.err" ||
     fail "ordavia-dat check did not measure a long answer on the board: $(cat "$work/long.out" "$work/long.err")"
 

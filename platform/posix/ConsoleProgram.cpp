@@ -7,7 +7,7 @@ namespace ordavia {
 
 struct ConsoleProgram::Streams {};
 
-ConsoleProgram::ConsoleProgram(int argc, char** argv)
+ConsoleProgram::ConsoleProgram(int argc, char** argv, Redirected)
     : arguments_(argv + (argc > 0 ? 1 : 0), argv + argc), streams_(std::make_unique<Streams>())
 {
     std::ios::sync_with_stdio(false);

@@ -3,6 +3,7 @@
 #include "FileLocks.h"
 #include "FileStatus.h"
 #include "RegularFiles.h"
+#include "ShownPath.h"
 #include "SystemErrors.h"
 #include "UniqueFd.h"
 
@@ -130,6 +131,11 @@ std::string HeldFiles::BareName(const std::string& path) const
 {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string HeldFiles::ShownPath(const std::string& path) const
+{
+    return ordavia::ShownPath(path);
 }
 
 bool HeldFiles::IsHeld(const std::string& path) const

@@ -62,16 +62,16 @@ HANDLE StartingConsole()
     return console;
 }
 
-// UTF-8 text written to a console as characters: what the console shows
-// then does not depend on its code page. A character split between two
-// writes waits for the rest of it. Without a console given, the starting
-// program's is reached at the first write.
-class ConsoleBuffer : public std::streambuf {
+// UTF-8 text handed on in whole characters: a character split between two
+// writes waits for the rest of it.
+class TextBuffer : public std::streambuf {
 public:
-    explicit ConsoleBuffer(HANDLE console) : console_(console) {}
-    ~ConsoleBuffer() override { sync(); }
+    ~TextBuffer() override = default;
 
 protected:
+    // Whole characters of UTF-8 text; false when they could not go.
+    virtual bool Write(std::string_view text) = 0;
+
     int_type overflow(int_type character) override
     {
         if (traits_type::eq_int_type(character, traits_type::eof()))
@@ -94,22 +94,19 @@ protected:
     {
         if (pending_.empty())
             return 0;
-        if (console_ == nullptr)
-            console_ = StartingConsole();
-        if (console_ == nullptr)
-            return -1; // nowhere to write it
         const std::size_t whole = WholeCharacters();
-        const std::wstring wide = ToUtf16Shown(std::string_view(pending_).substr(0, whole));
+        const bool written = Write(std::string_view(pending_).substr(0, whole));
         pending_.erase(0, whole);
-        std::size_t done = 0;
-        while (done < wide.size()) {
-            DWORD written = 0;
-            const DWORD size = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
-            if (!::WriteConsoleW(console_, wide.data() + done, size, &written, nullptr) || written == 0)
-                return -1;
-            done += written;
-        }
-        return 0;
+        return written ? 0 : -1;
+    }
+
+    // What is still pending goes as it is, a character cut short too.
+    void Finish()
+    {
+        sync();
+        if (!pending_.empty())
+            Write(pending_);
+        pending_.clear();
     }
 
 private:
@@ -129,20 +126,120 @@ private:
         return end;
     }
 
-    HANDLE console_;
     std::string pending_;
 };
+
+// Text written to a console as characters: what the console shows then does
+// not depend on its code page. Without a console given, the starting
+// program's is reached at the first write.
+class ConsoleBuffer : public TextBuffer {
+public:
+    explicit ConsoleBuffer(HANDLE console) : console_(console) {}
+    ~ConsoleBuffer() override { Finish(); }
+
+protected:
+    bool Write(std::string_view text) override
+    {
+        if (console_ == nullptr)
+            console_ = StartingConsole();
+        if (console_ == nullptr)
+            return false; // nowhere to write it
+        const std::wstring wide = ToUtf16Shown(text);
+        std::size_t done = 0;
+        while (done < wide.size()) {
+            DWORD written = 0;
+            const DWORD size = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
+            if (!::WriteConsoleW(console_, wide.data() + done, size, &written, nullptr) || written == 0)
+                return false;
+            done += written;
+        }
+        return true;
+    }
+
+private:
+    HANDLE console_;
+};
+
+// Text written to a file or a pipe as the system's console programs write
+// it there: in the console's output code page (932 on a Japanese Windows),
+// each character that the code page lacks as "?".
+class CodePageBuffer : public TextBuffer {
+public:
+    CodePageBuffer(std::streambuf& bytes, UINT codePage) : bytes_(bytes), codePage_(codePage) {}
+    ~CodePageBuffer() override
+    {
+        Finish();
+        bytes_.pubsync();
+    }
+
+protected:
+    bool Write(std::string_view text) override
+    {
+        const std::wstring wide = ToUtf16Shown(text);
+        std::string encoded;
+        for (std::size_t at = 0; at < wide.size();) {
+            const bool pair = IS_HIGH_SURROGATE(wide[at]) && at + 1 < wide.size() && IS_LOW_SURROGATE(wide[at + 1]);
+            const int units = pair ? 2 : 1;
+            char bytes[16];
+            BOOL lacked = FALSE;
+            const int length = ::WideCharToMultiByte(codePage_, WC_NO_BEST_FIT_CHARS, wide.data() + at, units, bytes,
+                                                     sizeof bytes, "?", &lacked);
+            if (length <= 0 || lacked)
+                encoded += '?';
+            else
+                encoded.append(bytes, static_cast<std::size_t>(length));
+            at += static_cast<std::size_t>(units);
+        }
+        const auto size = static_cast<std::streamsize>(encoded.size());
+        return bytes_.sputn(encoded.data(), size) == size && bytes_.pubsync() == 0;
+    }
+
+private:
+    std::streambuf& bytes_;
+    UINT codePage_;
+};
+
+// The code page of the process's console, or of the console it would have:
+// a console opens with the OEM code page.
+UINT ConsoleOutputCodePage()
+{
+    const UINT codePage = ::GetConsoleOutputCP();
+    return codePage != 0 ? codePage : ::GetOEMCP();
+}
 
 } // namespace
 
 struct ConsoleProgram::Streams {
-    std::unique_ptr<ConsoleBuffer> outBuffer;
-    std::unique_ptr<ConsoleBuffer> errBuffer;
+    std::unique_ptr<TextBuffer> outBuffer;
+    std::unique_ptr<TextBuffer> errBuffer;
     std::unique_ptr<std::ostream> out;
     std::unique_ptr<std::ostream> err;
 };
 
-ConsoleProgram::ConsoleProgram(int, char**) : arguments_(CommandLineArguments()), streams_(std::make_unique<Streams>())
+namespace {
+
+// A stream of UTF-8 text over a standard handle: characters on a console,
+// or on the starting program's console where the handle leads nowhere;
+// else, as asked, bytes in the console's code page, left as they are where
+// that is UTF-8; nothing where the bytes go as they are.
+std::unique_ptr<TextBuffer> TextBufferFor(DWORD standard, std::ostream& bytes, ConsoleProgram::Redirected redirected)
+{
+    const HANDLE handle = ::GetStdHandle(standard);
+    if (IsConsole(handle))
+        return std::make_unique<ConsoleBuffer>(handle);
+    if (!Leads(handle))
+        return std::make_unique<ConsoleBuffer>(nullptr);
+    if (redirected == ConsoleProgram::Redirected::Utf8)
+        return nullptr;
+    if (const UINT codePage = ConsoleOutputCodePage(); codePage != CP_UTF8)
+        return std::make_unique<CodePageBuffer>(*bytes.rdbuf(), codePage);
+    return nullptr;
+}
+
+} // namespace
+
+ConsoleProgram::ConsoleProgram(int, char**, Redirected redirected)
+    : arguments_(CommandLineArguments()), streams_(std::make_unique<Streams>())
 {
     std::ios::sync_with_stdio(false);
     // Bytes in and out as they are: no CR added before a line end, none
@@ -150,14 +247,9 @@ ConsoleProgram::ConsoleProgram(int, char**) : arguments_(CommandLineArguments())
     ::_setmode(::_fileno(stdin), _O_BINARY);
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
-    // A console as characters; a file or a pipe as bytes (the C library's
-    // streams); no handle at all, the starting program's console.
-    if (const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE); IsConsole(output) || !Leads(output)) {
-        streams_->outBuffer = std::make_unique<ConsoleBuffer>(IsConsole(output) ? output : nullptr);
+    if ((streams_->outBuffer = TextBufferFor(STD_OUTPUT_HANDLE, std::cout, redirected)))
         streams_->out = std::make_unique<std::ostream>(streams_->outBuffer.get());
-    }
-    if (const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE); IsConsole(error) || !Leads(error)) {
-        streams_->errBuffer = std::make_unique<ConsoleBuffer>(IsConsole(error) ? error : nullptr);
+    if ((streams_->errBuffer = TextBufferFor(STD_ERROR_HANDLE, std::cerr, redirected))) {
         streams_->err = std::make_unique<std::ostream>(streams_->errBuffer.get());
         streams_->err->setf(std::ios::unitbuf);
     }

@@ -115,8 +115,7 @@ ResolveResult ResolveName(const std::string& path)
     if (!system)
         return Unresolved(Failed(ReplaceFailure::Other, static_cast<DWORD>(system.errorNumber)));
     if (system.device)
-        return Unresolved(
-            Failed(ReplaceFailure::NotRegularFile, 0, system.pipe ? FileKind::NamedPipe : FileKind::Device));
+        return Unresolved(Failed(ReplaceFailure::NotRegularFile, 0, DeviceKind(system)));
 
     ResolveResult resolved;
     ResolvedName& target = resolved.target;

@@ -33,6 +33,11 @@ std::optional<FileFacts> FactsOf(HANDLE handle)
     return facts;
 }
 
+FileKind DeviceKind(const SystemPath& path)
+{
+    return path.stream ? FileKind::DataStream : path.pipe ? FileKind::NamedPipe : FileKind::Device;
+}
+
 FileKind KindOf(const FileFacts& facts)
 {
     if (!facts.onDisk)
@@ -64,7 +69,7 @@ FileKind FileKindAt(const std::string& path)
     // Opening a device or a pipe can do something of its own: told by its
     // name alone.
     if (system.device)
-        return system.pipe ? FileKind::NamedPipe : FileKind::Device;
+        return DeviceKind(system);
     const DWORD attributes = ::GetFileAttributesW(system.path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return FileKind::Other;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileIdentity.h"
+#include "SystemPaths.h"
 #include "UniqueHandle.h"
 
 #include <optional>
@@ -28,6 +29,9 @@ struct FileFacts {
 std::optional<FileFacts> FactsOf(HANDLE handle);
 
 FileKind KindOf(const FileFacts& facts);
+
+// What a name that leads to no file of its own (SystemPath::device) is.
+FileKind DeviceKind(const SystemPath& path);
 
 // The path of an open file as the system has it, every link and junction
 // followed, in the "\\?\" form; empty when the system cannot tell.

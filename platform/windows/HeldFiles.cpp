@@ -1,6 +1,7 @@
 #include "HeldFiles.h"
 
 #include "FileStatus.h"
+#include "ShownPath.h"
 #include "SystemErrors.h"
 #include "SystemPaths.h"
 #include "UniqueHandle.h"
@@ -171,6 +172,11 @@ std::string HeldFiles::BareName(const std::string& path) const
     if (path.size() >= 2 && path[1] == ':')
         return path.substr(2);
     return path;
+}
+
+std::string HeldFiles::ShownPath(const std::string& path) const
+{
+    return ordavia::ShownPath(path);
 }
 
 bool HeldFiles::IsHeld(const std::string& path) const

@@ -45,12 +45,21 @@ SystemPath ToSystemPath(const std::string& utf8)
         result.device = true;
         result.pipe = StartsWith(full, L"\\\\.\\pipe\\") || StartsWith(full, L"\\\\.\\PIPE\\");
         result.path = full;
-    } else if (StartsWith(full, L"\\\\?\\")) {
+        return result;
+    }
+    if (StartsWith(full, L"\\\\?\\")) {
         result.path = full;
     } else if (StartsWith(full, L"\\\\")) {
         result.path = L"\\\\?\\UNC\\" + full.substr(2);
     } else {
         result.path = L"\\\\?\\" + full;
+    }
+    // Past the drive's colon ("\\?\C:"), no name may hold one: a colon
+    // there names a stream of a file.
+    const std::size_t names = StartsWith(result.path, L"\\\\?\\UNC\\") ? 8 : 6;
+    if (result.path.find(L':', names) != std::wstring::npos) {
+        result.device = true;
+        result.stream = true;
     }
     return result;
 }

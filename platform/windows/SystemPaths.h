@@ -13,8 +13,12 @@ namespace ordavia {
 struct SystemPath {
     std::wstring path;
     int errorNumber = 0; // ERROR_NO_UNICODE_TRANSLATION for bytes that are not UTF-8
-    bool device = false; // a name of the device namespace ("NUL", "COM1", "\\.\pipe\..."): no file at all
+    // A name that leads to no file of its own, refused by the name alone: one
+    // of the device namespace ("NUL", "COM1", "\\.\pipe\..."), or a stream
+    // of a file ("q.dat:stream": NTFS writes an alternate data stream there).
+    bool device = false;
     bool pipe = false;   // a named pipe, among them
+    bool stream = false; // a stream of a file, among them
 
     explicit operator bool() const { return errorNumber == 0; }
 };

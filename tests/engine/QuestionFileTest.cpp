@@ -349,5 +349,14 @@ TEST(OpenErrorMessage, NamesTheFileAndTheReason)
     }
 }
 
+// A quiz source is called a source, so that the author knows which file
+// of a command or of the editor's open was refused.
+TEST(OpenErrorMessage, CallsASourceASource)
+{
+    EXPECT_EQ(OpenErrorMessage({OpenFailure::NotRegularFile, {}}, "CON", FileRole::QuizSource),
+              "ソース「CON」を開けませんでした。\n"
+              "通常のファイルではありません（フォルダ、名前付きパイプ、デバイスなどは開けません）。");
+}
+
 } // namespace
 } // namespace ordavia

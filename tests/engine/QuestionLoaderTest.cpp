@@ -186,8 +186,12 @@ void PrintTo(const BadFile& file, std::ostream* os)
 
 class RefusedFile : public LoaderFixture, public ::testing::WithParamInterface<BadFile> {};
 
+// The message names the file as the system writes paths (Windows: with
+// backslashes), not as the dialog handed it over.
 TEST_P(RefusedFile, IsExplainedAndChangesNothing)
 {
+    const std::string shownBadPath = "\\quizzes\\bad.dat";
+    files.shownAs[BadPath] = shownBadPath;
     for (Failures failures : {Failures::Report, Failures::Silent}) {
         SCOPED_TRACE(failures == Failures::Report ? "reported" : "silent");
         LoadFirst();
@@ -210,7 +214,8 @@ TEST_P(RefusedFile, IsExplainedAndChangesNothing)
         EXPECT_EQ(message.buttons, MessageButtons::OK);
         EXPECT_EQ(message.icon, MessageIcon::Warning);
         EXPECT_EQ(message.caption, "");
-        EXPECT_NE(message.text.find("「" + BadPath + "」"), std::string::npos) << message.text;
+        EXPECT_NE(message.text.find("「" + shownBadPath + "」"), std::string::npos) << message.text;
+        EXPECT_EQ(message.text.find(BadPath), std::string::npos) << message.text;
     }
 }
 

@@ -27,6 +27,7 @@ public:
     std::map<std::string, Entry> files;
     std::map<std::string, int> held; // path -> number of open handles
     std::map<std::string, std::size_t> bytesRead;
+    std::map<std::string, std::string> shownAs; // how ShownPath writes a path, where not as it is
 
     void Add(const std::string& path, std::string bytes) { files[path].bytes = std::move(bytes); }
 
@@ -44,6 +45,12 @@ public:
     {
         auto slash = path.find_last_of('/');
         return slash == std::string::npos ? path : path.substr(slash + 1);
+    }
+
+    std::string ShownPath(const std::string& path) const override
+    {
+        auto it = shownAs.find(path);
+        return it == shownAs.end() ? path : it->second;
     }
 
     bool IsHeld(const std::string& path) const

@@ -137,6 +137,13 @@ std::vector<OpenCase> RefusedOpenCases()
     for (const char* device : {"NUL", "COM1", "\\\\.\\pipe\\ordavia-test-none"})
         cases.push_back(
             {device, [device](const fs::path&) { return std::string(device); }, OpenFailure::NotRegularFile});
+    // A stream of a file, which NTFS keeps beside its contents.
+    cases.push_back({"stream",
+                     [](const fs::path& dir) {
+                         std::ofstream(dir / "plain.dat") << "x";
+                         return (dir / "plain.dat").string() + ":stream";
+                     },
+                     OpenFailure::NotRegularFile});
 #else
     // A Windows file that cannot be read is refused by its security, which
     // a test cannot set without an account of its own: POSIX only.
@@ -443,6 +450,34 @@ TEST(HeldFiles, GivesTheBareName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(files.BareName(c.path), c.bareName);
+    }
+}
+
+// What a message shows of a path: on Windows its separators all
+// backslashes, as the system writes paths (the toolkit's dialogs give
+// slashes), a device's and a share's doubled ones too; on POSIX the path
+// as it is, where a backslash is part of a name.
+TEST(HeldFiles, ShowsAPathAsTheSystemWritesIt)
+{
+    const HeldFiles files;
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+#ifdef _WIN32
+        {"C:/クイズ/ro.txt", "C:\\クイズ\\ro.txt"},
+        {"//./aux", "\\\\.\\aux"},
+        {"//server/share/結果.txt", "\\\\server\\share\\結果.txt"},
+        {"C:\\already\\native.dat", "C:\\already\\native.dat"},
+        {"C:/mixed\\both/q.dat", "C:\\mixed\\both\\q.dat"},
+#else
+        {"/home/player/問題/公平判断.dat", "/home/player/問題/公平判断.dat"},
+        {"/tmp/back\\slash.dat", "/tmp/back\\slash.dat"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(files.ShownPath(c.path), c.shown);
     }
 }
 

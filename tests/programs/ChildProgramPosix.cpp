@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -71,7 +72,7 @@ struct SecondGame::Child {
     int toChild = -1;
 };
 
-SecondGame::SecondGame(const std::string& path) : child_(std::make_unique<Child>())
+SecondGame::SecondGame(const std::string& path, Hold hold) : child_(std::make_unique<Child>())
 {
     int toChild[2];
     int fromChild[2];
@@ -86,7 +87,10 @@ SecondGame::SecondGame(const std::string& path) : child_(std::make_unique<Child>
     if (child_->pid == 0) {
         ::dup2(toChild[0], STDIN_FILENO);
         ::dup2(fromChild[1], STDOUT_FILENO);
-        ::execl(ORDAVIA_HOLD_PROGRAM, ORDAVIA_HOLD_PROGRAM, path.c_str(), static_cast<char*>(nullptr));
+        if (hold == Hold::LockFile)
+            ::execl(ORDAVIA_HOLD_PROGRAM, ORDAVIA_HOLD_PROGRAM, "--lock", path.c_str(), static_cast<char*>(nullptr));
+        else
+            ::execl(ORDAVIA_HOLD_PROGRAM, ORDAVIA_HOLD_PROGRAM, path.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(toChild[0]);
@@ -107,6 +111,17 @@ SecondGame::~SecondGame()
         int status = 0;
         ::waitpid(child_->pid, &status, 0);
     }
+}
+
+void SecondGame::Kill()
+{
+    if (child_->pid <= 0)
+        return;
+    ::kill(child_->pid, SIGKILL);
+    int status = 0;
+    ::waitpid(child_->pid, &status, 0);
+    child_->pid = -1;
+    holding_ = false;
 }
 
 } // namespace ordavia::testing

@@ -122,7 +122,7 @@ struct SecondGame::Child {
     HANDLE toChild = INVALID_HANDLE_VALUE;
 };
 
-SecondGame::SecondGame(const std::string& path) : child_(std::make_unique<Child>())
+SecondGame::SecondGame(const std::string& path, Hold hold) : child_(std::make_unique<Child>())
 {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE childIn = INVALID_HANDLE_VALUE;
@@ -143,7 +143,9 @@ SecondGame::SecondGame(const std::string& path) : child_(std::make_unique<Child>
     startup.hStdInput = childIn;
     startup.hStdOutput = childOut;
     startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
-    std::wstring line = CommandLine(ORDAVIA_HOLD_PROGRAM, {path});
+    std::wstring line =
+        CommandLine(ORDAVIA_HOLD_PROGRAM,
+                    hold == Hold::LockFile ? std::vector<std::string>{"--lock", path} : std::vector<std::string>{path});
     const bool started =
         ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child_->process);
     ::CloseHandle(childIn);
@@ -166,6 +168,18 @@ SecondGame::~SecondGame()
         ::CloseHandle(child_->process.hThread);
         ::CloseHandle(child_->process.hProcess);
     }
+}
+
+void SecondGame::Kill()
+{
+    if (child_->process.hProcess == nullptr)
+        return;
+    ::TerminateProcess(child_->process.hProcess, 9);
+    ::WaitForSingleObject(child_->process.hProcess, INFINITE);
+    ::CloseHandle(child_->process.hThread);
+    ::CloseHandle(child_->process.hProcess);
+    child_->process = {};
+    holding_ = false;
 }
 
 } // namespace ordavia::testing

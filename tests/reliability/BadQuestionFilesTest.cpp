@@ -62,6 +62,7 @@ public:
         return opened;
     }
     std::string BareName(const std::string& path) const override { return real.BareName(path); }
+    std::string ShownPath(const std::string& path) const override { return real.ShownPath(path); }
 
 private:
     class Counted : public InputFile {

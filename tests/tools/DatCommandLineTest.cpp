@@ -17,7 +17,7 @@ using testing::RunInProcess;
 
 const std::string Usage = "使い方: ordavia-dat make ソース -o 問題ファイル.dat\n"
                           "        ordavia-dat check 問題ファイル.dat...\n"
-                          "        ordavia-dat dump 問題ファイル.dat\n"
+                          "        ordavia-dat dump 問題ファイル.dat [-o ソース]\n"
                           "        ordavia-dat code [--raw] ハンドル名 点数\n"
                           "        ordavia-dat names [--apply] フォルダ\n"
                           "詳しくは「ordavia-dat --help」を見て下さい。\n";
@@ -102,7 +102,7 @@ TEST(CommandLine, MakeTakesItsOutputAfterTheEndOfOptions)
         SCOPED_TRACE(Shown(c.arguments));
         const testing::ToolRun run = RunInProcess(c.arguments);
         EXPECT_EQ(run.status, ExitFailed);
-        EXPECT_EQ(run.err.rfind("問題ファイル「" + c.source + "」を開けませんでした。", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.rfind("ソース「" + c.source + "」を開けませんでした。", 0), 0u) << run.err;
         EXPECT_EQ(run.err.find("使い方"), std::string::npos) << run.err;
     }
     const testing::ToolRun alone = RunInProcess({"make", "--", "-source.txt", "-o"});

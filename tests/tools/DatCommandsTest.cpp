@@ -283,9 +283,16 @@ TEST_F(DatCommands, MarkupIsTextAndASourceIsToldAsOne)
     EXPECT_EQ(dumped.status, ExitAccepted);
     EXPECT_TRUE(Contains(dumped.out, SourceText(quiz))) << dumped.out;
 
+    // A source handed to check is read as make reads it; one named as a
+    // question file is told as a source.
     const std::string dumpedSource = folder / "dumped.txt";
     WriteFile(dumpedSource, dumped.out);
-    const testing::ToolRun told = RunInProcess({"check", dumpedSource});
+    const testing::ToolRun read = RunInProcess({"check", dumpedSource});
+    EXPECT_EQ(read.status, ExitAccepted) << read.err;
+    EXPECT_TRUE(Contains(read.out, "ソースとして読みました（文字コード UTF-8、タブ区切り）。make はこのソースから"))
+        << read.out;
+    WriteFile(folder / "dumped.dat", dumped.out);
+    const testing::ToolRun told = RunInProcess({"check", folder / "dumped.dat"});
     EXPECT_EQ(told.status, ExitRefused);
     EXPECT_TRUE(Contains(told.err, "UTF-8で書いたクイズのソースのようです")) << told.err;
 }
@@ -305,6 +312,35 @@ TEST_F(DatCommands, MakeRefusesASourceWithoutTouchingTheOutput)
     EXPECT_EQ(over.status, ExitRefused);
     EXPECT_EQ(ReadFile(folder / "old.dat"), "old");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"old.dat", "quiz.txt"}));
+}
+
+// A source in code page 932, as Notepad saves "ANSI" text, and one whose
+// bytes fit no encoding: check reads each as make does, naming the encoding
+// it took; make refuses the second, saying where and what was tried.
+TEST_F(DatCommands, CheckAndMakeReadASourceInTheEncodingItWasSavedIn)
+{
+    auto quiz = UniformQuiz();
+    quiz[2].points[1] = "三";
+    const std::string ansi = folder / "ansi.txt";
+    WriteFile(ansi, Sjis(SourceText(quiz)));
+    const testing::ToolRun checked = RunInProcess({"check", ansi});
+    EXPECT_EQ(checked.status, ExitRefused);
+    EXPECT_EQ(checked.out, ansi + ": ソースとして読みました（文字コード コードページ932（Shift_JIS）、タブ区切り）。"
+                                  "make はこのソースを受け付けません。\n");
+    EXPECT_TRUE(Contains(checked.err, ansi + ":3:19: 3問目の答え2の点数「三」")) << checked.err;
+
+    const std::string broken = folder / "broken.csv";
+    WriteFile(broken, "# q\n\x8C\xF6\xFF,x\n");
+    const testing::ToolRun made = RunInProcess({"make", broken, "-o", folder / "broken.dat"});
+    EXPECT_EQ(made.status, ExitRefused);
+    EXPECT_TRUE(
+        Contains(made.err, broken + ":2:1: 2行1列（5バイト目）の\\x8Cは、UTF-8として読めません。"
+                                    "コードページ932（Shift_JIS）としても、2行2列（7バイト目）の\\xFFが読めません。"))
+        << made.err;
+    EXPECT_FALSE(std::filesystem::exists(testing::PathOf(folder / "broken.dat")));
+    const testing::ToolRun told = RunInProcess({"check", broken});
+    EXPECT_EQ(told.status, ExitRefused);
+    EXPECT_EQ(told.out, broken + ": 文字コードが分からないソースです。make は受け付けません。\n");
 }
 
 TEST_F(DatCommands, MakeNeverWritesOverItsSource)
@@ -403,6 +439,36 @@ TEST_F(DatCommands, DumpWritesTheSourceOfAnyReadableQuiz)
     EXPECT_TRUE(Contains(unreadable.err, ProblemMessage(ReadQuestionBytes(ReadFile(broken)), broken)));
 
     EXPECT_EQ(RunInProcess({"dump", folder / "missing.dat"}).status, ExitFailed);
+}
+
+// With -o the source goes to a file, as the bytes stand whatever a console
+// would do to them, and never over the question file it comes from; a
+// file that is not accepted is written out all the same, as on standard
+// output.
+TEST_F(DatCommands, DumpWritesTheSourceToAFileOfItsOwn)
+{
+    const std::string tampered = folder / "判断.dat";
+    WriteFile(tampered, QuizBytes() + "\r\n");
+    const std::string written = folder / "ソース.txt";
+    WriteFile(written, "old");
+    const testing::ToolRun toFile = RunInProcess({"dump", tampered, "-o", written});
+    EXPECT_EQ(toFile.status, ExitRefused);
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(ReadFile(written), RunInProcess({"dump", tampered}).out);
+
+    const testing::ToolRun itself = RunInProcess({"dump", tampered, "-o", tampered});
+    EXPECT_EQ(itself.status, ExitFailed);
+    EXPECT_TRUE(Contains(itself.err, "は、書き出す問題ファイルと同じファイルです")) << itself.err;
+    EXPECT_EQ(ReadFile(tampered), QuizBytes() + "\r\n");
+
+    // Refused before anything is written: an unreadable quiz leaves the
+    // old file as it was.
+    const std::string broken = folder / "broken.dat";
+    WriteFile(broken, testing::CorpusFileNamed("a point that is a word").bytes);
+    EXPECT_EQ(RunInProcess({"dump", broken, "-o", written}).status, ExitRefused);
+    EXPECT_EQ(ReadFile(written), RunInProcess({"dump", tampered}).out);
+    EXPECT_EQ(RunInProcess({"dump", folder / "missing.dat", "-o", folder / "new.txt"}).status, ExitFailed);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"broken.dat", "ソース.txt", "判断.dat"}));
 }
 
 // A hostile file's bytes, and its name, reach the terminal escaped: what
@@ -745,6 +811,10 @@ TEST(CommandLine, RefusesWhatItCannotUse)
         {"names", "--raw", "a"},
         // Never a file called "-", nor a question file on a stream.
         {"make", "quiz.txt", "-o", "-"},
+        {"dump", "a.dat", "-o", "-"},
+        {"dump", "a.dat", "-o"},
+        {"dump", "a.dat", "-o", ""},
+        {"dump", "a.dat", "-o", "a.txt", "-o", "b.txt"},
     };
     for (const auto& arguments : cases) {
         std::string shown;

@@ -1,6 +1,8 @@
 // The built program, run as an author runs it.
 #include "ToolTestSupport.h"
 
+#include "CodePage932.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -56,6 +58,9 @@ std::vector<std::string> SystemWordings()
     return wordings;
 }
 
+// A source that dump writes to a file of its own (-o) is UTF-8 on every
+// system, so making it again gives the same bytes however the shell would
+// have redirected standard output.
 TEST(DatProgram, MakeCheckDumpMakeGivesTheSameBytes)
 {
     TempFolder folder;
@@ -65,13 +70,43 @@ TEST(DatProgram, MakeCheckDumpMakeGivesTheSameBytes)
     ASSERT_EQ(made.status, 0) << made.err;
     const ToolRun checked = RunProgram(folder, {"check", folder / "quiz.dat"});
     EXPECT_EQ(checked.status, 0) << checked.err;
-    const ToolRun dumped = RunProgram(folder, {"dump", folder / "quiz.dat"});
+    const ToolRun dumped = RunProgram(folder, {"dump", folder / "quiz.dat", "-o", folder / "again.txt"});
     ASSERT_EQ(dumped.status, 0) << dumped.err;
-    WriteFile(folder / "again.txt", dumped.out);
+    EXPECT_EQ(dumped.out, "");
+    EXPECT_EQ(ReadFile(folder / "again.txt"), RunInProcess({"dump", folder / "quiz.dat"}).out);
     const ToolRun again = RunProgram(folder, {"make", folder / "again.txt", "-o", folder / "again.dat"});
     ASSERT_EQ(again.status, 0) << again.err;
 
     EXPECT_EQ(ReadFile(folder / "again.dat"), ReadFile(folder / "quiz.dat"));
+}
+
+// Redirected into a file, standard output and error are what a console of
+// the system would read back: UTF-8 on POSIX; on Windows the console's
+// code page, 932 on a Japanese Windows (as the tests run there), read
+// here by the engine's own table of it.
+TEST(DatProgram, WritesRedirectedOutputInTheConsolesCodePage)
+{
+    TempFolder folder;
+    WriteFile(folder / "quiz.txt", SourceText(AuthorsQuiz()));
+    ASSERT_EQ(RunProgram(folder, {"make", folder / "quiz.txt", "-o", folder / "判断.dat"}).status, 0);
+    WriteFile(folder / "改造.dat", ReadFile(folder / "判断.dat") + "\r\n");
+    const std::vector<std::string> check{"check", folder / "判断.dat", folder / "改造.dat"};
+
+    const ToolRun redirected = RunProgramBytes(folder, check);
+    const ToolRun inProcess = RunInProcess(check);
+    ASSERT_EQ(redirected.status, 1);
+    ASSERT_NE(inProcess.out.find("受け付けます"), std::string::npos);
+    ASSERT_NE(inProcess.err.find("ファイルの長さ"), std::string::npos);
+#ifdef _WIN32
+    for (const auto& [bytes, utf8] :
+         {std::pair{redirected.out, inProcess.out}, std::pair{redirected.err, inProcess.err}}) {
+        EXPECT_NE(bytes, utf8);
+        EXPECT_EQ(cp932::Decode(bytes), utf8);
+    }
+#else
+    EXPECT_EQ(redirected.out, inProcess.out);
+    EXPECT_EQ(redirected.err, inProcess.err);
+#endif
 }
 
 // With the game's own fonts and board.
@@ -148,7 +183,8 @@ TEST(DatProgram, CheckMeasuresOnlyWithABoardModuleOfItsOwnVersion)
         else if (!c.module.empty())
             std::filesystem::copy_file(PathOf(c.module), module);
 
-        const ToolRun checked = RunChild(Utf8Of(tool), {"check", folder / "quiz.dat"}, Utf8Of(folder.path()));
+        ToolRun checked = RunChild(Utf8Of(tool), {"check", folder / "quiz.dat"}, Utf8Of(folder.path()));
+        checked.err = AsRead(checked.err);
         EXPECT_EQ(checked.status, 0) << checked.err;
         EXPECT_EQ(checked.err.find(cut) != std::string::npos, c.said.empty()) << checked.err;
         EXPECT_EQ(checked.err.find(c.said.empty() ? unmeasured : c.said) != std::string::npos, !c.said.empty())
@@ -183,12 +219,25 @@ TEST(DatProgram, EndsWithZeroOneOrTwo)
 
 // Names that the ANSI code page cannot hold, and one that UTF-16 holds as a
 // surrogate pair (U+20BB7), reach the tool whole: on Windows through its
-// UTF-16 command line. They come back in its messages as given.
+// UTF-16 command line. They come back in its messages as given, but for
+// what a redirected output's code page lacks, which is "?" on Windows.
 TEST(DatProgram, TakesJapaneseNamesFromItsCommandLine)
 {
     TempFolder folder;
-    for (const std::string& name : {std::string("公平な判断"), std::string("\xF0\xA0\xAE\xB7野家のｸｲｽﾞ")}) {
+    const struct {
+        std::string name;
+        std::string redirected; // on Windows, as code page 932 holds it
+    } names[] = {
+        {"公平な判断", "公平な判断"},
+        {"\xF0\xA0\xAE\xB7野家のｸｲｽﾞ", "?野家のｸｲｽﾞ"},
+    };
+    for (const auto& [name, redirected] : names) {
         SCOPED_TRACE(name);
+#ifdef _WIN32
+        const std::string shown = redirected;
+#else
+        const std::string& shown = name;
+#endif
         const std::string source = folder / (name + ".txt");
         const std::string made = folder / (name + "（作成）.dat");
         WriteFile(source, SourceText(AuthorsQuiz()));
@@ -197,7 +246,7 @@ TEST(DatProgram, TakesJapaneseNamesFromItsCommandLine)
         EXPECT_EQ(ReadFile(made), ReadFile(folder / "公平な判断（作成）.dat"));
         const ToolRun checked = RunProgram(folder, {"check", made});
         EXPECT_EQ(checked.status, 0) << checked.err;
-        EXPECT_EQ(checked.out.rfind(made + ": 受け付けます", 0), 0u) << checked.out;
+        EXPECT_EQ(checked.out.rfind(folder / (shown + "（作成）.dat") + ": 受け付けます", 0), 0u) << checked.out;
         // Its standard output as the command wrote it: no CR before a line end.
         const ToolRun dumped = RunProgram(folder, {"dump", made});
         EXPECT_EQ(dumped.status, 0) << dumped.err;
@@ -205,7 +254,7 @@ TEST(DatProgram, TakesJapaneseNamesFromItsCommandLine)
 
         const ToolRun missing = RunProgram(folder, {"check", folder / (name + "（なし）.dat")});
         EXPECT_EQ(missing.status, 2);
-        EXPECT_NE(missing.err.find("「" + folder / (name + "（なし）.dat") + "」"), std::string::npos) << missing.err;
+        EXPECT_NE(missing.err.find("「" + folder / (shown + "（なし）.dat") + "」"), std::string::npos) << missing.err;
     }
 }
 
@@ -343,6 +392,44 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
         EXPECT_EQ(Kinds(folder), kinds);
     }
 }
+
+#ifdef _WIN32
+// Names that lead to no file of their own on Windows, refused by the name
+// alone, each in the words of what the file was to be: a device as the
+// source or the quiz, a stream of a file (NTFS's "file:stream") as the
+// output, whether the file exists or not.
+TEST(DatProgram, RefusesWindowsNamesOfNoFileByWhatTheFileIsFor)
+{
+    TempFolder folder;
+    const std::string source = SourceText(AuthorsQuiz());
+    WriteFile(folder / "quiz.txt", source);
+    WriteFile(folder / "old.dat", "old");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string said;
+    } cases[] = {
+        {{"make", "CON", "-o", folder / "out.dat"}, "ソース「CON」を開けませんでした。"},
+        {{"check", "aux"}, "問題ファイル「aux」を開けませんでした。"},
+        {{"dump", "NUL"}, "問題ファイル「NUL」を開けませんでした。"},
+        {{"make", folder / "quiz.txt", "-o", folder / "old.dat:stream"},
+         "出力先「" + folder / "old.dat:stream" + "」は通常のファイルではありません（ファイルの代替データストリーム）"},
+        {{"make", folder / "quiz.txt", "-o", folder / "new.dat:stream"},
+         "は通常のファイルではありません（ファイルの代替データストリーム）"},
+        {{"check", folder / "old.dat:stream"}, "」を開けませんでした。\n通常のファイルではありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.at(1));
+        const ToolRun run = RunProgram(folder, c.arguments);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+    std::vector<std::string> names = folder.Names();
+    std::erase_if(names, [](const std::string& name) { return name.starts_with(".run-"); }); // the runs' output
+    EXPECT_EQ(names, (std::vector<std::string>{"old.dat", "quiz.txt"}));
+    EXPECT_EQ(ReadFile(folder / "old.dat"), "old");
+    EXPECT_EQ(ReadFile(folder / "quiz.txt"), source);
+}
+#endif
 
 } // namespace
 } // namespace ordavia::testing

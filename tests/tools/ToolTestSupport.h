@@ -21,6 +21,7 @@
 
 #ifdef _WIN32
 #include <process.h>
+#include <windows.h>
 #endif
 
 namespace ordavia::testing {
@@ -113,14 +114,44 @@ inline ToolRun RunInProcess(const std::vector<std::string>& arguments, const std
     return run;
 }
 
-// The built program itself, its output caught in files of `folder`; its
-// standard input reads the file `input` (none: the null device), and
-// `prepare` runs in the child before the program starts (to change its
-// standard input, its limits: POSIX only).
+// The built program itself, its output caught in files of `folder` as it
+// wrote it; its standard input reads the file `input` (none: the null
+// device), and `prepare` runs in the child before the program starts (to
+// change its standard input, its limits: POSIX only).
+inline ToolRun RunProgramBytes(const TempFolder& folder, const std::vector<std::string>& arguments,
+                               const std::function<void()>& prepare = {}, const std::string& input = {})
+{
+    return RunChild(ORDAVIA_DAT_PROGRAM, arguments, Utf8Of(folder.path()), {input, prepare});
+}
+
+// Output to a file as a person reads it back, in UTF-8: on Windows it is
+// in the code page of the console the program would have (the tests run
+// with a Japanese Windows' 932).
+inline std::string AsRead(const std::string& bytes)
+{
+#ifdef _WIN32
+    if (bytes.empty())
+        return bytes;
+    const int units = ::MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    ::MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), units);
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+#else
+    return bytes;
+#endif
+}
+
+// The same, its output read back.
 inline ToolRun RunProgram(const TempFolder& folder, const std::vector<std::string>& arguments,
                           const std::function<void()>& prepare = {}, const std::string& input = {})
 {
-    return RunChild(ORDAVIA_DAT_PROGRAM, arguments, Utf8Of(folder.path()), {input, prepare});
+    ToolRun run = RunProgramBytes(folder, arguments, prepare, input);
+    run.out = AsRead(run.out);
+    run.err = AsRead(run.err);
+    return run;
 }
 
 } // namespace ordavia::testing

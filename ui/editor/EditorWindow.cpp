@@ -1,12 +1,17 @@
 #include "EditorWindow.h"
 
 #include "BoardPreview.h"
+#include "ClipboardCells.h"
 #include "DialogProvider.h"
+#include "EditLock.h"
+#include "Filled.h"
+#include "FindReplace.h"
 #include "HeldFiles.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
 #include "PlainText.h"
 #include "Printable.h"
+#include "Printers.h"
 #include "ProblemList.h"
 #include "ProgramTexts.h"
 #include "QtDialogs.h"
@@ -15,17 +20,22 @@
 #include "QuizFiles.h"
 #include "QuizModel.h"
 #include "QuizTableView.h"
+#include "RecentFiles.h"
 #include "ScreenDpi.h"
 #include "SheetCounter.h"
 #include "TrialPanel.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -42,6 +52,7 @@ namespace {
 using ui::FromUtf8;
 
 using dat::Quoted;
+using dat::QuotedPath;
 
 constexpr std::string_view GuideText =
     "問題ファイル（.dat）には、20問の問題と、それぞれの3つの答えと点数を書きます。"
@@ -68,11 +79,12 @@ constexpr std::string_view KeysText = "Enter、Shift+Enter：下、上のセル�
                                       "Ctrl+X、Ctrl+C、Ctrl+V：切り取り、コピー、貼り付け（表計算ソフトのタブ区切り）\n"
                                       "Ctrl+Z、Ctrl+Y：元に戻す、やり直し\n"
                                       "F8、Shift+F8：次の誤り、前の誤りへ\n"
+                                      "Ctrl+F、Ctrl+H：問題と答えの中を検索、置換　F3、Shift+F3：次、前を検索\n"
                                       "Ctrl+Shift+H：選んだ点数を半角にする\n"
                                       "Ctrl++、Ctrl+-：問題を挿入、削除\n"
                                       "Alt+↑、Alt+↓：問題を上へ、下へ移動\n"
                                       "Alt+←、Alt+→：答えを点数と一緒に左、右と入れ替え\n"
-                                      "Ctrl+N：新規作成　Ctrl+O：開く　Ctrl+S：上書き保存\n"
+                                      "Ctrl+N：新規作成　Ctrl+O：開く　Ctrl+S：上書き保存　Ctrl+P：印刷\n"
                                       "Ctrl+Shift+S：名前を付けて保存　Ctrl+E：ソースを書き出す　Ctrl+Q：終了\n"
                                       "F1：問題ファイルの決まり";
 
@@ -91,15 +103,15 @@ QString MenuCaption(std::string_view name, char key, bool opensDialog = false)
 }
 
 // A panel that scrolls where its dock is shorter than it, as on a small
-// screen.
-QScrollArea* Scrolled(QWidget* panel)
+// screen; one that keeps its width (the board) scrolls sideways too.
+QScrollArea* Scrolled(QWidget* panel, bool sideways = false)
 {
     auto* area = new QScrollArea;
     area->setObjectName(panel->objectName() + QStringLiteral("Scroll"));
     area->setWidget(panel);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(sideways ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     area->setFocusPolicy(Qt::NoFocus);
     area->setAccessibleName(panel->accessibleName());
     return area;
@@ -145,7 +157,8 @@ EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent) : QMainWind
     problems_ = new ProblemList(this);
     problems_->setAccessibleName(FromUtf8(EditorWindowTexts::ProblemsTitle));
     counter_ = new SheetCounter(this);
-    QDockWidget* previewDock = Dock(BoardPreviewTexts::Title, "previewDock", preview_, Qt::RightDockWidgetArea);
+    QDockWidget* previewDock =
+        Dock(BoardPreviewTexts::Title, "previewDock", Scrolled(preview_, true), Qt::RightDockWidgetArea);
     QDockWidget* outcomeDock =
         Dock(OutcomePanelTexts::Title, "outcomeDock", Scrolled(outcome_), Qt::RightDockWidgetArea);
     QDockWidget* trialDock = Dock(TrialPanelTexts::Title, "trialDock", Scrolled(trial_), Qt::RightDockWidgetArea);
@@ -162,6 +175,16 @@ EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent) : QMainWind
     counts_->setObjectName(QStringLiteral("problemCounts"));
     statusBar()->addPermanentWidget(counts_);
 
+    finder_ = new FindReplaceDialog(
+        *model_,
+        [this] {
+            const QModelIndex current = table_->currentIndex();
+            return current.isValid() ? Place{current.row(), current.column()} : Place{0, 0};
+        },
+        this);
+    connect(finder_, &FindReplaceDialog::CellFound, table_, &QuizTableView::GoTo);
+    connect(finder_, &FindReplaceDialog::Said, statusBar(),
+            [this](const QString& text) { statusBar()->showMessage(text); });
     MakeMenus();
     connect(model_, &QuizModel::QuizChanged, this, &EditorWindow::QuizChanged);
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, &EditorWindow::CurrentChanged);
@@ -212,11 +235,19 @@ void EditorWindow::MakeMenus()
     add(file, MenuCaption(EditorWindowTexts::NewEntry, 'N'), "newAction", QKeySequence::New, [this] { New(); });
     add(file, MenuCaption(EditorWindowTexts::OpenEntry, 'O', true), "openAction", QKeySequence::Open,
         [this] { OpenChosen(); });
+    QMenu* recent = file->addMenu(MenuCaption(RecentFilesTexts::Menu, 'R'));
+    recent->setObjectName(QStringLiteral("recentMenu"));
+    recent_ = new RecentFiles(
+        *recent, [this](const std::string& path) { OpenRecent(path); }, this);
     add(file, MenuCaption(EditorWindowTexts::SaveEntry, 'S'), "saveAction", QKeySequence::Save, [this] { Save(); });
     add(file, MenuCaption(EditorWindowTexts::SaveAsTitle, 'A', true), "saveAsAction",
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveAs(); });
     add(file, MenuCaption(EditorWindowTexts::ExportTitle, 'E', true), "exportAction",
         QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExportSource(); });
+    file->addSeparator();
+    add(file, MenuCaption(QuizPrintTexts::PrintEntry, 'P'), "printAction", QKeySequence::Print, [this] { Print(); });
+    add(file, MenuCaption(QuizPrintTexts::PreviewEntry, 'V', true), "printPreviewAction", QKeySequence(),
+        [this] { ShowPrintPreview(); });
     file->addSeparator();
     add(file, MenuCaption(EditorWindowTexts::QuitEntry, 'X'), "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q),
         [this] { close(); });
@@ -236,17 +267,22 @@ void EditorWindow::MakeMenus()
     add(edit, MenuCaption(QuizModelTexts::CutStep, 'T'), "cutAction", QKeySequence::Cut, [this] { table_->Cut(); });
     add(edit, MenuCaption(EditorWindowTexts::CopyEntry, 'C'), "copyAction", QKeySequence::Copy,
         [this] { table_->Copy(); });
-    add(edit, MenuCaption(QuizModelTexts::PasteStep, 'P'), "pasteAction", QKeySequence::Paste, [this] {
-        if (const int outside = table_->Paste())
-            statusBar()->showMessage(FromUtf8(EditorWindowTexts::LeftOut) + QString::number(outside) +
-                                     FromUtf8(EditorWindowTexts::Count));
-    });
+    add(edit, MenuCaption(QuizModelTexts::PasteStep, 'P'), "pasteAction", QKeySequence::Paste, [this] { Paste(); });
     // Only in the table: Delete elsewhere must not empty its cells. A cell
     // being typed in keeps the key for its own text.
     QAction* clear = add(edit, MenuCaption(QuizModelTexts::ClearStep, 'D'), "clearAction", QKeySequence::Delete,
                          [this] { table_->ClearChosen(); });
     clear->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     table_->addAction(clear);
+    edit->addSeparator();
+    add(edit, MenuCaption(FindReplaceTexts::FindTitle, 'F', true), "findAction", QKeySequence::Find,
+        [this] { finder_->Open(false); });
+    add(edit, MenuCaption(FindReplaceTexts::ReplaceTitle, 'E', true), "replaceAction",
+        QKeySequence(Qt::CTRL | Qt::Key_H), [this] { finder_->Open(true); });
+    add(edit, MenuCaption(EditorWindowTexts::FindNextEntry, 'G'), "findNextAction", QKeySequence(Qt::Key_F3),
+        [this] { finder_->FindNext(true); });
+    add(edit, MenuCaption(EditorWindowTexts::FindPreviousEntry, 'V'), "findPreviousAction",
+        QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { finder_->FindNext(false); });
     edit->addSeparator();
     add(edit, MenuCaption(QuizModelTexts::HalfWidthStep, 'H'), "halfWidthAction",
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), [this] { table_->MakePointsHalfWidth(); });
@@ -308,6 +344,26 @@ void EditorWindow::MakeMenus()
     });
 }
 
+void EditorWindow::Paste()
+{
+    QuizTableView::Pasted pasted;
+    try {
+        pasted = table_->Paste();
+    } catch (const std::bad_alloc&) {
+        // The table keeps what it held: the paste is one step, made whole
+        // or not at all.
+        platform_.dialogs.MsgBox(EditorWindowTexts::PasteOutOfMemory, MessageButtons::OK, MessageIcon::Warning,
+                                 EditorWindowTexts::ProgramName);
+        return;
+    }
+    if (pasted.tooLarge)
+        platform_.dialogs.MsgBox(Filled(EditorWindowTexts::ClipboardTooLarge, {std::to_string(MaxClipboardCharacters)}),
+                                 MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
+    else if (pasted.leftOut > 0)
+        statusBar()->showMessage(FromUtf8(EditorWindowTexts::LeftOut) + QString::number(pasted.leftOut) +
+                                 FromUtf8(EditorWindowTexts::Count));
+}
+
 void EditorWindow::ShowHelp(std::string_view title, std::string_view text)
 {
     platform_.dialogs.MsgBox(text, MessageButtons::OK, MessageIcon::Information, title);
@@ -335,8 +391,10 @@ void EditorWindow::FitScreen()
         return;
     const QSize inside = room.size().shrunkBy(frame);
     resize(size().boundedTo(inside).expandedTo(minimumSizeHint().boundedTo(inside)));
-    move(room.topLeft() +
-         QPoint((room.width() - frameGeometry().width()) / 2, (room.height() - frameGeometry().height()) / 2));
+    // Centred, but never above or left of the screen's free area, so that
+    // its title bar and menus stay in reach.
+    move(room.topLeft() + QPoint(std::max(0, (room.width() - frameGeometry().width()) / 2),
+                                 std::max(0, (room.height() - frameGeometry().height()) / 2)));
 }
 
 void EditorWindow::Rescale()
@@ -354,9 +412,50 @@ void EditorWindow::Loaded(std::string name)
 
 void EditorWindow::UpdateTitle()
 {
-    const QString name = name_.empty() ? FromUtf8(EditorWindowTexts::Untitled) : ui::TitlePart(FromUtf8(name_));
+    const QString name = (name_.empty() ? FromUtf8(EditorWindowTexts::Untitled) : ui::TitlePart(FromUtf8(name_))) +
+                         (readOnlyPath_.empty() ? QString() : FromUtf8(EditorWindowTexts::ReadOnlyTitle));
     setWindowTitle(name + QStringLiteral("[*] - ") + FromUtf8(EditorWindowTexts::ProgramName));
     setWindowModified(!undo_.isClean() || repairPending_);
+    emit SessionChanged();
+}
+
+RecoveryCopy EditorWindow::UnsavedSession() const
+{
+    return {path_, sourcePath_, name_, {}, model_->Texts()};
+}
+
+void EditorWindow::Tell(const std::string& message)
+{
+    statusBar()->showMessage(FromUtf8(message));
+}
+
+void EditorWindow::Restore(const RecoveryCopy& copy)
+{
+    const std::string& file = copy.File();
+    const bool there = !file.empty() && StampOf(file).has_value() && Open(file);
+    if (!there) {
+        model_->SetReadOnly(false);
+        model_->Load(NewQuizTexts());
+        heldSource_.reset();
+        locks_.clear();
+        readOnlyPath_.clear();
+        repairPending_ = false;
+        Loaded(copy.name);
+    }
+    path_ = copy.questionFile;
+    sourcePath_ = copy.sourceFile;
+    std::vector<CellChange> changes;
+    for (int row = 0; row < QuestionRecords; ++row)
+        for (int column = 0; column < QuestionTable::Columns; ++column)
+            changes.push_back(
+                {row, column, {}, copy.texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]});
+    model_->Change(std::move(changes), EditorWindowTexts::RestoreStep);
+    UpdateTitle();
+    if (there || file.empty())
+        Tell(Filled(EditorWindowTexts::Restored,
+                    {Quoted(name_.empty() ? EditorWindowTexts::Untitled : std::string_view(name_))}));
+    else
+        Tell(Filled(EditorWindowTexts::RestoredWithoutFile, {Quoted(file)}));
 }
 
 void EditorWindow::QuizChanged(bool points)
@@ -378,6 +477,7 @@ void EditorWindow::QuizChanged(bool points)
     };
     counts_->setText(counted(dat::Severity::Problem) + QStringLiteral("・") + counted(dat::Severity::Warning));
     CurrentChanged();
+    emit SessionChanged();
 }
 
 void EditorWindow::CurrentChanged()
@@ -455,7 +555,10 @@ bool EditorWindow::MayLeaveChanges()
     const QAbstractButton* clicked = box.clickedButton();
     if (clicked == box.button(QMessageBox::Save))
         return problems ? ExportSource() : Save();
-    return clicked == box.button(QMessageBox::Discard);
+    if (clicked != box.button(QMessageBox::Discard))
+        return false;
+    emit ChangesLetGo();
+    return true;
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event)
@@ -470,10 +573,13 @@ void EditorWindow::New()
 {
     if (!MayLeaveChanges())
         return;
+    model_->SetReadOnly(false);
     model_->Load(NewQuizTexts());
     path_.clear();
     sourcePath_.clear();
     heldSource_.reset();
+    locks_.clear();
+    readOnlyPath_.clear();
     repairPending_ = false;
     Loaded({});
 }
@@ -494,12 +600,28 @@ void EditorWindow::OpenChosen()
 
 bool EditorWindow::Open(const std::string& path)
 {
+    // A file of the window's own read again keeps its lock, and its being
+    // read-only.
+    const bool again = locks_.contains(path) || path == readOnlyPath_;
+    EditLock taken;
+    if (!again) {
+        taken = LockForEditing(path, *this, platform_.provider);
+        if (taken.cancelled)
+            return false;
+    }
     OpenedQuiz opened = OpenQuiz(path, platform_.files);
     if (!opened.Opened()) {
         platform_.dialogs.MsgBox(opened.error, MessageButtons::OK, MessageIcon::Warning,
                                  EditorWindowTexts::ProgramName);
         return false;
     }
+    if (!again) {
+        locks_.clear();
+        locks_.emplace(path, std::move(taken.lock));
+        readOnlyPath_ = taken.readOnly ? path : std::string();
+    }
+    model_->SetReadOnly(!readOnlyPath_.empty());
+    told_.erase(path);
     model_->Load(opened.texts);
     const bool source = IsSourcePath(path);
     path_ = source ? std::string() : path;
@@ -508,6 +630,12 @@ bool EditorWindow::Open(const std::string& path)
     repairPending_ = opened.checkRecordMismatch;
     Remember(path, opened.stamp, false);
     Loaded(platform_.files.BareName(path));
+    if (!readOnlyPath_.empty())
+        Tell(std::string(EditorWindowTexts::OpenedReadOnly));
+    else if (opened.encoding)
+        statusBar()->showMessage(FromUtf8(EditorWindowTexts::SourceRead)
+                                     .arg(FromUtf8(Quoted(name_)), FromUtf8(dat::EncodingName(*opened.encoding)),
+                                          FromUtf8(dat::SeparatorName(dat::SeparatorOf(path)))));
 
     if (opened.checkRecordMismatch)
         platform_.dialogs.MsgBox(std::string(EditorWindowTexts::Tampered) + std::string(TamperMessage) +
@@ -520,8 +648,137 @@ bool EditorWindow::Open(const std::string& path)
     return true;
 }
 
+bool EditorWindow::RefusedAsReadOnly(const std::string& path)
+{
+    if (readOnlyPath_.empty() || path != readOnlyPath_)
+        return false;
+    platform_.dialogs.MsgBox(Filled(EditorWindowTexts::ReadOnlyRefused, {Quoted(path)}), MessageButtons::OK,
+                             MessageIcon::Warning, EditorWindowTexts::ProgramName);
+    return true;
+}
+
+bool EditorWindow::LockToWrite(const std::string& path)
+{
+    if (locks_.contains(path))
+        return true;
+    EditLock taken = LockForWriting(path, *this, platform_.provider);
+    if (taken.cancelled)
+        return false;
+    locks_.emplace(path, std::move(taken.lock));
+    return true;
+}
+
+void EditorWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, &EditorWindow::NoticeChangesOnDisk);
+}
+
+void EditorWindow::NoticeChangesOnDisk()
+{
+    if (noticing_ || !isActiveWindow() || QApplication::activeModalWidget() != nullptr)
+        return;
+    noticing_ = true;
+    for (const std::string& path : {sourcePath_, path_}) {
+        const auto known =
+            std::find_if(known_.begin(), known_.end(), [&path](const Known& entry) { return entry.path == path; });
+        if (path.empty() || known == known_.end() || !known->stamp)
+            continue;
+        const std::optional<FileStamp> now = StampOf(path);
+        const auto told = told_.find(path);
+        if (!now || now == known->stamp || (told != told_.end() && told->second == *now))
+            continue;
+        told_[path] = *now;
+        QMessageBox box(this);
+        QPushButton* reload = box.addButton(FromUtf8(EditorWindowTexts::ReloadButton), QMessageBox::AcceptRole);
+        QPushButton* keep = box.addButton(FromUtf8(EditorWindowTexts::KeepButton), QMessageBox::RejectRole);
+        box.setDefaultButton(keep);
+        box.setEscapeButton(keep);
+        std::string question = Filled(EditorWindowTexts::ChangedOnDisk,
+                                      {Quoted(path), known->saved ? EditorWindowTexts::ChangedSinceSaved
+                                                                  : EditorWindowTexts::ChangedSinceOpened});
+        if (isWindowModified())
+            question += "\n\n" + std::string(EditorWindowTexts::ReloadLoses);
+        ui::SetUpMessageBox(box, FromUtf8(EditorWindowTexts::ProgramName), FromUtf8(question), QMessageBox::Question);
+        platform_.provider.Run(box);
+        if (box.clickedButton() == reload && Open(path))
+            emit ChangesLetGo();
+        break;
+    }
+    noticing_ = false;
+}
+
+QuizSheet EditorWindow::SheetToPrint() const
+{
+    QuizSheet sheet;
+    sheet.name = FromUtf8(name_.empty() ? EditorWindowTexts::Untitled : std::string_view(name_));
+    for (int row = 0; row < QuestionRecords; ++row) {
+        QStringList& cells = sheet.questions.emplace_back();
+        for (int column = 0; column < QuestionTable::Columns; ++column)
+            cells.append(model_->data(model_->index(row, column), Qt::DisplayRole).toString());
+    }
+    // Before the first count there is nothing to chart.
+    const auto& levels = outcome_->Counts().levels;
+    if (std::any_of(levels.begin(), levels.end(), [](const dat::LevelSheets& level) { return level.sheets > 0; })) {
+        sheet.counts = outcome_->Counts();
+        sheet.stillCounting = counter_->Counting();
+        sheet.totals = outcome_->TotalsText();
+        sheet.summary = outcome_->SummaryText();
+    }
+    return sheet;
+}
+
+bool EditorWindow::Print()
+{
+    const std::unique_ptr<QPrinter> printer = platform_.printers.DefaultPrinter();
+    if (!printer) {
+        platform_.dialogs.MsgBox(QuizPrintTexts::NoPrinter, MessageButtons::OK, MessageIcon::Warning,
+                                 EditorWindowTexts::ProgramName);
+        return false;
+    }
+    if (const std::string cause = PrintQuiz(*printer, SheetToPrint()); !cause.empty()) {
+        platform_.dialogs.MsgBox(cause, MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
+        return false;
+    }
+    Tell(Filled(QuizPrintTexts::Printed,
+                {Quoted(SheetToPrint().name.toStdString()), printer->printerName().toStdString()}));
+    return true;
+}
+
+void EditorWindow::ShowPrintPreview()
+{
+    // Without a printer the pages show all the same, on the toolkit's own
+    // paper; its print button then asks where to print.
+    std::unique_ptr<QPrinter> printer = platform_.printers.DefaultPrinter();
+    if (!printer)
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(printer.get(), this);
+    preview.setObjectName(QStringLiteral("printPreview"));
+    preview.setWindowTitle(FromUtf8(QuizPrintTexts::PreviewTitle));
+    preview.setAccessibleName(preview.windowTitle());
+    const QuizSheet sheet = SheetToPrint();
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&sheet](QPrinter* pages) { PrintQuiz(*pages, sheet); });
+    preview.resize(screen()->availableSize() * 3 / 4);
+    platform_.provider.Run(preview);
+}
+
+void EditorWindow::OpenRecent(const std::string& path)
+{
+    if (!QFileInfo::exists(FromUtf8(path))) {
+        recent_->Remove(path);
+        platform_.dialogs.MsgBox(Filled(RecentFilesTexts::Missing, {Quoted(path)}), MessageButtons::OK,
+                                 MessageIcon::Warning, EditorWindowTexts::ProgramName);
+        return;
+    }
+    if (MayLeaveChanges())
+        Open(path);
+}
+
 void EditorWindow::Remember(const std::string& path, const std::optional<FileStamp>& stamp, bool saved)
 {
+    recent_->Add(path);
     std::erase_if(known_, [&path](const Known& known) { return known.path == path; });
     known_.push_back({path, stamp, saved});
 }
@@ -538,7 +795,7 @@ EditorWindow::Overwrite EditorWindow::MayOverwrite(const std::string& path)
 
     QMessageBox box(this);
     const QString question = FromUtf8(
-        Quoted(path) + std::string(EditorWindowTexts::Changed) +
+        QuotedPath(path) + std::string(EditorWindowTexts::Changed) +
         std::string(known->saved ? EditorWindowTexts::ChangedSinceSaved : EditorWindowTexts::ChangedSinceOpened) +
         std::string(EditorWindowTexts::ChangedElsewhere));
     QPushButton* overwrite = box.addButton(FromUtf8(EditorWindowTexts::OverwriteButton), QMessageBox::AcceptRole);
@@ -585,11 +842,15 @@ EditorWindow::Refusal EditorWindow::RefuseForProblems()
 
 bool EditorWindow::WriteTo(const std::string& path)
 {
+    if (RefusedAsReadOnly(path))
+        return SaveAs();
     switch (MayOverwrite(path)) {
     case Overwrite::Yes: break;
     case Overwrite::Elsewhere: return SaveAs();
     case Overwrite::No: return false;
     }
+    if (!LockToWrite(path))
+        return false;
     const WriteResult written = SaveQuestionFile(path, model_->Checks().Table(), platform_.files);
     if (!written) {
         platform_.dialogs.MsgBox(written.message, MessageButtons::OK, MessageIcon::Warning,
@@ -599,10 +860,15 @@ bool EditorWindow::WriteTo(const std::string& path)
     path_ = path;
     name_ = platform_.files.BareName(path);
     Remember(path, written.stamp, true);
+    if (!readOnlyPath_.empty()) {
+        // Saved as another file, which the window now edits.
+        readOnlyPath_.clear();
+        model_->SetReadOnly(false);
+    }
     repairPending_ = false;
     undo_.setClean();
     UpdateTitle();
-    statusBar()->showMessage(FromUtf8(Quoted(path) + std::string(EditorWindowTexts::Saved)));
+    statusBar()->showMessage(FromUtf8(QuotedPath(path) + std::string(EditorWindowTexts::Saved)));
     return true;
 }
 
@@ -613,7 +879,7 @@ bool EditorWindow::Save()
     case Refusal::KeptAsSource: return true;
     case Refusal::NotSaved: return false;
     }
-    if (path_.empty())
+    if (path_.empty() || path_ == readOnlyPath_)
         return SaveAs();
     return WriteTo(path_);
 }
@@ -655,11 +921,15 @@ bool EditorWindow::ExportSource()
                                             sourcePath_.empty() ? Suggestion(".txt") : sourcePath_);
     if (path.empty())
         return false;
+    if (RefusedAsReadOnly(path))
+        return ExportSource();
     switch (MayOverwrite(path)) {
     case Overwrite::Yes: break;
     case Overwrite::Elsewhere: return ExportSource();
     case Overwrite::No: return false;
     }
+    if (!LockToWrite(path))
+        return false;
     // Writing the quiz's own source anew: it is held again once written.
     const bool ownSource = heldSource_ != nullptr && platform_.files.IsHeld(path);
     if (ownSource)
@@ -679,7 +949,7 @@ bool EditorWindow::ExportSource()
     if (path_.empty() || model_->Checks().FirstProblem())
         undo_.setClean();
     UpdateTitle();
-    QString said = FromUtf8(Quoted(path) + std::string(EditorWindowTexts::Exported));
+    QString said = FromUtf8(QuotedPath(path) + std::string(EditorWindowTexts::Exported));
     if (model_->Checks().FirstProblem())
         said += FromUtf8(EditorWindowTexts::KeptWithProblems);
     statusBar()->showMessage(said);

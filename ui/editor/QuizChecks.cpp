@@ -45,6 +45,16 @@ void QuizChecks::CheckText(int row, int column, std::string_view text)
     notes_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)) = std::move(check.notes);
 }
 
+void QuizChecks::SetPastedNote(int row, int column, const std::string& warning)
+{
+    pasted_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)) = warning;
+}
+
+const std::string& QuizChecks::PastedNote(int row, int column) const
+{
+    return pasted_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
+}
+
 void QuizChecks::CheckSum()
 {
     sumOverflow_ = SumPoints(table_).overflow;
@@ -60,6 +70,8 @@ std::vector<CellNote> QuizChecks::Notes(int row, int column) const
     std::vector<CellNote> notes = notes_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
     if (SumOverflowsAt(row, column))
         notes.insert(notes.begin(), {Severity::Problem, dat::PointSumOverflowMessage(*sumOverflow_), 0});
+    if (const std::string& pasted = PastedNote(row, column); !pasted.empty())
+        notes.push_back({Severity::Warning, pasted, 0});
     return notes;
 }
 
@@ -69,7 +81,7 @@ std::optional<Severity> QuizChecks::Worst(int row, int column) const
         return Severity::Problem;
     const std::vector<CellNote>& notes = notes_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
     if (notes.empty())
-        return std::nullopt;
+        return PastedNote(row, column).empty() ? std::nullopt : std::optional(Severity::Warning);
     return notes.front().severity; // problems come first
 }
 
@@ -98,6 +110,9 @@ int QuizChecks::Count(Severity severity) const
         for (const auto& notes : row)
             count += static_cast<int>(std::count_if(notes.begin(), notes.end(),
                                                     [severity](const CellNote& n) { return n.severity == severity; }));
+    if (severity == Severity::Warning)
+        for (const auto& row : pasted_)
+            count += static_cast<int>(std::count_if(row.begin(), row.end(), [](const auto& n) { return !n.empty(); }));
     return count;
 }
 

@@ -40,6 +40,11 @@ public:
     void CheckAll(const QuizTexts& texts);
     // After the text of one cell changed.
     void Check(int row, int column, std::string_view text);
+    // A warning that the cell's text alone does not tell, such as a point
+    // pasted as a spreadsheet showed it: it stays with the cell until set
+    // again (empty: none), whatever the checks of its text say.
+    void SetPastedNote(int row, int column, const std::string& warning);
+    const std::string& PastedNote(int row, int column) const;
 
     // The cell's notes, its problems first.
     std::vector<dat::CellNote> Notes(int row, int column) const;
@@ -65,6 +70,7 @@ private:
 
     dat::BoardMeasureInterface* board_;
     std::array<std::array<std::vector<dat::CellNote>, QuestionTable::Columns>, QuestionRecords> notes_;
+    std::array<std::array<std::string, QuestionTable::Columns>, QuestionRecords> pasted_;
     std::optional<CellPlace> sumOverflow_;
     QuestionTable table_;
 };

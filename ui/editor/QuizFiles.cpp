@@ -7,8 +7,9 @@
 #include "QuestionFile.h"
 #include "QuestionFileMaker.h"
 #include "QuizSource.h"
+#include "ShownPath.h"
+#include "SourceEncodings.h"
 #include "SystemErrors.h"
-#include "Utf8.h"
 
 #include <utility>
 
@@ -16,28 +17,20 @@ namespace ordavia::editor {
 
 namespace {
 
-constexpr std::string_view SourceSuffix = ".txt";
-constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
-using dat::Quoted;
+using dat::QuotedPath;
 
-// Bytes that are not UTF-8 become U+FFFD, which the checks then refuse.
-std::string ValidUtf8(std::string_view text)
+std::string SourceLine(const dat::SourceNote& note)
 {
-    std::string valid;
-    while (!text.empty()) {
-        const std::string_view character = utf8::First(text);
-        valid += utf8::IsValid(character) ? character : Replacement;
-        text.remove_prefix(character.size());
-    }
-    return valid;
+    return std::to_string(note.line) + "行目: " + note.message;
 }
 
 void OpenQuestionFile(const std::string& path, InputFile& file, OpenedQuiz& opened)
 {
     const QuestionFileReport report = ReadQuestionFile(file);
     if (report.problem != ReadProblem::None) {
-        opened.error = ProblemMessage(report, path);
+        opened.error = ProblemMessage(report, ShownPath(path));
         return;
     }
     opened.texts = TextsOf(report.table);
@@ -54,24 +47,30 @@ void OpenSource(const std::string& path, std::unique_ptr<InputFile> file, Opened
     case dat::SourceReadFailure::None: break;
     case dat::SourceReadFailure::ReadFailed:
         opened.error =
-            "ソース" + Quoted(path) + "の途中で、読み込みに失敗しました（" + ErrorPhrase(read.errorNumber) + "）。";
+            "ソース" + QuotedPath(path) + "の途中で、読み込みに失敗しました（" + ErrorPhrase(read.errorNumber) + "）。";
         return;
     case dat::SourceReadFailure::TooLarge:
-        opened.error =
-            "ソース" + Quoted(path) + "が大きすぎます（" + std::to_string(dat::MaxSourceBytes) + "バイトまでです）。";
+        opened.error = "ソース" + QuotedPath(path) + "が大きすぎます（" + std::to_string(dat::MaxSourceBytes) +
+                       "バイトまでです）。";
         return;
     }
-    const dat::ParsedSource parsed = dat::ParseSource(read.bytes);
+    // Bytes that fit no encoding read as UTF-8, each broken one U+FFFD,
+    // which the checks then refuse on its cell.
+    const dat::DecodedSource decoded = dat::DecodeSource(read.bytes);
+    if (decoded.fault)
+        opened.notices.push_back(SourceLine(*decoded.fault));
+    opened.encoding = decoded.encoding;
+    const dat::ParsedSource parsed = dat::ParseSource(decoded.text, nullptr, dat::SeparatorOf(path));
     opened.texts = NewQuizTexts();
     for (std::size_t row = 0; row < opened.texts.size() && row < parsed.written.size(); ++row) {
         QuizRow& texts = opened.texts[row];
         for (std::size_t column = 0; column < texts.size(); ++column)
-            texts[column] = column < parsed.written[row].size() ? ValidUtf8(parsed.written[row][column]) : "";
+            texts[column] = column < parsed.written[row].size() ? parsed.written[row][column] : "";
     }
     // The cells' own problems show on the cells; the lines' are told once.
     for (const dat::SourceNote& problem : parsed.problems)
         if (!problem.inTable)
-            opened.notices.push_back(std::to_string(problem.line) + "行目: " + problem.message);
+            opened.notices.push_back(SourceLine(problem));
     opened.held = std::move(file);
 }
 
@@ -79,8 +78,7 @@ void OpenSource(const std::string& path, std::unique_ptr<InputFile> file, Opened
 
 bool IsSourcePath(std::string_view path)
 {
-    return path.size() >= SourceSuffix.size() &&
-           path.compare(path.size() - SourceSuffix.size(), SourceSuffix.size(), SourceSuffix) == 0;
+    return dat::IsSourceName(path);
 }
 
 OpenedQuiz OpenQuiz(const std::string& path, HeldFiles& files)
@@ -88,7 +86,8 @@ OpenedQuiz OpenQuiz(const std::string& path, HeldFiles& files)
     OpenedQuiz opened;
     OpenResult result = files.Open(path);
     if (!result) {
-        opened.error = OpenErrorMessage(result.error, path);
+        opened.error = OpenErrorMessage(result.error, ShownPath(path),
+                                        IsSourcePath(path) ? FileRole::QuizSource : FileRole::QuestionFile);
         return opened;
     }
     opened.stamp = StampOf(path);
@@ -101,7 +100,7 @@ OpenedQuiz OpenQuiz(const std::string& path, HeldFiles& files)
 
 std::string SaveFailureMessage(const std::string& path, const ReplaceResult& result)
 {
-    const std::string target = Quoted(path);
+    const std::string target = QuotedPath(path);
     switch (result.failure) {
     case ReplaceFailure::Held:
         return target + "は、開いているソースと同じファイルです。ソースを上書きしないよう、別の名前で保存して下さい。";
@@ -139,8 +138,13 @@ WriteResult WriteSource(const std::string& path, const QuizTexts& texts, const H
     std::vector<std::vector<std::string>> rows;
     for (const QuizRow& row : texts)
         rows.emplace_back(row.begin(), row.end());
+    // A spreadsheet on Windows takes a ".csv" file for its code page unless
+    // a byte order mark says UTF-8.
+    const dat::SourceSeparator separator = dat::SeparatorOf(path);
+    const std::string bytes = (separator == dat::SourceSeparator::Comma ? std::string(Utf8Mark) : std::string()) +
+                              dat::WrittenSource(rows, separator);
     FileReplacer writer;
-    if (const ReplaceResult written = writer.Replace(path, dat::WrittenSource(rows), files); !written)
+    if (const ReplaceResult written = writer.Replace(path, bytes, files); !written)
         return {written, SaveFailureMessage(path, written), {}};
     return {{}, {}, StampOf(path)};
 }

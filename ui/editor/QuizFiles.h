@@ -5,6 +5,7 @@
 #include "InputFilesInterface.h"
 #include "QuestionTable.h"
 #include "QuizTexts.h"
+#include "SourceEncodings.h"
 
 #include <memory>
 #include <optional>
@@ -18,7 +19,8 @@ class HeldFiles;
 
 namespace ordavia::editor {
 
-// A path that names a quiz source (".txt") rather than a question file.
+// A path that names a quiz source (".txt", or ".csv" with commas) rather
+// than a question file.
 bool IsSourcePath(std::string_view path);
 
 struct OpenedQuiz {
@@ -34,6 +36,8 @@ struct OpenedQuiz {
     // The file as it was read, to tell later whether another program has
     // written it since.
     std::optional<FileStamp> stamp;
+    // The encoding a source was read in.
+    std::optional<dat::SourceEncoding> encoding;
 
     bool Opened() const { return error.empty(); }
 };
@@ -63,7 +67,8 @@ WriteResult SaveQuestionFile(const std::string& path, const QuestionTable& table
 
 // The quiz's cells as the author wrote them, errors and all, as a source
 // that opens again cell for cell (dat::WrittenSource), put in place by the
-// same writer. A quiz without errors makes, from it, the question file that
+// same writer: UTF-8, comma-separated with a byte order mark in a ".csv"
+// file, else tab-separated. A quiz without errors makes, from it, the question file that
 // SaveQuestionFile writes.
 WriteResult WriteSource(const std::string& path, const QuizTexts& texts, const HeldFiles& files);
 

@@ -133,7 +133,7 @@ QVariant QuizModel::headerData(int section, Qt::Orientation orientation, int rol
 
 Qt::ItemFlags QuizModel::flags(const QModelIndex& index) const
 {
-    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+    return readOnly_ ? QAbstractTableModel::flags(index) : QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
 }
 
 bool QuizModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -151,6 +151,9 @@ void QuizModel::Load(const QuizTexts& texts)
     checks_.CheckAll(texts_);
     for (int row = 0; row < QuestionRecords; ++row)
         for (int column = 0; column < QuestionTable::Columns; ++column)
+            checks_.SetPastedNote(row, column, {});
+    for (int row = 0; row < QuestionRecords; ++row)
+        for (int column = 0; column < QuestionTable::Columns; ++column)
             SetShown(row, column);
     endResetModel();
     emit QuizChanged(true);
@@ -158,10 +161,13 @@ void QuizModel::Load(const QuizTexts& texts)
 
 bool QuizModel::Change(std::vector<CellChange> changes, std::string_view step)
 {
+    if (readOnly_)
+        return false;
     std::vector<CellChange> real;
     for (CellChange& change : changes) {
         change.before = Text(change.row, change.column);
-        if (change.before != change.after)
+        change.noteBefore = checks_.PastedNote(change.row, change.column);
+        if (change.before != change.after || change.noteBefore != change.noteAfter)
             real.push_back(std::move(change));
     }
     if (real.empty())
@@ -185,7 +191,7 @@ bool QuizModel::LastQuestionEmpty() const
 void QuizModel::MoveRows(std::vector<CellChange>& changes, int from, int to) const
 {
     for (int column = 0; column < QuestionTable::Columns; ++column)
-        changes.push_back({to, column, {}, Text(from, column)});
+        changes.push_back({to, column, {}, Text(from, column), {}, checks_.PastedNote(from, column)});
 }
 
 bool QuizModel::InsertQuestion(int row)
@@ -229,8 +235,10 @@ bool QuizModel::SwapAnswers(int row, int answer, int other, std::string_view ste
         return false;
     std::vector<CellChange> changes;
     for (const int first : {FirstAnswerColumn, FirstPointsColumn}) {
-        changes.push_back({row, first + answer, {}, Text(row, first + other)});
-        changes.push_back({row, first + other, {}, Text(row, first + answer)});
+        changes.push_back(
+            {row, first + answer, {}, Text(row, first + other), {}, checks_.PastedNote(row, first + other)});
+        changes.push_back(
+            {row, first + other, {}, Text(row, first + answer), {}, checks_.PastedNote(row, first + answer)});
     }
     return Change(std::move(changes), step);
 }
@@ -256,6 +264,7 @@ void QuizModel::Apply(const std::vector<CellChange>& changes, bool forward)
         texts_.at(static_cast<std::size_t>(change.row)).at(static_cast<std::size_t>(change.column)) = text;
         SetShown(change.row, change.column);
         checks_.Check(change.row, change.column, text);
+        checks_.SetPastedNote(change.row, change.column, forward ? change.noteAfter : change.noteBefore);
         include(change.row);
         points = points || change.column >= FirstPointsColumn;
     }

@@ -36,6 +36,9 @@ inline constexpr std::string_view MoveUpStep = "問題を上へ移動";
 inline constexpr std::string_view MoveDownStep = "問題を下へ移動";
 inline constexpr std::string_view SwapLeftStep = "答えを左と入れ替え";
 inline constexpr std::string_view SwapRightStep = "答えを右と入れ替え";
+// %1 the field: a point pasted as the spreadsheet showed it.
+inline constexpr std::string_view ShownValueNote =
+    "%1は、表計算ソフトが表示していたままの値で、丸められているかもしれません。元の表の値を確かめて下さい。";
 } // namespace QuizModelTexts
 
 // "問題", "答え1" ... "点数3".
@@ -43,12 +46,15 @@ QString ColumnName(int column);
 // "問3".
 QString RowName(int row);
 
-// One cell's text before and after a change.
+// One cell's text before and after a change, and the note it was pasted
+// with (QuizChecks::SetPastedNote) before and after.
 struct CellChange {
     int row = 0;
     int column = 0;
     std::string before;
     std::string after;
+    std::string noteBefore{};
+    std::string noteAfter{};
 };
 
 // The twenty questions of seven cells as the author types them, each
@@ -67,8 +73,11 @@ public:
 
     // A quiz anew, as opened: not a step that can be undone.
     void Load(const QuizTexts& texts);
+    // Read-only, no cell can be edited, nor changed by any step.
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool ReadOnly() const { return readOnly_; }
     // New texts for some cells, as one step of the undo stack; cells whose
-    // text stays are left out. False when nothing changes.
+    // text and note stay are left out. False when nothing changes.
     bool Change(std::vector<CellChange> changes, std::string_view step);
 
     // The quiz keeps twenty questions. A new empty question at `row`, the
@@ -112,6 +121,7 @@ private:
     QuizChecks checks_;
     QIcon problemMark_;
     QIcon warningMark_;
+    bool readOnly_ = false;
 };
 
 } // namespace ordavia::editor

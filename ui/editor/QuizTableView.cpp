@@ -3,6 +3,7 @@
 #include "CellChecks.h"
 #include "ClipboardCells.h"
 #include "FieldReader.h"
+#include "Filled.h"
 #include "QtText.h"
 #include "QuizModel.h"
 
@@ -263,7 +264,12 @@ void QuizTableView::Copy() const
         for (int column = block.left(); column <= block.right(); ++column)
             line.append(ui::FromUtf8(model_.Text(row, column)));
     }
-    QGuiApplication::clipboard()->setText(WriteTabSeparated(cells));
+    auto* data = new QMimeData;
+    data->setText(WriteTabSeparated(cells));
+    // For a spreadsheet to read; the editor shows no markup.
+    data->setData(QStringLiteral("text/html"), WriteHtmlTable(cells).toUtf8());
+    data->setData(QLatin1String(GnumericCellsFormat), WriteGnumericCells(cells));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void QuizTableView::Cut()
@@ -272,36 +278,40 @@ void QuizTableView::Cut()
     Clear(QuizModelTexts::CutStep);
 }
 
-int QuizTableView::Paste()
+QuizTableView::Pasted QuizTableView::Paste()
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const CellBlock block = data != nullptr ? ClipboardBlock(*data) : CellBlock();
     const QModelIndex current = currentIndex();
     const int top = current.isValid() ? current.row() : 0;
     const int left = current.isValid() ? current.column() : 0;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr)
+        return {};
+    const PastedBlock block = ReadClipboard(*data, {model_.rowCount() - top, model_.columnCount() - left});
+    if (block.tooLarge)
+        return {0, true};
     std::vector<CellChange> changes;
-    int outside = 0;
     int bottom = top;
     int right = left;
-    for (std::size_t r = 0; r < block.size(); ++r) {
-        for (qsizetype c = 0; c < block[r].size(); ++c) {
+    for (std::size_t r = 0; r < block.cells.size(); ++r) {
+        for (std::size_t c = 0; c < block.cells[r].size(); ++c) {
             const int row = top + static_cast<int>(r);
             const int column = left + static_cast<int>(c);
-            if (row >= model_.rowCount() || column >= model_.columnCount()) {
-                ++outside;
-                continue;
-            }
-            changes.push_back({row, column, {}, block[r][c].toStdString()});
+            const PastedCell& cell = block.cells[r][c];
+            const std::string text = cell.text.toStdString();
+            std::string note;
+            if (cell.shownOnly && column >= FirstPointsColumn && ParseNumber(text))
+                note = Filled(QuizModelTexts::ShownValueNote, {dat::FieldName(RecordOf(row), column)});
+            changes.push_back({row, column, {}, text, {}, note});
             bottom = std::max(bottom, row);
             right = std::max(right, column);
         }
     }
     model_.Change(std::move(changes), QuizModelTexts::PasteStep);
-    if (!block.empty()) {
+    if (!block.cells.empty()) {
         const QItemSelection pasted(model_.index(top, left), model_.index(bottom, right));
         selectionModel()->select(pasted, QItemSelectionModel::ClearAndSelect);
     }
-    return outside;
+    return {block.outside, false};
 }
 
 void QuizTableView::MakePointsHalfWidth()

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,11 +21,18 @@ class QuizTableView : public QTableView {
 public:
     QuizTableView(QuizModel& model, QWidget* parent = nullptr);
 
+    // The chosen cells as tab-separated text and as an HTML table whose
+    // cells a spreadsheet takes as text.
     void Copy() const;
     void Cut();
-    // The clipboard's block from the current cell rightwards and down; what
-    // lies beyond the table is left out. The number of cells left out.
-    int Paste();
+    // The clipboard's block from the current cell rightwards and down, as
+    // ReadClipboard reads it; what lies beyond the table is left out. A
+    // point the clipboard gave only as shown is pasted with a warning.
+    struct Pasted {
+        std::int64_t leftOut = 0; // cells beyond the table
+        bool tooLarge = false;    // nothing pasted
+    };
+    Pasted Paste();
     void ClearChosen();
     // The chosen points written in full-width forms or with blanks, in the
     // half-width form the game reads (dat::HalfWidthPoint); one step.

@@ -1,7 +1,7 @@
 #include "TrialPanel.h"
 
 #include "Cell.h"
-#include "Printable.h"
+#include "DatCommands.h"
 #include "QtText.h"
 #include "QuizModel.h"
 #include "QuizTexts.h"
@@ -178,7 +178,7 @@ void TrialPanel::Replay()
     level_->setText(FromUtf8(result.level));
     comment_->setText(FromUtf8(result.comment));
     if (result.code)
-        code_->setText(FromUtf8(dat::Printable(*result.code)));
+        code_->setText(FromUtf8(dat::EscapedCode(*result.code)));
     else
         code_->setText(FromUtf8(name.empty() ? TrialPanelTexts::NoHandleName : TrialPanelTexts::UnusableHandleName));
 }

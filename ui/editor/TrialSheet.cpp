@@ -34,6 +34,7 @@ public:
     void ShowSave() override { fileName.clear(); }
     OpenResult Open(const std::string&) override { return {nullptr, {OpenFailure::NotFound, {}}}; }
     std::string BareName(const std::string& path) const override { return path; }
+    std::string ShownPath(const std::string& path) const override { return path; }
     MessageAnswer MsgBox(std::string_view, MessageButtons, MessageIcon, std::string_view) override
     {
         return MessageAnswer::OK;

@@ -4,6 +4,7 @@
 #include "ConsoleProgram.h"
 #include "DialogProvider.h"
 #include "EditorProgram.h"
+#include "EndingSignals.h"
 #include "ProgramCommandLine.h"
 #include "ProgramLook.h"
 #include "QtText.h"
@@ -35,9 +36,17 @@ int main(int argc, char** argv)
         ui::WarnOfMissingTranslations("ordavia-editor");
 
     ui::ModalDialogProvider provider;
-    editor::EditorProgram editor({provider, ui::SampleFolder()});
+    editor::EditorProgram editor({provider, ui::SampleFolder(), editor::UserRecoveryFolder()});
+    // A logout, a shutdown, a closed terminal or Ctrl+C: the recovery copy
+    // first, then the end the signal asked for.
+    const ui::EndingSignals endings;
+    QObject::connect(&endings, &ui::EndingSignals::Ending, [&editor](int signal) {
+        editor.KeepUnsavedChanges();
+        ui::EndingSignals::EndAsSignalled(signal);
+    });
     editor.Start();
     if (line.file)
         editor.window.Open(*line.file);
+    editor.OfferRecovery();
     return application.exec();
 }

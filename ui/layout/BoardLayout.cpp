@@ -77,25 +77,27 @@ QFont FontOf(BoardElement element)
 
 QRect ButtonFocusFrame(QSize size)
 {
-    // Inside the button's two-pixel bevel, a pixel and more clear of it.
-    constexpr int Inset = 4;
+    // Where the focused button's bevel has its inner strip, inside the black
+    // outline and the bevel's outer strip: two lines of the button's font
+    // fill the face's height inside it, so that any nearer the caption it
+    // would cross their glyphs at some pixel density.
+    constexpr int Inset = 2;
     return QRect(Inset, Inset, size.width() - 2 * Inset - 1, size.height() - 2 * Inset - 1);
 }
 
 TextBox ButtonCaptionBox(QSize size)
 {
-    // The outline covers the frame rectangle's edges; at the sides the
-    // caption stays a pixel inside it, where a glyph reaches the edge of its
-    // advance. Above and below, a line holds room over and under its glyphs,
-    // so the lines may reach into the frame by that much: two lines of the
-    // button's font then fit without being made smaller.
+    // All of the face inside the frame's outline (which covers the frame
+    // rectangle's edges, the right and bottom ones at left + width and top
+    // + height) above and below, where two lines of the button's font fit
+    // without being made smaller; at the sides three pixels more, where a
+    // glyph reaches the edge of its advance.
     const QRect frame = ButtonFocusFrame(size);
-    constexpr int Clear = 1;
-    constexpr int LineRoom = 2;
-    const int left = frame.left() + 1 + Clear;
-    const int right = frame.left() + frame.width() - Clear; // the outline's right edge is at left + width
-    const int top = frame.top() + 1 - LineRoom;
-    const int bottom = frame.top() + frame.height() + LineRoom; // likewise
+    constexpr int Aside = 3;
+    const int left = frame.left() + 1 + Aside;
+    const int right = frame.left() + frame.width() - Aside;
+    const int top = frame.top() + 1;
+    const int bottom = frame.top() + frame.height();
     return {QRectF(left, top, right - left, bottom - top), Qt::AlignCenter, true};
 }
 

@@ -44,8 +44,8 @@ QFont FontOf(BoardElement element);
 QRect ButtonFocusFrame(QSize size);
 
 // Where a painted button of this size lays out its caption: centred, on as
-// many lines as it needs, inside its focus frame, a pixel clear of it on
-// either side, so that the frame never crosses a glyph.
+// many lines as it needs, inside its focus frame, so that the frame never
+// crosses a glyph.
 TextBox ButtonCaptionBox(QSize size);
 
 // An element with a text on a screen of the given logical DPI: where its

@@ -73,11 +73,12 @@ void PaintedButton::paintEvent(QPaintEvent*)
     painter.setPen(Qt::black);
     DrawFitted(painter, fit_.Get(), font(), box);
 
+    // Pressed, the frame moves with the caption, and stays clear of it.
     if (focused) {
         QPen dotted(Qt::black, 1, Qt::DotLine);
         painter.setPen(dotted);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(ButtonFocusFrame(size()));
+        painter.drawRect(ButtonFocusFrame(size()).translated(down ? QPoint(1, 1) : QPoint()));
     }
 }
 

@@ -11,6 +11,8 @@
 #include "Printers.h"
 #include "QtText.h"
 #include "ResultSheet.h"
+#include "ShownPath.h"
+#include "SpoolerReport.h"
 #include "SystemErrors.h"
 
 #include <QFontMetricsF>
@@ -37,7 +39,7 @@ constexpr double PrintPointSize = 12;
 
 std::string SaveFailed(const std::string& path, const std::string& cause)
 {
-    return "結果を保存できませんでした。\nファイル：" + path + "\n原因：" + cause;
+    return "結果を保存できませんでした。\nファイル：" + ShownPath(path) + "\n原因：" + cause;
 }
 
 std::string CauseOf(const ReplaceResult& result)
@@ -99,7 +101,7 @@ bool MayReplace(const std::string& path, DialogsInterface& dialogs)
                 return true;
         }
     } // let go of before the save writes it
-    return dialogs.MsgBox("「" + path +
+    return dialogs.MsgBox("「" + ShownPath(path) +
                               "」は、結果を保存したファイルではありません。\n上書きすると、今の中身は失われます。" +
                               "上書きしますか？",
                           MessageButtons::YesNoDefaultNo, MessageIcon::Warning) == MessageAnswer::Yes;
@@ -147,6 +149,8 @@ std::string PrintSheet(QPrinter& printer, const SheetLines& lines)
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         return std::string(NotSentCause);
+    if (std::optional<std::string> refused = SpoolerRefusedCause(printer))
+        return std::move(*refused);
     return {};
 }
 

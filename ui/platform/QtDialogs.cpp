@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
 #include <QString>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -90,6 +92,40 @@ void EvenMargins(QMessageBox& box, const QLabel& label)
     grid->invalidate();
 }
 
+// A text taller than the screen can show scrolls in its place, so that the
+// box and its buttons stay on the screen; keys scroll it once it has the
+// focus.
+void ScrollWhenTall(QMessageBox& box, QLabel& label)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const int index = grid != nullptr ? grid->indexOf(&label) : -1;
+    if (index < 0)
+        return;
+    // What a window frame and a panel or two may take beside the box.
+    constexpr int Allowance = 64;
+    const int room = box.screen()->availableGeometry().height() - Allowance;
+    const int beside = box.sizeHint().height() - label.sizeHint().height();
+    if (box.sizeHint().height() <= room)
+        return;
+    int row = 0;
+    int column = 0;
+    int rows = 0;
+    int columns = 0;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    grid->removeWidget(&label);
+    auto* area = new QScrollArea(&box);
+    area->setObjectName(QStringLiteral("messageScroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setFocusPolicy(Qt::StrongFocus);
+    area->setWidgetResizable(true);
+    const int width = label.sizeHint().width() + box.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    area->setWidget(&label);
+    area->setMinimumWidth(width);
+    area->setMaximumHeight(std::max(room - beside, label.fontMetrics().lineSpacing() * 4));
+    grid->addWidget(area, row, column, rows, columns);
+}
+
 } // namespace
 
 void SetUpMessageBox(QMessageBox& box, const QString& title, const QString& text, QMessageBox::Icon icon)
@@ -99,7 +135,7 @@ void SetUpMessageBox(QMessageBox& box, const QString& title, const QString& text
     box.setTextFormat(Qt::PlainText); // file paths may hold "<"
     box.setAccessibleName(title);
     box.setAccessibleDescription(text);
-    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (label == nullptr) {
         box.setText(text);
         return;
@@ -108,6 +144,7 @@ void SetUpMessageBox(QMessageBox& box, const QString& title, const QString& text
         EvenMargins(box, *label);
     const QFontMetricsF metrics(label->font());
     box.setText(BreakLines(text, metrics, LineWidth(box, *label, metrics)));
+    ScrollWhenTall(box, *label);
 }
 
 QtDialogs::QtDialogs(DialogProvider& provider, QWidget* owner) : provider_(provider), owner_(owner) {}

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
@@ -197,6 +198,15 @@ class DialogSettings {};
 
 } // namespace
 
+bool SystemFileDialog()
+{
+#ifdef _WIN32
+    return QGuiApplication::platformName() == QLatin1String("windows");
+#else
+    return false;
+#endif
+}
+
 QStringList NameFilters(std::string_view filter)
 {
     const QStringList parts = FromUtf8(filter).split(QLatin1Char('|'));
@@ -246,9 +256,11 @@ void QtFileDialog::Show(bool save)
     // The dialog keeps settings of its own, for as long as it lives.
     [[maybe_unused]] const DialogSettings settings{};
     QFileDialog dialog(owner_);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // First: it gives the view a new model and header.
-    dialog.setProxyModel(new FileColumns(&dialog));
+    if (!SystemFileDialog()) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        // First: it gives the view a new model and header.
+        dialog.setProxyModel(new FileColumns(&dialog));
+    }
     // Left empty, the toolkit's own title ("開く" or its save title) shows.
     if (!title.empty())
         dialog.setWindowTitle(FromUtf8(title));
@@ -277,7 +289,8 @@ void QtFileDialog::Show(bool save)
         dialog.setDirectory(OpenFolder());
     }
 
-    MakeColumnsRoomy(dialog);
+    if (!SystemFileDialog())
+        MakeColumnsRoomy(dialog);
     fileName.clear();
     const bool accepted = provider_.Run(dialog) == QDialog::Accepted;
     const QStringList chosen = accepted ? dialog.selectedFiles() : QStringList();

@@ -17,8 +17,14 @@ namespace ordavia::ui {
 // patterns is kept as it is.
 QStringList NameFilters(std::string_view filter);
 
-// The open and save dialog over the toolkit's own widget dialog, which looks
-// and behaves the same on every desktop.
+// Whether the dialog is the system's own: on Windows' own windows, the
+// system's common file dialog, with its places, its look and its keys.
+// Elsewhere (Linux, and Qt's offscreen platform on Windows) it is the
+// toolkit's widget dialog, which looks and behaves the same on every
+// desktop.
+bool SystemFileDialog();
+
+// The open and save dialog, set up alike whichever dialog shows.
 class QtFileDialog : public FileDialogInterface {
 public:
     // sampleFolder: where the open dialog starts until a quiz has been chosen.

@@ -139,6 +139,32 @@ void SettingsStore::KeepNoToolkitSettingsWithoutHome()
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
+std::map<std::string, std::string> SettingsStore::LoadSettings(std::string_view application, std::string_view section)
+{
+    std::map<std::string, std::string> values;
+    const std::optional<QString> file = FileName(application);
+    if (!file)
+        return values;
+    const SettingsBytes current = ReadSettingsFile(*file);
+    QTemporaryDir work;
+    if (!current.problem.empty() || current.bytes.empty() || !work.isValid())
+        return values;
+    // Read from a copy of the bytes read, as they are written.
+    const QString copy = work.filePath(QStringLiteral("settings.conf"));
+    {
+        QFile out(copy);
+        if (!out.open(QIODevice::WriteOnly) ||
+            out.write(current.bytes.data(), static_cast<qint64>(current.bytes.size())) !=
+                static_cast<qint64>(current.bytes.size()))
+            return values;
+    }
+    QSettings store(copy, QSettings::IniFormat);
+    store.beginGroup(FromUtf8(section));
+    for (const QString& key : store.childKeys())
+        values[key.toStdString()] = store.value(key).toString().toStdString();
+    return values;
+}
+
 std::string SettingsStore::SaveSettings(std::string_view application, std::string_view section,
                                         const std::vector<Setting>& settings)
 {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ public:
     // file, in the player's words.
     std::string SaveSettings(std::string_view application, std::string_view section,
                              const std::vector<Setting>& settings);
+
+    // The values of a section as stored, by key; none where nothing can be
+    // read (no settings yet, no home folder, a file the store leaves alone).
+    std::map<std::string, std::string> LoadSettings(std::string_view application, std::string_view section);
 
     // Where the application's settings are kept: the file, or on Windows
     // the registry key (as reg.exe names it; QSettings takes either). No

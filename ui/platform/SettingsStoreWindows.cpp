@@ -39,6 +39,16 @@ std::optional<QString> SettingsStore::FileName(std::string_view application)
 
 void SettingsStore::KeepNoToolkitSettingsWithoutHome() {}
 
+std::map<std::string, std::string> SettingsStore::LoadSettings(std::string_view application, std::string_view section)
+{
+    std::map<std::string, std::string> values;
+    QSettings store(*FileName(application), QSettings::NativeFormat);
+    store.beginGroup(FromUtf8(section));
+    for (const QString& key : store.childKeys())
+        values[key.toStdString()] = store.value(key).toString().toStdString();
+    return values;
+}
+
 std::string SettingsStore::SaveSettings(std::string_view application, std::string_view section,
                                         const std::vector<Setting>& settings)
 {

@@ -5,6 +5,7 @@
 
 #include "BoardFonts.h"
 #include "EditorProgram.h"
+#include "FindReplace.h"
 #include "Photographs.h"
 #include "ProgramLook.h"
 #include "QuizFiles.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -92,6 +94,31 @@ int main(int argc, char** argv)
     window.findChild<QDockWidget*>(QStringLiteral("outcomeDock"))->raise();
     photographer.next = QStringLiteral("editor-guide");
     window.findChild<QAction*>(QStringLiteral("guideAction"))->trigger();
+
+    // Find and replace, beside the window.
+    window.Finder().Open(true);
+    window.Finder().FindField()->setText(QStringLiteral("公平"));
+    ok = Save(window.Finder(), QStringLiteral("editor-find")) && ok;
+    window.Finder().hide();
+    // A second editor on the same file is told at once.
+    {
+        editor::EditorProgram second({photographer, SampleFolder()});
+        photographer.next = QStringLiteral("editor-open-elsewhere");
+        second.window.Open(quiz);
+    }
+    // What an editor that ended without saving left is offered back.
+    {
+        QTemporaryDir state;
+        const std::string recovery = state.filePath(QStringLiteral("recovery")).toStdString();
+        {
+            editor::EditorProgram ended({photographer, SampleFolder(), recovery});
+            ended.window.Model().Change({{0, 0, {}, "保存する前の問題"}}, editor::QuizModelTexts::EditStep);
+            ended.KeepUnsavedChanges();
+        }
+        editor::EditorProgram next({photographer, SampleFolder(), recovery});
+        photographer.next = QStringLiteral("editor-recovery");
+        next.OfferRecovery();
+    }
 
     window.Model().Change(Mistakes(), editor::QuizModelTexts::PasteStep);
     window.Table().GoTo(4, 0);

@@ -118,11 +118,14 @@ TEST(FileReplacerWindows, RefusesAReadOnlyFile)
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"quiz.dat"});
 }
 
-// Names of the device namespace lead to no file, wherever they stand: never
-// opened, never written.
-TEST(FileReplacerWindows, RefusesTheNamesOfDevices)
+// Names of the device namespace lead to no file, wherever they stand, and a
+// name with a colon past the drive's to a stream of a file (NTFS writes an
+// alternate data stream there, which nobody sees): never opened, never
+// written.
+TEST(FileReplacerWindows, RefusesTheNamesOfDevicesAndStreams)
 {
     const testing::TempFolder folder;
+    const std::string quiz = folder.Write("quiz.dat", Old);
     const struct {
         std::string path;
         FileKind kind;
@@ -131,6 +134,9 @@ TEST(FileReplacerWindows, RefusesTheNamesOfDevices)
         {folder / "COM1", FileKind::Device},
         {folder / "con", FileKind::Device},
         {"\\\\.\\pipe\\ordavia-test-none", FileKind::NamedPipe},
+        {quiz + ":stream", FileKind::DataStream},
+        {quiz + "::$DATA", FileKind::DataStream},
+        {folder / "new.dat:stream", FileKind::DataStream},
     };
     HeldFiles none;
     FileReplacer writer;
@@ -140,8 +146,10 @@ TEST(FileReplacerWindows, RefusesTheNamesOfDevices)
         EXPECT_EQ(checked.failure, ReplaceFailure::NotRegularFile);
         EXPECT_EQ(checked.fileKind, c.kind);
         EXPECT_EQ(writer.Replace(c.path, Bytes, none).failure, ReplaceFailure::NotRegularFile);
+        EXPECT_EQ(FileKindAt(c.path), c.kind);
     }
-    EXPECT_TRUE(folder.Names().empty());
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"quiz.dat"});
+    EXPECT_EQ(ReadAll(quiz), Old);
 }
 
 // Between the check and the write the folder is held: it can be neither

@@ -3,14 +3,20 @@
 // pastes like a spreadsheet, and shows what a quiz does to its players.
 
 #include "ActiveWindow.h"
+#include "EditorRig.h"
+#include "PdfPrinters.h"
+#include "SystemDialogs.h"
 #include "UiTestSupport.h"
 
 #include "BoardLayout.h"
 #include "BoardPreview.h"
 #include "BoardView.h"
 #include "ClipboardCells.h"
+#include "DatCommands.h"
 #include "EditorProgram.h"
 #include "EditorWindow.h"
+#include "Filled.h"
+#include "FindReplace.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
 #include "Printable.h"
@@ -21,9 +27,11 @@
 #include "QuizBytes.h"
 #include "QuizFiles.h"
 #include "QuizModel.h"
+#include "QuizPrint.h"
 #include "QuizSource.h"
 #include "QuizTableView.h"
 #include "Rating.h"
+#include "RecentFiles.h"
 #include "ResultSheet.h"
 #include "SecondGame.h"
 #include "SheetCounter.h"
@@ -31,15 +39,20 @@
 #include "TrialPanel.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -60,94 +73,15 @@ using namespace ordavia::uitest;
 
 namespace {
 
-const QString SamplePath = QStringLiteral(ORDAVIA_DATA_DIR "/公平な判断.dat");
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-std::string Path(const QString& path)
-{
-    return path.toStdString();
-}
-
-// The sample quiz, copied into `folder` so that a save may replace it.
-QString CopyOfSample(const QTemporaryDir& folder, const QString& name = QStringLiteral("quiz.dat"))
-{
-    const QString copy = folder.filePath(name);
-    WriteBytes(copy, ReadBytes(SamplePath));
-    return copy;
-}
-
-// The editor as its program makes it, with boxes and file dialogs answered
-// in place.
-struct Rig {
-    ScriptedProvider provider;
-    editor::EditorProgram program{{provider, QString()}};
-    editor::EditorWindow& window = program.window;
-
-    editor::QuizModel& model() { return window.Model(); }
-    QString Text(int row, int column) { return model().data(model().index(row, column), Qt::DisplayRole).toString(); }
-    void Set(int row, int column, const QString& text)
-    {
-        model().setData(model().index(row, column), text, Qt::EditRole);
-    }
-    // Waits for the chart's count of the quiz as it stands.
-    bool Counted()
-    {
-        return QTest::qWaitFor([this] { return !window.Counter().Counting(); }, 10000);
-    }
-    QStringList Messages() const
-    {
-        QStringList texts;
-        for (const ShownDialog& shown : provider.shown)
-            if (shown.kind == QLatin1String("message"))
-                texts.append(shown.text);
-        return texts;
-    }
-};
-
-// Presses the button of a message box that reads `text`.
-ScriptedProvider::Answer PressButton(QString text)
-{
-    return [text](QDialog& dialog) {
-        auto& box = static_cast<QMessageBox&>(dialog);
-        for (QAbstractButton* button : box.buttons())
-            if (button->text() == text)
-                button->click();
-        return box.result();
-    };
-}
-
-// The cells of a quiz, row by row, as the model holds them.
-QList<QStringList> Cells(editor::QuizModel& model)
-{
-    QList<QStringList> cells;
-    for (int row = 0; row < 20; ++row) {
-        QStringList& line = cells.emplace_back();
-        for (int column = 0; column < 7; ++column)
-            line.append(ui::FromUtf8(model.Text(row, column)));
-    }
-    return cells;
-}
-
 // Brings the editor to where a text shows, in a folder of the row's own,
 // and reads the text there.
 using Reading = std::function<QString(Rig&, const QTemporaryDir&)>;
 
-// A text with the row's folder in place of the folder itself.
+// A text with the row's folder in place of the folder itself, as the
+// system writes it (with backslashes on Windows).
 QString WithoutFolder(QString text, const QTemporaryDir& folder)
 {
-    return text.replace(folder.path(), QStringLiteral("<folder>"));
+    return text.replace(QDir::toNativeSeparators(folder.path()), QStringLiteral("<folder>"));
 }
 
 QString AccessibleName(QObject* object)
@@ -170,6 +104,7 @@ private slots:
     void everyTextAsThePlayerReadsIt();
 
     void savesAnOpenedQuizUnchanged();
+    void systemDialogsOpenSaveAndExport();
     void typedTextsUndoAndRedo();
     void keysMoveLikeASpreadsheet_data();
     void keysMoveLikeASpreadsheet();
@@ -191,6 +126,7 @@ private slots:
     void clipboardReadsAsSpreadsheetsWriteIt_data();
     void clipboardReadsAsSpreadsheetsWriteIt();
     void pasteTakesTheFormThatKeepsTheCells();
+    void pasteWarnsOfPointsOnlyShownAndRefusesAHugeClipboard();
     void goesToTheNextAndPreviousError_data();
     void goesToTheNextAndPreviousError();
     void keepsAQuizWithErrorsAsASourceCellForCell();
@@ -198,9 +134,13 @@ private slots:
     void asksBeforeSavingOverAFileChangedElsewhere();
     void insertsDeletesAndMovesQuestionsAndSwapsAnswers();
     void makesFullWidthPointsHalfWidth();
+    void findsAndReplacesInQuestionsAndAnswers();
+    void keepsTheLastTenFilesOpenedOrSaved();
+    void printsTheQuizWithItsChartAndPreviewsIt();
     void triesASheetAsTheGamePlaysIt();
     void countsAwayFromTheWindowAndDropsAStaleCount();
     void opensWithinTheScreen();
+    void everyBoxFitsTheScreen();
     void showsCutAndGarbledCellsWhole();
     void saveDialogsSuggestTheQuizsOwnName();
 };
@@ -212,7 +152,7 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     const auto row = [](const char* where, const char16_t* text, Reading reading) {
         QTest::newRow(where) << QString::fromUtf16(text) << std::move(reading);
     };
-    const auto sample = [](Rig& rig) { QVERIFY(rig.window.Open(Path(SamplePath))); };
+    const auto sample = [](Rig& rig) { QVERIFY(rig.window.Open(Path(SamplePath()))); };
     const auto menu = [](const char* name) {
         return [name](Rig& rig, const QTemporaryDir&) {
             if (auto* entry = rig.window.findChild<QMenu*>(QLatin1String(name)))
@@ -292,9 +232,12 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     row("menu ファイル", u"ファイル(&F)", menu("fileMenu"));
     row("entry new", u"新規作成(&N)", menu("newAction"));
     row("entry open", u"開く(&O)...", menu("openAction"));
+    row("menu recent files", u"最近使ったファイル(&R)", menu("recentMenu"));
     row("entry save", u"上書き保存(&S)", menu("saveAction"));
     row("entry save as", u"名前を付けて保存(&A)...", menu("saveAsAction"));
     row("entry export", u"ソースを書き出す(&E)...", menu("exportAction"));
+    row("entry print", u"印刷(&P)", menu("printAction"));
+    row("entry print preview", u"印刷プレビュー(&V)...", menu("printPreviewAction"));
     row("entry quit", u"終了(&X)", menu("quitAction"));
     row("menu 編集", u"編集(&E)", menu("editMenu"));
     row("entry undo", u"元に戻す(&U)", menu("undoAction"));
@@ -303,6 +246,10 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     row("entry copy", u"コピー(&C)", menu("copyAction"));
     row("entry paste", u"貼り付け(&P)", menu("pasteAction"));
     row("entry clear", u"削除(&D)", menu("clearAction"));
+    row("entry find", u"検索(&F)...", menu("findAction"));
+    row("entry replace", u"置換(&E)...", menu("replaceAction"));
+    row("entry find next", u"次を検索(&G)", menu("findNextAction"));
+    row("entry find previous", u"前を検索(&V)", menu("findPreviousAction"));
     row("entry half-width points", u"点数を半角にする(&H)", menu("halfWidthAction"));
     row("entry next problem", u"次の誤りへ(&N)", menu("nextProblemAction"));
     row("entry previous problem", u"前の誤りへ(&B)", menu("previousProblemAction"));
@@ -495,7 +442,7 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     const auto changed = [](Rig& rig, const QTemporaryDir& folder) {
         const QString path = CopyOfSample(folder);
         QVERIFY(rig.window.Open(Path(path)));
-        WriteBytes(path, ReadBytes(SamplePath) + "\r\n");
+        WriteBytes(path, ReadBytes(SamplePath()) + "\r\n");
         rig.provider.answers.push_back(Press(QMessageBox::Cancel));
         rig.window.Save();
     };
@@ -540,7 +487,7 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     row("about", u"オルダヴィア 問題エディタについて", help("aboutAction"));
     const auto tampered = [](Rig& rig, const QTemporaryDir& folder) {
         const QString path = folder.filePath(QStringLiteral("改造.dat"));
-        WriteBytes(path, ReadBytes(SamplePath) + "\r\n");
+        WriteBytes(path, ReadBytes(SamplePath()) + "\r\n");
         rig.provider.answers.push_back(Press(QMessageBox::Ok));
         rig.window.Open(Path(path));
     };
@@ -582,7 +529,7 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
         }));
     row("exported", u"「<folder>/quiz.txt」にソースを書き出しました。",
         status([](Rig& rig, const QTemporaryDir& folder) {
-            QVERIFY(rig.window.Open(Path(SamplePath)));
+            QVERIFY(rig.window.Open(Path(SamplePath())));
             rig.provider.answers.push_back(Choose(folder.filePath(QStringLiteral("quiz.txt"))));
             rig.window.findChild<QAction*>(QStringLiteral("exportAction"))->trigger();
         }));
@@ -596,7 +543,7 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
     // The file dialogs.
     const auto dialog = [](const char* action, QString ShownDialog::*part, bool filters) {
         return [action, part, filters](Rig& rig, const QTemporaryDir&) {
-            if (!rig.window.Open(Path(SamplePath)))
+            if (!rig.window.Open(Path(SamplePath())))
                 return QStringLiteral("(the sample did not open)");
             auto seen = std::make_shared<FileDialogView>();
             rig.provider.answers.push_back([seen](QDialog& shown) {
@@ -610,12 +557,58 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
             return rig.provider.shown.empty() ? QString() : rig.provider.shown.back().*part;
         };
     };
-    row("open dialog's filters", u"問題ファイルとソース (*.dat *.txt);問題ファイル (*.dat);ソース (*.txt)",
+    row("open dialog's filters",
+        u"問題ファイルとソース (*.dat *.txt *.csv);問題ファイル (*.dat);ソース（テキスト、CSV） (*.txt *.csv)",
         dialog("openAction", nullptr, true));
     row("save as dialog", u"名前を付けて保存", dialog("saveAsAction", &ShownDialog::title, false));
     row("save as dialog's filter", u"問題ファイル (*.dat)", dialog("saveAsAction", nullptr, true));
     row("export dialog", u"ソースを書き出す", dialog("exportAction", &ShownDialog::title, false));
-    row("export dialog's filter", u"ソース（UTF-8のテキスト） (*.txt)", dialog("exportAction", nullptr, true));
+    row("export dialog's filter", u"ソース（UTF-8のテキスト、CSV） (*.txt *.csv)",
+        dialog("exportAction", nullptr, true));
+
+    // Find and replace.
+    const auto finder = [](bool replace, std::function<QString(editor::FindReplaceDialog&)> read) {
+        return [replace, read = std::move(read)](Rig& rig, const QTemporaryDir&) {
+            rig.window.Finder().Open(replace);
+            return read(rig.window.Finder());
+        };
+    };
+    const auto finderPart = [&finder](const char* name) {
+        return finder(true, [name](editor::FindReplaceDialog& dialog) {
+            QWidget* part = dialog.findChild<QWidget*>(QLatin1String(name));
+            if (auto* button = qobject_cast<QAbstractButton*>(part))
+                return button->text();
+            auto* label = qobject_cast<QLabel*>(part);
+            return label != nullptr ? label->text() : QString();
+        });
+    };
+    const auto labelOf = [&finder](bool replace) {
+        return finder(true, [replace](editor::FindReplaceDialog& dialog) {
+            const QWidget* field = replace ? dialog.ReplaceField() : dialog.FindField();
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->buddy() == field)
+                    return label->text();
+            return QString();
+        });
+    };
+    row("find dialog", u"検索", finder(false, [](editor::FindReplaceDialog& dialog) { return dialog.windowTitle(); }));
+    row("replace dialog", u"置換",
+        finder(true, [](editor::FindReplaceDialog& dialog) { return dialog.windowTitle(); }));
+    row("find's field", u"検索する文字列(&S)：", labelOf(false));
+    row("replace's field", u"置換後の文字列(&W)：", labelOf(true));
+    row("find's case", u"大文字と小文字を区別する(&C)", finderPart("matchCase"));
+    row("find next button", u"次を検索(&N)", finderPart("findNextButton"));
+    row("find previous button", u"前を検索(&P)", finderPart("findPreviousButton"));
+    row("replace button", u"置換(&R)", finderPart("replaceButton"));
+    row("replace all button", u"すべて置換(&A)", finderPart("replaceAllButton"));
+    row("find's close button", u"閉じる", finderPart("closeFindButton"));
+    row("find's scope", u"問題と答えの中を探します（点数は探しません）。",
+        finder(true, [](editor::FindReplaceDialog& dialog) {
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->buddy() == nullptr)
+                    return label->text();
+            return QString();
+        }));
 }
 
 void EditorTest::everyTextAsThePlayerReadsIt()
@@ -625,14 +618,17 @@ void EditorTest::everyTextAsThePlayerReadsIt()
     QTemporaryDir folder;
     Rig rig;
     const QString shown = reading(rig, folder);
-    QVERIFY2(shown == text, qPrintable(QStringLiteral("shows: ") + shown));
+    // "<folder>/quiz.dat": "<folder>\\quiz.dat" on Windows.
+    const QString expected =
+        QString(text).replace(QStringLiteral("<folder>/"), QStringLiteral("<folder>") + QDir::separator());
+    QVERIFY2(shown == expected, qPrintable(QStringLiteral("shows: ") + shown));
 }
 
 void EditorTest::savesAnOpenedQuizUnchanged()
 {
     QTemporaryDir folder;
     const QString copy = CopyOfSample(folder, QStringLiteral("公平な判断.dat"));
-    const QByteArray original = ReadBytes(SamplePath);
+    const QByteArray original = ReadBytes(SamplePath());
     QVERIFY(!original.isEmpty());
 
     Rig rig;
@@ -651,12 +647,62 @@ void EditorTest::savesAnOpenedQuizUnchanged()
     QCOMPARE(ReadBytes(other), original);
     QVERIFY(rig.window.windowTitle().startsWith(QStringLiteral("別名.dat[*]")));
     QCOMPARE(rig.provider.unexpected, 0);
+
+    // At a path of more than 260 characters, past Windows' old limit: saved
+    // there, opened from there and saved over itself.
+    const QString deepFolder = DeepFolder(folder.path());
+    QVERIFY(!deepFolder.isEmpty());
+    const QString deep = deepFolder + QStringLiteral("/深い.dat");
+    QVERIFY(deep.size() > 300);
+    rig.provider.answers.push_back(Choose(deep));
+    QVERIFY(rig.window.SaveAs());
+    QCOMPARE(ReadBytes(deep), original);
+    rig.window.New(); // lets go of the file, which another editor then opens without a word
+    Rig again;
+    QVERIFY(again.window.Open(Path(deep)));
+    QCOMPARE(again.window.Model().Checks().Count(dat::Severity::Problem), 0);
+    QVERIFY(again.window.Save());
+    QCOMPARE(ReadBytes(deep), original);
+    QVERIFY(again.provider.shown.empty());
+}
+
+// On Windows' own windows the editor's dialogs are the system's: a name
+// typed into the open dialog, which starts in a folder with Japanese and a
+// blank in its name, and Enter open the quiz; a bare name typed into the
+// save and export dialogs goes there, with the filter's extension.
+void EditorTest::systemDialogsOpenSaveAndExport()
+{
+#ifdef _WIN32
+    if (!ui::SystemFileDialog())
+        QSKIP("the system's own dialog shows on Windows' own windows alone (the *_windows runs)");
+    QTemporaryDir base;
+    const QString folder = QDir(base.path()).filePath(QStringLiteral("問題 集"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(SamplePath, folder + QStringLiteral("/公平な判断.dat")));
+    ui::ModalDialogProvider modal;
+    editor::EditorProgram program{{modal, folder}};
+    program.window.show();
+    const auto run = [&program](const char* action, const QString& title, const QString& typed) {
+        SystemDialogTyping typing(title, typed);
+        program.window.findChild<QAction*>(QLatin1String(action))->trigger();
+        return typing.Typed();
+    };
+    QVERIFY(run("openAction", QString(), QStringLiteral("公平な判断.dat")));
+    QVERIFY(program.window.windowTitle().startsWith(QStringLiteral("公平な判断.dat[*]")));
+    QVERIFY(run("saveAsAction", Q(editor::EditorWindowTexts::SaveAsTitle), QStringLiteral("別名")));
+    QCOMPARE(ReadBytes(folder + QStringLiteral("/別名.dat")), ReadBytes(SamplePath));
+    QVERIFY(run("exportAction", Q(editor::EditorWindowTexts::ExportTitle), QStringLiteral("ソース")));
+    QCOMPARE(Q(dat::ParseSource(ReadBytes(folder + QStringLiteral("/ソース.txt")).toStdString()).written.at(0).at(0)),
+             program.window.Model().data(program.window.Model().index(0, 0), Qt::DisplayRole).toString());
+#else
+    QSKIP("the system's own dialog shows on Windows alone");
+#endif
 }
 
 void EditorTest::typedTextsUndoAndRedo()
 {
     Rig rig;
-    QVERIFY(rig.window.Open(Path(SamplePath)));
+    QVERIFY(rig.window.Open(Path(SamplePath())));
     rig.window.show();
     QVERIFY(WaitActive(rig.window));
     editor::QuizTableView& table = rig.window.Table();
@@ -760,7 +806,7 @@ void EditorTest::pastesABlockAsOneStep()
     }
     QGuiApplication::clipboard()->setText(block);
     rig.window.Table().GoTo(0, 0);
-    QCOMPARE(rig.window.Table().Paste(), 0);
+    QCOMPARE(rig.window.Table().Paste().leftOut, 0);
     QCOMPARE(rig.Text(0, 0), QStringLiteral("問1の0"));
     QCOMPARE(rig.Text(19, 3), QStringLiteral("問20の3"));
     QCOMPARE(rig.Text(19, 6), QStringLiteral("3"));
@@ -776,7 +822,7 @@ void EditorTest::pastesABlockAsOneStep()
 
     // From near the corner, what lies past the table is left out.
     rig.window.Table().GoTo(18, 5);
-    QCOMPARE(rig.window.Table().Paste(), 20 * 7 - 2 * 2);
+    QCOMPARE(rig.window.Table().Paste().leftOut, 20 * 7 - 2 * 2);
     QCOMPARE(rig.Text(18, 5), QStringLiteral("問1の0"));
     QCOMPARE(rig.Text(19, 6), QStringLiteral("問2の1"));
 
@@ -904,7 +950,7 @@ void EditorTest::tamperedFileOpensWithItsNoticeAndSavesRepaired_data()
 {
     QTest::addColumn<QByteArray>("tampered");
     QTest::addColumn<QStringList>("says");
-    const QByteArray original = ReadBytes(SamplePath);
+    const QByteArray original = ReadBytes(SamplePath());
     QTest::newRow("one byte too many")
         << QByteArray(original + "\r\n")
         << QStringList{QStringLiteral(
@@ -937,7 +983,7 @@ void EditorTest::tamperedFileOpensWithItsNoticeAndSavesRepaired()
     QVERIFY(rig.window.isWindowModified());
 
     QVERIFY(rig.window.Save());
-    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath));
+    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath()));
     QVERIFY(!rig.window.isWindowModified());
 }
 
@@ -945,20 +991,28 @@ void EditorTest::refusedFileShowsTheReadersOwnMessage()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("途中まで.dat"));
-    WriteBytes(path, ReadBytes(SamplePath).left(700));
+    WriteBytes(path, ReadBytes(SamplePath()).left(700));
     Rig rig;
     rig.Set(0, 0, QStringLiteral("残る問題"));
     rig.provider.answers.push_back(Press(QMessageBox::Ok));
     QVERIFY(!rig.window.Open(Path(path)));
     const std::string bytes = ReadBytes(path).toStdString();
-    QCOMPARE(rig.Messages(), QStringList{Q(ProblemMessage(dat::ReadQuestionBytes(bytes), Path(path)))});
+    QCOMPARE(rig.Messages(),
+             QStringList{Q(ProblemMessage(dat::ReadQuestionBytes(bytes), Path(QDir::toNativeSeparators(path))))});
     // The quiz in the window stays.
     QCOMPARE(rig.Text(0, 0), QStringLiteral("残る問題"));
 
     rig.provider.answers.push_back(Press(QMessageBox::Ok));
     QVERIFY(!rig.window.Open(Path(folder.filePath(QStringLiteral("ない.dat")))));
     QCOMPARE(rig.Messages().back(),
-             Q(OpenErrorMessage({OpenFailure::NotFound, {}}, Path(folder.filePath(QStringLiteral("ない.dat"))))));
+             Q(OpenErrorMessage({OpenFailure::NotFound, {}},
+                                Path(QDir::toNativeSeparators(folder.filePath(QStringLiteral("ない.dat")))))));
+    // A source is called a source.
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    QVERIFY(!rig.window.Open(Path(folder.filePath(QStringLiteral("ない.txt")))));
+    QCOMPARE(rig.Messages().back(), QStringLiteral("ソース「") +
+                                        QDir::toNativeSeparators(folder.filePath(QStringLiteral("ない.txt"))) +
+                                        QStringLiteral("」を開けませんでした。\nファイルが見つかりません。"));
 }
 
 void EditorTest::sourceOpensWithItsProblemsOnTheCells()
@@ -1081,7 +1135,7 @@ void EditorTest::chartCountsAQuizWhoseEverySheetEndsApart()
     QGuiApplication::clipboard()->setText(block);
     Rig rig;
     rig.window.Table().GoTo(0, 4);
-    QCOMPARE(rig.window.Table().Paste(), 0);
+    QCOMPARE(rig.window.Table().Paste().leftOut, 0);
     QVERIFY(rig.Counted());
 
     const editor::OutcomePanel& panel = rig.window.Outcome();
@@ -1136,13 +1190,13 @@ void EditorTest::closingAsksAboutUnsavedChanges()
     QCOMPARE(buttons, meant);
     QCOMPARE(asked.defaultButton, QStringLiteral("保存(&S)"));
     QCOMPARE(asked.escapeButton, QStringLiteral("キャンセル"));
-    QCOMPARE(ReadBytes(copy) != ReadBytes(SamplePath), saved);
+    QCOMPARE(ReadBytes(copy) != ReadBytes(SamplePath()), saved);
 }
 
 void EditorTest::previewShowsTheQuestionAsTheGameDoes()
 {
     Rig rig;
-    QVERIFY(rig.window.Open(Path(SamplePath)));
+    QVERIFY(rig.window.Open(Path(SamplePath())));
     rig.Set(3, 2, QStringLiteral("〜の答え"));
     rig.window.Table().GoTo(3, 0);
     const ui::BoardView& board = *rig.window.Preview().Board();
@@ -1162,7 +1216,7 @@ void EditorTest::previewShowsTheQuestionAsTheGameDoes()
 void EditorTest::everyControlIsNamedAndTheTableReadsAsATable()
 {
     Rig rig;
-    QVERIFY(rig.window.Open(Path(SamplePath)));
+    QVERIFY(rig.window.Open(Path(SamplePath())));
     rig.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
     // The chart and the try share a place: each in front in turn.
@@ -1233,7 +1287,7 @@ void EditorTest::clipboardReadsAsSpreadsheetsWriteIt()
     Rig rig;
     QGuiApplication::clipboard()->setText(text);
     rig.window.Table().GoTo(18, 5);
-    QCOMPARE(rig.window.Table().Paste(), leftOut);
+    QCOMPARE(rig.window.Table().Paste().leftOut, leftOut);
     if (!cells.isEmpty() && !cells.front().isEmpty())
         QCOMPARE(ui::FromUtf8(rig.model().Text(18, 5)), cells.front().front());
 }
@@ -1249,7 +1303,7 @@ void EditorTest::pasteTakesTheFormThatKeepsTheCells()
     QGuiApplication::clipboard()->setMimeData(split);
     Rig rig;
     rig.window.Table().GoTo(0, 0);
-    QCOMPARE(rig.window.Table().Paste(), 0);
+    QCOMPARE(rig.window.Table().Paste().leftOut, 0);
     QCOMPARE(rig.model().Text(0, 0), std::string("1行目\n2行目"));
     QCOMPARE(rig.model().Text(0, 1), std::string("答&え"));
     QCOMPARE(rig.model().Text(1, 0), std::string()); // nothing split into the next row
@@ -1267,6 +1321,55 @@ void EditorTest::pasteTakesTheFormThatKeepsTheCells()
     rig.window.Table().Paste();
     QCOMPARE(rig.model().Text(2, 1), std::string("a  b "));
     QCOMPARE(rig.model().Text(2, 2), std::string("c"));
+}
+
+void EditorTest::pasteWarnsOfPointsOnlyShownAndRefusesAHugeClipboard()
+{
+    // As a spreadsheet gives a number it shows to its 15 digits: text and
+    // HTML alike, the value beside it no finer.
+    const auto shown = [] {
+        auto* data = new QMimeData;
+        data->setText(QStringLiteral("0.333333333333333\t2\n"));
+        data->setHtml(QStringLiteral("<table><tr><td sdval=\"0.333333333333333\">0.333333333333333</td>"
+                                     "<td sdval=\"2\">2</td></tr></table>"));
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
+    Rig rig;
+    shown();
+    rig.window.Table().GoTo(0, FirstPointsColumn);
+    QCOMPARE(rig.window.Table().Paste().leftOut, 0);
+    const editor::QuizChecks& checks = rig.model().Checks();
+    QCOMPARE(rig.model().Text(0, 4), std::string("0.333333333333333"));
+    QCOMPARE(checks.Worst(0, 4), dat::Severity::Warning);
+    QVERIFY2(rig.model().NotesText(0, 4).contains(
+                 QStringLiteral("1問目の答え1の点数は、表計算ソフトが表示していたままの値")),
+             qPrintable(rig.model().NotesText(0, 4)));
+    QVERIFY(!checks.Worst(0, 5).has_value());
+    QVERIFY(rig.window.Problems().count() >= 1);
+    // The warning goes and comes with the paste's step, and goes when the
+    // point is typed anew.
+    rig.window.Undo().undo();
+    QVERIFY(!checks.Worst(0, 4).has_value());
+    rig.window.Undo().redo();
+    QCOMPARE(checks.Worst(0, 4), dat::Severity::Warning);
+    rig.Set(0, 4, QStringLiteral("0.25"));
+    QVERIFY(!checks.Worst(0, 4).has_value());
+    // In a text's column the same cell is a text like any other.
+    shown();
+    rig.window.Table().GoTo(1, QuestionColumn);
+    rig.window.Table().Paste();
+    QCOMPARE(checks.PastedNote(1, 0), std::string());
+
+    // A clipboard beyond the most a paste reads: said, and nothing pasted.
+    QGuiApplication::clipboard()->setText(QString(editor::MaxClipboardCharacters + 1, QLatin1Char('x')));
+    rig.window.Table().GoTo(5, 0);
+    const std::string before = rig.model().Text(5, 0);
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    rig.window.findChild<QAction*>(QStringLiteral("pasteAction"))->trigger();
+    QCOMPARE(rig.Messages().size(), 1);
+    QCOMPARE(rig.Messages().front(), Q(Filled(editor::EditorWindowTexts::ClipboardTooLarge, {"16777216"})));
+    QCOMPARE(rig.model().Text(5, 0), before);
+    QCOMPARE(rig.provider.unexpected, 0);
 }
 
 void EditorTest::goesToTheNextAndPreviousError_data()
@@ -1311,7 +1414,7 @@ void EditorTest::keepsAQuizWithErrorsAsASourceCellForCell()
 {
     QTemporaryDir folder;
     Rig rig;
-    QVERIFY(rig.window.Open(Path(SamplePath)));
+    QVERIFY(rig.window.Open(Path(SamplePath())));
     // Half-finished, with what no question file can hold.
     const std::vector<std::tuple<int, int, QString>> draft{{0, 0, QStringLiteral("1行目\n2行目")},
                                                            {1, 1, QStringLiteral("答え\"A")},
@@ -1338,10 +1441,13 @@ void EditorTest::keepsAQuizWithErrorsAsASourceCellForCell()
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("公平な判断.dat"))));
     QCOMPARE(rig.provider.unexpected, 0);
 
-    // Read back exactly as it was, with its errors on their cells.
+    // Read back exactly as it was, with its errors on their cells, by a
+    // second editor while the first still has it.
     Rig again;
+    again.provider.answers.push_back(PressButton(QStringLiteral("それでも開く(&O)")));
     QVERIFY(again.window.Open(Path(kept)));
-    QVERIFY(again.provider.shown.empty()); // no line left out
+    QCOMPARE(again.provider.shown.size(), std::size_t{1}); // that it is open, and no line left out
+    QVERIFY(again.provider.shown.front().text.contains(QStringLiteral("ほかの問題エディタで開かれています")));
     QCOMPARE(Cells(again.model()), written);
     for (const auto& [row, column, text] : draft)
         QCOMPARE(again.window.Model().Checks().Worst(row, column), rig.window.Model().Checks().Worst(row, column));
@@ -1390,28 +1496,28 @@ void EditorTest::asksBeforeSavingOverAFileChangedElsewhere()
     const auto changeElsewhere = [&path](const QByteArray& bytes) { WriteBytes(path, bytes); };
 
     // Cancelled: the other program's version stays.
-    changeElsewhere(ReadBytes(SamplePath) + "\r\n");
+    changeElsewhere(ReadBytes(SamplePath()) + "\r\n");
     rig.provider.answers.push_back(Press(QMessageBox::Cancel));
     QVERIFY(!rig.window.Save());
     QCOMPARE(rig.Messages().back(),
-             QStringLiteral("「") + path +
+             QStringLiteral("「") + QDir::toNativeSeparators(path) +
                  QStringLiteral("」は、開いた後にほかのプログラムで書き換えられています。上書きすると、"
                                 "その変更は失われます。"));
-    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath) + "\r\n");
+    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath()) + "\r\n");
 
     // Saved under another name: neither file is lost.
     const QString other = folder.filePath(QStringLiteral("別名.dat"));
     rig.provider.answers.push_back(PressButton(QStringLiteral("別名で保存(&A)...")));
     rig.provider.answers.push_back(Choose(other));
     QVERIFY(rig.window.Save());
-    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath) + "\r\n");
+    QCOMPARE(ReadBytes(path), ReadBytes(SamplePath()) + "\r\n");
     QVERIFY(dat::ReadQuestionBytes(ReadBytes(other).toStdString()).Accepted());
 
     // Written over when the author says so; then nothing to ask until the
     // file changes again, since it was last saved.
     rig.window.Open(Path(path)); // the check record no longer matches: it says so
     rig.provider.answers.clear();
-    changeElsewhere(ReadBytes(SamplePath));
+    changeElsewhere(ReadBytes(SamplePath()));
     rig.Set(0, 1, QStringLiteral("変えた答え"));
     const std::size_t before = rig.provider.shown.size();
     rig.provider.answers.push_back(PressButton(QStringLiteral("上書き(&O)")));
@@ -1421,7 +1527,7 @@ void EditorTest::asksBeforeSavingOverAFileChangedElsewhere()
     rig.Set(0, 1, QStringLiteral("また変えた答え"));
     QVERIFY(rig.window.Save());
     QCOMPARE(rig.provider.shown.size(), before + 1);
-    changeElsewhere(ReadBytes(SamplePath));
+    changeElsewhere(ReadBytes(SamplePath()));
     rig.Set(0, 1, QStringLiteral("三度目"));
     rig.provider.answers.push_back(Press(QMessageBox::Cancel));
     QVERIFY(!rig.window.Save());
@@ -1431,7 +1537,7 @@ void EditorTest::asksBeforeSavingOverAFileChangedElsewhere()
 void EditorTest::insertsDeletesAndMovesQuestionsAndSwapsAnswers()
 {
     Rig rig;
-    QVERIFY(rig.window.Open(Path(SamplePath)));
+    QVERIFY(rig.window.Open(Path(SamplePath())));
     const QList<QStringList> sample = Cells(rig.model());
     QUndoStack& undo = rig.window.Undo();
 
@@ -1485,6 +1591,175 @@ void EditorTest::insertsDeletesAndMovesQuestionsAndSwapsAnswers()
     QCOMPARE(Cells(rig.model()), sample);
 }
 
+void EditorTest::findsAndReplacesInQuestionsAndAnswers()
+{
+    Rig rig;
+    rig.Set(0, 2, QStringLiteral("犬と猫"));
+    rig.Set(4, 0, QStringLiteral("大きな犬"));
+    rig.Set(4, 5, QStringLiteral("1"));
+    rig.Set(9, 3, QStringLiteral("Dog, dog"));
+    rig.Set(9, 4, QStringLiteral("3"));
+    editor::FindReplaceDialog& finder = rig.window.Finder();
+    editor::QuizTableView& table = rig.window.Table();
+    const auto current = [&table] { return QPoint(table.currentIndex().column(), table.currentIndex().row()); };
+
+    // Ctrl+F: forward round the table's end, back with Shift+F3; points
+    // are never looked in.
+    rig.window.findChild<QAction*>(QStringLiteral("findAction"))->trigger();
+    QVERIFY(finder.isVisible());
+    QVERIFY(!finder.ReplaceField()->isVisible());
+    finder.FindField()->setText(QStringLiteral("犬"));
+    table.GoTo(0, 0);
+    finder.FindNext(true);
+    QCOMPARE(current(), QPoint(2, 0));
+    finder.FindNext(true);
+    QCOMPARE(current(), QPoint(0, 4));
+    finder.FindNext(true);
+    QCOMPARE(current(), QPoint(2, 0));
+    rig.window.findChild<QAction*>(QStringLiteral("findPreviousAction"))->trigger();
+    QCOMPARE(current(), QPoint(0, 4));
+    finder.FindField()->setText(QStringLiteral("1"));
+    finder.FindNext(true);
+    QCOMPARE(current(), QPoint(0, 4));
+    QCOMPARE(rig.window.statusBar()->currentMessage(), QStringLiteral("「1」は見つかりませんでした。"));
+
+    // Ctrl+H: case as asked; one cell, then all of them, each one step.
+    rig.window.findChild<QAction*>(QStringLiteral("replaceAction"))->trigger();
+    QVERIFY(finder.ReplaceField()->isVisible());
+    finder.FindField()->setText(QStringLiteral("dog"));
+    finder.ReplaceField()->setText(QStringLiteral("cat"));
+    finder.CaseField()->setChecked(true);
+    table.GoTo(9, 3);
+    const int steps = rig.window.Undo().count();
+    finder.ReplaceCurrent();
+    QCOMPARE(rig.model().Text(9, 3), std::string("Dog, cat"));
+    QCOMPARE(rig.window.Undo().count(), steps + 1);
+    finder.CaseField()->setChecked(false);
+    finder.FindField()->setText(QStringLiteral("犬"));
+    finder.ReplaceField()->setText(QStringLiteral("いぬ"));
+    finder.ReplaceAll();
+    QCOMPARE(rig.model().Text(0, 2), std::string("いぬと猫"));
+    QCOMPARE(rig.model().Text(4, 0), std::string("大きないぬ"));
+    QCOMPARE(rig.window.statusBar()->currentMessage(),
+             QStringLiteral("2個のセルで、「犬」を「いぬ」に置き換えました。"));
+    QCOMPARE(rig.window.Undo().count(), steps + 2);
+    QCOMPARE(rig.window.Undo().undoText(), QStringLiteral("すべて置換"));
+    rig.window.Undo().undo();
+    QCOMPARE(rig.model().Text(0, 2), std::string("犬と猫"));
+    QCOMPARE(rig.model().Text(4, 0), std::string("大きな犬"));
+    // Never a point: "3" stays whatever is replaced.
+    finder.FindField()->setText(QStringLiteral("3"));
+    finder.ReplaceField()->setText(QStringLiteral("三"));
+    finder.ReplaceAll();
+    QCOMPARE(rig.model().Text(9, 4), std::string("3"));
+}
+
+void EditorTest::keepsTheLastTenFilesOpenedOrSaved()
+{
+    QTemporaryDir folder;
+    QStringList paths;
+    for (int n = 1; n <= 11; ++n)
+        paths.append(CopyOfSample(folder, QStringLiteral("問題%1&.dat").arg(n)));
+    const auto listed = [](Rig& rig) {
+        QStringList entries;
+        for (QAction* action : rig.window.findChild<QMenu*>(QStringLiteral("recentMenu"))->actions())
+            if (!action->isSeparator())
+                entries.append(action->text());
+        return entries;
+    };
+    {
+        Rig rig;
+        rig.window.findChild<QMenu*>(QStringLiteral("recentMenu"))->actions().back()->trigger();
+        QCOMPARE(listed(rig), QStringList{QStringLiteral("（まだありません）")});
+        for (const QString& path : paths)
+            QVERIFY(rig.window.Open(Path(path)));
+        // Saved under another name, that one comes first.
+        const QString saved = folder.filePath(QStringLiteral("保存した.dat"));
+        rig.provider.answers.push_back(Choose(saved));
+        QVERIFY(rig.window.SaveAs());
+        paths.append(saved);
+    }
+    // Stored with the settings: the next start lists them, newest first.
+    Rig rig;
+    const QStringList entries = listed(rig);
+    QCOMPARE(entries.size(), 11); // ten and 一覧を消す
+    const QString where = QStringLiteral("（%1）").arg(QDir::toNativeSeparators(folder.path()));
+    QCOMPARE(entries[0], QStringLiteral("&1 保存した.dat") + where);
+    QCOMPARE(entries[1], QStringLiteral("&2 問題11&&.dat") + where);
+    QCOMPARE(entries[9], QStringLiteral("1&0 問題3&&.dat") + where);
+    QCOMPARE(entries[10], QStringLiteral("一覧を消す(&C)"));
+
+    // Chosen: opened; gone from the disk: taken off with a word.
+    rig.window.findChild<QAction*>(QStringLiteral("recentFile3"))->trigger();
+    QCOMPARE(rig.window.QuestionFilePath(), Path(paths[9]));
+    QVERIFY(QFile::remove(paths[8]));
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    rig.window.findChild<QAction*>(QStringLiteral("recentFile4"))->trigger();
+    QCOMPARE(rig.Messages().back(),
+             QStringLiteral("「%1」が見つからないため、最近使ったファイルの一覧から外しました。").arg(paths[8]));
+    QCOMPARE(rig.window.QuestionFilePath(), Path(paths[9]));
+    QCOMPARE(rig.window.Recent().Paths().size(), std::size_t{9});
+    Rig next;
+    QCOMPARE(next.window.Recent().Paths(), rig.window.Recent().Paths());
+    QCOMPARE(rig.provider.unexpected, 0);
+}
+
+void EditorTest::printsTheQuizWithItsChartAndPreviewsIt()
+{
+    QTemporaryDir folder;
+    PdfPrinters printers;
+    Rig rig({}, &printers);
+    QVERIFY(rig.window.Open(Path(SamplePath())));
+    rig.Set(2, 1, QStringLiteral("印刷する<b>答え</b>"));
+    QVERIFY(rig.Counted());
+
+    // No printer: said, nothing printed.
+    rig.provider.answers.push_back(Press(QMessageBox::Ok));
+    QVERIFY(!rig.window.Print());
+    QCOMPARE(rig.Messages().back(), Q(editor::QuizPrintTexts::NoPrinter));
+
+    printers.path = folder.filePath(QStringLiteral("quiz.pdf"));
+    QVERIFY(rig.window.Print());
+    const QByteArray pdf = ReadBytes(printers.path);
+    QVERIFY(pdf.startsWith("%PDF"));
+    const qsizetype pages = pdf.count("/Type /Page\n");
+    QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+#ifdef ORDAVIA_PDFTOTEXT
+    QProcess reader;
+    reader.start(QStringLiteral(ORDAVIA_PDFTOTEXT),
+                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), printers.path, QStringLiteral("-")});
+    QVERIFY(reader.waitForFinished(30000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput()).remove(QLatin1Char(' '));
+    const editor::QuizModel& model = rig.model();
+    for (const QString& expected :
+         {QStringLiteral("公平な判断.dat"), QStringLiteral("問題の一覧"), QStringLiteral("問1"), QStringLiteral("問20"),
+          ui::FromUtf8(model.Text(0, 0)).remove(QLatin1Char(' ')),
+          QStringLiteral("答え1（%1点）").arg(ui::FromUtf8(model.Text(0, 4))), QStringLiteral("印刷する<b>答え</b>"),
+          QStringLiteral("クイズの結果"), QStringLiteral("最高100点（%1）").arg(Q(LevelTitleTable[10]))})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in: ") + text));
+#endif
+
+    // The preview: the same pages, in a window that fits the screen.
+    QString title;
+    int previewPages = 0;
+    bool fits = false;
+    rig.provider.answers.push_back([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        auto* widget = dialog.findChild<QPrintPreviewWidget*>();
+        if (widget != nullptr) {
+            widget->updatePreview();
+            previewPages = widget->pageCount();
+        }
+        fits = dialog.screen()->availableGeometry().size().boundedTo(dialog.size()) == dialog.size();
+        return int(QDialog::Rejected);
+    });
+    rig.window.ShowPrintPreview();
+    QCOMPARE(title, QStringLiteral("印刷プレビュー"));
+    QCOMPARE(previewPages, pages);
+    QVERIFY(fits);
+    QCOMPARE(rig.provider.unexpected, 0);
+}
+
 void EditorTest::makesFullWidthPointsHalfWidth()
 {
     Rig rig;
@@ -1525,7 +1800,7 @@ void EditorTest::triesASheetAsTheGamePlaysIt()
     QCOMPARE(trial.CommentText(), Q(comments[0]));
     QCOMPARE(trial.CodeText(), QStringLiteral("ハンドル名を入れると表示します"));
     trial.SetHandleName(QStringLiteral("T"));
-    QCOMPARE(trial.CodeText(), Q(dat::Printable(ResultCode("T", held))));
+    QCOMPARE(trial.CodeText(), Q(dat::EscapedCode(ResultCode("T", held))));
 
     // The last answer clicked round to the third: 50 more.
     QTest::mouseClick(trial.AnswerButton(19), Qt::LeftButton);
@@ -1541,6 +1816,9 @@ void EditorTest::triesASheetAsTheGamePlaysIt()
     QCOMPARE(held + 40, 50.0);
     QCOMPARE(trial.ScoreText(), QStringLiteral("50点"));
     QCOMPARE(trial.LevelText(), Q(titles[5]));
+    // 50 less 32 is a control character of the code, which shows as its
+    // picture, as ordavia-dat code shows it: "84" and U+2412, then "2".
+    QCOMPARE(trial.CodeText(), QStringLiteral("84\u24122"));
 }
 
 void EditorTest::countsAwayFromTheWindowAndDropsAStaleCount()
@@ -1609,6 +1887,56 @@ void EditorTest::opensWithinTheScreen()
     QVERIFY(rig.window.statusBar()->isVisible());
 }
 
+// Run once more on the laptop's screens (laptop-screen*.json): each box,
+// the longest ones included, and the find dialog, with their buttons, on
+// the screen; a text taller than it scrolls.
+void EditorTest::everyBoxFitsTheScreen()
+{
+    QTemporaryDir folder;
+    // A source with 300 lines that the table cannot hold, each told.
+    QString lines = QStringLiteral("問題1\t答えA\t答えB\t答えC\t0\t3\t5\n");
+    for (int n = 0; n < 300; ++n)
+        lines += QStringLiteral("列の足りない行%1\t答え\n").arg(n);
+    const QString source = folder.filePath(QStringLiteral("長い.txt"));
+    WriteBytes(source, lines.toUtf8());
+
+    Rig rig;
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    const QRect room = rig.window.screen()->availableGeometry();
+    QStringList misfits;
+    const auto measure = [&room, &misfits](QDialog& dialog) {
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            misfits.append(dialog.windowTitle() + QStringLiteral(": never shown"));
+        QTest::qWait(0);
+        if (!room.contains(dialog.frameGeometry()))
+            misfits.append(QStringLiteral("%1: %2 beyond %3")
+                               .arg(dialog.windowTitle(), QString::number(dialog.frameGeometry().height()),
+                                    QString::number(room.height())));
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+            if (button->isVisible() && !dialog.rect().contains(QRect(button->mapTo(&dialog, QPoint()), button->size())))
+                misfits.append(dialog.windowTitle() + QStringLiteral(": button ") + button->text() +
+                               QStringLiteral(" out of sight"));
+        dialog.hide();
+        return int(QDialog::Accepted);
+    };
+    for (const char* action : {"guideAction", "keysAction", "aboutAction"}) {
+        rig.provider.answers.push_back(measure);
+        rig.window.findChild<QAction*>(QLatin1String(action))->trigger();
+    }
+    rig.provider.answers.push_back(measure);
+    QVERIFY(rig.window.Open(Path(source)));
+    QCOMPARE(rig.provider.shown.size(), std::size_t{4});
+    QVERIFY(rig.provider.shown.back().text.contains(QStringLiteral("301行目")));
+
+    rig.window.Finder().Open(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window.Finder()));
+    if (!room.contains(rig.window.Finder().frameGeometry()))
+        misfits.append(QStringLiteral("find dialog"));
+    QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("; "))));
+}
+
 void EditorTest::showsCutAndGarbledCellsWhole()
 {
     Rig rig;
@@ -1641,13 +1969,12 @@ void EditorTest::saveDialogsSuggestTheQuizsOwnName()
     const QString source = folder.filePath(QStringLiteral("クイズ.txt"));
     WriteBytes(
         source,
-        QByteArray(dat::DumpSource(dat::ReadQuestionBytes(ReadBytes(SamplePath).toStdString()).table).text.c_str()));
+        QByteArray(dat::DumpSource(dat::ReadQuestionBytes(ReadBytes(SamplePath()).toStdString()).table).text.c_str()));
     Rig rig;
     QVERIFY(rig.window.Open(Path(source)));
     const auto suggested = [](QString& name) {
         return [&name](QDialog& dialog) {
-            auto& files = static_cast<QFileDialog&>(dialog);
-            name = files.selectedFiles().value(0);
+            name = AnsweredInPlace(dialog).selectedFiles().value(0);
             return static_cast<int>(QDialog::Rejected);
         };
     };

@@ -4,14 +4,21 @@
 
 #include "BoardInterface.h"
 #include "CellChecks.h"
+#include "CodePage932.h"
 #include "DatCommands.h"
+#include "HeldFiles.h"
 #include "QtBoardMeasure.h"
 #include "QuizChecks.h"
+#include "QuizFiles.h"
 #include "QuizSource.h"
+#include "SourceEncodings.h"
 #include "ToolTestSupport.h"
+
+#include <QString>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -146,6 +153,98 @@ TEST(Rules, TheEditorMakeAndCheckJudgeEveryCellAlike)
             checked == dat::ExitRefused ? Severity::Problem : SaidOf(checkErr.str(), c.column);
         EXPECT_EQ(said, c.severity) << "check: " << checkOut.str() << checkErr.str();
     }
+}
+
+// The bytes of a UTF-8 text in UTF-16, with its byte order mark.
+std::string Utf16(const std::string& text, bool little)
+{
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : QString::fromStdString(text).toStdU16String()) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+std::string WithCrLf(const std::string& text)
+{
+    std::string crlf;
+    for (const char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crlf;
+}
+
+// One quiz saved as Windows' editors and spreadsheets save it, in every
+// encoding with tabs (".txt") and with commas (".csv"): make, check and the
+// editor read the same cells from each, and make makes the same file.
+TEST(SourceForms, EveryEncodingAndSeparatorGivesTheSameQuiz)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const testing::QuizQuestion& q : testing::UniformQuiz())
+        rows.push_back({q.text, q.answers[0], q.answers[1], q.answers[2], q.points[0], q.points[1], q.points[2]});
+    rows[0] = {"兄弟でケーキを分けるには、どうする？",
+               "一人が切り, もう一人が選ぶ",
+               " 前に空白",
+               "ｱｲｳ（半角カナ）",
+               "-1.5",
+               "0.25",
+               "5"};
+    rows[1] = {"=1+1", "#で始まる答え", "ー長音", "①丸数字", "0", "1e1", "2.5"};
+    testing::TempFolder folder;
+    const std::string expected = folder / "expected.dat";
+    testing::WriteFile(folder / "plain.txt", dat::WrittenSource(rows));
+    std::ostringstream out;
+    std::ostringstream err;
+    dat::Console console{nullptr, out, err};
+    ASSERT_EQ(dat::Make(folder / "plain.txt", expected, console), dat::ExitAccepted) << err.str();
+
+    const struct {
+        const char* name;
+        dat::SourceEncoding encoding;
+        std::function<std::string(const std::string&)> encode;
+    } encodings[] = {
+        {"utf8", dat::SourceEncoding::Utf8, [](const std::string& text) { return text; }},
+        {"utf8-mark", dat::SourceEncoding::Utf8WithMark,
+         [](const std::string& text) { return "\xEF\xBB\xBF" + WithCrLf(text); }},
+        {"utf16le", dat::SourceEncoding::Utf16LittleEndian,
+         [](const std::string& text) { return Utf16(WithCrLf(text), true); }},
+        {"utf16be", dat::SourceEncoding::Utf16BigEndian, [](const std::string& text) { return Utf16(text, false); }},
+        {"cp932", dat::SourceEncoding::CodePage932,
+         [](const std::string& text) { return cp932::Encode(WithCrLf(text)).bytes.value(); }},
+    };
+    for (const auto& encoding : encodings)
+        for (const dat::SourceSeparator separator : {dat::SourceSeparator::Tab, dat::SourceSeparator::Comma}) {
+            const std::string name =
+                std::string(encoding.name) + (separator == dat::SourceSeparator::Comma ? ".csv" : ".txt");
+            SCOPED_TRACE(name);
+            const std::string source = folder / name;
+            testing::WriteFile(source, encoding.encode(dat::WrittenSource(rows, separator)));
+
+            const std::string made = folder / (name + ".dat");
+            std::ostringstream makeErr;
+            dat::Console making{nullptr, out, makeErr};
+            EXPECT_EQ(dat::Make(source, made, making), dat::ExitAccepted) << makeErr.str();
+            EXPECT_EQ(testing::ReadFile(made), testing::ReadFile(expected));
+
+            std::ostringstream checkOut;
+            std::ostringstream checkErr;
+            dat::Console checking{nullptr, checkOut, checkErr};
+            EXPECT_EQ(dat::Check({source}, checking), dat::ExitAccepted) << checkErr.str();
+            const std::string read = std::string(dat::EncodingName(encoding.encoding)) + "、" +
+                                     std::string(dat::SeparatorName(separator)) + "区切り";
+            EXPECT_NE(checkOut.str().find("ソースとして読みました（文字コード " + read + "）。make はこのソースから"),
+                      std::string::npos)
+                << checkOut.str();
+
+            HeldFiles files;
+            const OpenedQuiz opened = OpenQuiz(source, files);
+            ASSERT_TRUE(opened.Opened()) << opened.error;
+            EXPECT_EQ(opened.encoding, encoding.encoding);
+            EXPECT_TRUE(opened.notices.empty());
+            for (std::size_t row = 0; row < rows.size(); ++row)
+                EXPECT_EQ(std::vector<std::string>(opened.texts[row].begin(), opened.texts[row].end()), rows[row]);
+        }
 }
 
 } // namespace

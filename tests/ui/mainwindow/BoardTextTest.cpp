@@ -325,7 +325,6 @@ private slots:
         // the frame is the bare face: at the sides always, above and below
         // where the caption keeps to one line. Two lines of the button's
         // font fill its height, room over and under the glyphs and all.
-        const bool oneLine = button->ShownCaption().lines.size() == 1;
         button->clearFocus();
         QVERIFY(QTest::qWaitFor([button] { return !button->hasFocus(); }));
         const QImage face = button->grab().toImage();
@@ -335,8 +334,7 @@ private slots:
         for (int y = qCeil(bevel.top() * ratio); y < qFloor((bevel.bottom() + 1) * ratio); ++y) {
             for (int x = qCeil(bevel.left() * ratio); x < qFloor((bevel.right() + 1) * ratio); ++x) {
                 const QPoint logical(qFloor(x / ratio), qFloor(y / ratio));
-                const bool aside = logical.x() < inside.left() || logical.x() > inside.right();
-                if (inside.contains(logical) || (!oneLine && !aside))
+                if (inside.contains(logical))
                     continue;
                 const QColor pixel = face.pixelColor(x, y);
                 const int off =

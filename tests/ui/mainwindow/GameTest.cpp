@@ -4,9 +4,11 @@
 
 #include "ProgramHarness.h"
 #include "ScreenCheck.h"
+#include "SystemDialogs.h"
 #include "TestQuizzes.h"
 #include "UnwritableSettings.h"
 
+#include "Cell.h"
 #include "CodePage932.h"
 #include "QtProgram.h"
 
@@ -499,6 +501,8 @@ private slots:
 
     void realOpenDialogLoadsTheTypedFile()
     {
+        if (ui::SystemFileDialog())
+            QSKIP("Windows shows the system's own dialog: systemOpenDialogLoadsTheTypedFile");
         ui::ModalDialogProvider modal;
         ProgramHarness game(quizzes_.path(), &modal);
         game.Start();
@@ -519,6 +523,32 @@ private slots:
         QCOMPARE(folder, QDir(quizzes_.path()).absolutePath());
         QCOMPARE(game.state.quizLoaded, true);
         QCOMPARE(game.fileDialog.fileName, quizPath_.toStdString());
+    }
+
+    // On Windows' own windows the system's dialog opens, in a folder with
+    // Japanese and a blank in its name, where the quiz's name typed into
+    // its file-name field and Enter load the quiz from that folder.
+    void systemOpenDialogLoadsTheTypedFile()
+    {
+#ifdef _WIN32
+        if (!ui::SystemFileDialog())
+            QSKIP("the system's own dialog shows on Windows' own windows alone (the *_windows runs)");
+        const QString folder = QDir(quizzes_.path()).filePath(QStringLiteral("問題 集"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString quiz = WriteQuiz(folder, QStringLiteral("公平.dat"));
+        ui::ModalDialogProvider modal;
+        ProgramHarness game(folder, &modal);
+        game.Start();
+        SystemDialogTyping typing(QStringLiteral("開く"), QStringLiteral("公平.dat"));
+        game.Press(BoardButton::Middle);
+        QVERIFY(typing.Typed());
+        QCOMPARE(typing.Field(), QStringLiteral("Edit"));
+        QCOMPARE(Q(game.fileDialog.fileName), quiz);
+        QCOMPARE(game.state.quizLoaded, true);
+        QCOMPARE(Q(DisplayText(game.state.dataName)), QStringLiteral("公平"));
+#else
+        QSKIP("the system's own dialog shows on Windows alone");
+#endif
     }
 
     // The real end, in a process of its own: Yes to "本当に終了しますか？"

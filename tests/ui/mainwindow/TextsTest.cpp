@@ -146,9 +146,10 @@ private:
     }
 
     // A text with this run's folder in place of the folder itself.
+    // The folder as the system writes paths (with backslashes on Windows).
     static QString WithoutFolder(QString text, const QString& folder)
     {
-        return text.replace(folder, QStringLiteral("<folder>"));
+        return text.replace(QDir::toNativeSeparators(folder), QStringLiteral("<folder>"));
     }
 
 private slots:
@@ -363,7 +364,10 @@ private slots:
         ProgramHarness program(folder_.path());
         program.Start();
         const QString shown = reading(program);
-        QVERIFY2(shown == text, qPrintable(QStringLiteral("shows: ") + shown));
+        // "<folder>/無い.dat": "<folder>\\無い.dat" on Windows.
+        const QString expected =
+            QString(text).replace(QStringLiteral("<folder>/"), QStringLiteral("<folder>") + QDir::separator());
+        QVERIFY2(shown == expected, qPrintable(QStringLiteral("shows: ") + shown));
         // Every box the row opened was one it meant to.
         QCOMPARE(program.scripted.unexpected, 0);
     }

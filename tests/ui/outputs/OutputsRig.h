@@ -39,9 +39,13 @@ inline GameState Finished(std::string dataName, double score, std::string levelT
 }
 
 struct OutputsRig {
-    explicit OutputsRig(GameState finished, ui::FileWriter* writer = nullptr)
+    // The writer and the printers, when given, instead of the real writer
+    // and PDF files.
+    explicit OutputsRig(GameState finished, ui::FileWriter* writer = nullptr,
+                        ui::PrinterSource* printerSource = nullptr)
         : state(std::move(finished)),
-          outputs(state, {dialogs, dialog, files, windows, writer != nullptr ? *writer : saveFile, printers})
+          outputs(state, {dialogs, dialog, files, windows, writer != nullptr ? *writer : saveFile,
+                          printerSource != nullptr ? *printerSource : printers})
     {
     }
 

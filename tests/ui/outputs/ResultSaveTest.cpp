@@ -3,6 +3,7 @@
 
 #include "FileLinks.h"
 #include "OutputsRig.h"
+#include "SystemDialogs.h"
 #include "TestQuizzes.h"
 #include "UiTestSupport.h"
 
@@ -90,6 +91,26 @@ private:
     int error_;
 };
 
+// The outputs over the real boxes and file dialog of a provider, the real
+// writer, and a PDF printer.
+struct RealOutputs {
+    RealOutputs(DialogProvider& provider, const QString& sampleFolder)
+        : dialogs(provider),
+          fileDialog(provider, sampleFolder),
+          outputs(state, {dialogs, fileDialog, files, windows, writer, printers})
+    {
+    }
+
+    QtDialogs dialogs;
+    QtFileDialog fileDialog;
+    HeldFiles files;
+    LoadedWindows windows;
+    SaveFileWriter writer;
+    PdfPrinters printers;
+    GameState state = Kept();
+    ResultOutputs outputs;
+};
+
 enum class Output { Save, Print, Preview };
 
 Outcome Run(OutputsRig& rig, Output output)
@@ -102,6 +123,7 @@ Outcome Run(OutputsRig& rig, Output output)
     return Outcome::Done;
 }
 enum class Trouble {
+    ReadOnlyFile,
     ReadOnlyFolder,
     ReadOnlyFileSystem,
     FullDisk,
@@ -172,6 +194,7 @@ private slots:
     void savedBytes_data();
     void savedBytes();
     void replacesAnExistingFile();
+    void savesBeyondWindowsOldPathLimit();
     void asksBeforeReplacingWhatIsNoResultSheet_data();
     void asksBeforeReplacingWhatIsNoResultSheet();
     void sameResultTwiceWithTwoHandleNames();
@@ -184,6 +207,7 @@ private slots:
     void dataNameWithoutShiftJisForm_data();
     void dataNameWithoutShiftJisForm();
     void throughTheRealDialogs();
+    void throughTheSystemDialog();
 
 private:
     QString Path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
@@ -335,6 +359,26 @@ void ResultSaveTest::savedBytes()
     QCOMPARE(Entries(folder_->path()), QStringList{QStringLiteral("result.txt")});
 }
 
+// A path of more than 260 characters, which Windows takes from a program
+// that says it may (its manifest) and from one that writes through "\\?\":
+// saved, and saved over.
+void ResultSaveTest::savesBeyondWindowsOldPathLimit()
+{
+    const QString folder = DeepFolder(folder_->path());
+    QVERIFY(!folder.isEmpty());
+    const QString path = folder + QStringLiteral("/結果.txt");
+    QVERIFY(path.size() > 300);
+    for (const char* handleName : {"Kitsune", "Tanuki"}) {
+        OutputsRig rig(Kept());
+        rig.dialog.choices.push_back(Str(path));
+        rig.dialogs.inputs.push_back(handleName);
+        QCOMPARE(rig.outputs.Save(), Outcome::Done);
+        QVERIFY(rig.dialogs.messages.empty());
+        QCOMPARE(ReadBytes(path), QByteArray::fromStdString(*EncodeSheet(MakeSheetLines(Kept(), handleName)).bytes));
+    }
+    QCOMPARE(Entries(folder), QStringList{QStringLiteral("結果.txt")});
+}
+
 void ResultSaveTest::replacesAnExistingFile()
 {
     const QString path = Path("result.txt");
@@ -388,7 +432,7 @@ void ResultSaveTest::asksBeforeReplacingWhatIsNoResultSheet()
         const auto& question = rig.dialogs.messages[0];
         QCOMPARE(Q(question.text), QStringLiteral("「%1」は、結果を保存したファイルではありません。\n上書きすると、"
                                                   "今の中身は失われます。上書きしますか？")
-                                       .arg(path));
+                                       .arg(QDir::toNativeSeparators(path)));
         QCOMPARE(question.buttons, MessageButtons::YesNoDefaultNo);
         QCOMPARE(question.icon, MessageIcon::Warning);
     }
@@ -463,7 +507,9 @@ void ResultSaveTest::neverReplacesTheQuestionFileInPlay()
     QVERIFY(rig.dialogs.prompts.empty());
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
     const QString message = Q(rig.dialogs.messages[0].text);
-    QVERIFY2(message.contains(chosen) && message.contains(QStringLiteral("出題中の問題ファイル")), qPrintable(message));
+    QVERIFY2(message.contains(QDir::toNativeSeparators(chosen)) &&
+                 message.contains(QStringLiteral("出題中の問題ファイル")),
+             qPrintable(message));
     QCOMPARE(rig.dialogs.messages[0].icon, MessageIcon::Warning);
     QCOMPARE(ReadBytes(quiz), quizBytes);
     QCOMPARE(Entries(folder_->path()), before);
@@ -474,6 +520,7 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas_data()
 {
     QTest::addColumn<Trouble>("trouble");
     QTest::addColumn<QString>("cause");
+    QTest::newRow("read-only file") << Trouble::ReadOnlyFile << QStringLiteral("書き込む権限がありません");
     QTest::newRow("read-only folder") << Trouble::ReadOnlyFolder << QStringLiteral("書き込む権限がありません");
     QTest::newRow("read-only file system") << Trouble::ReadOnlyFileSystem << QStringLiteral("読み取り専用");
     QTest::newRow("full disk") << Trouble::FullDisk << QStringLiteral("ディスクの空き容量が足りません");
@@ -496,6 +543,8 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
         QSKIP("POSIX only: a read-only folder, or a small file system mounted for the test");
     QString folder = folder_->path();
 #else
+    if (trouble == Trouble::ReadOnlyFile)
+        QSKIP("Windows only: on POSIX the folder decides what may be replaced, not the file's own mode");
     if (trouble == Trouble::ReadOnlyFolder && ::geteuid() == 0)
         QSKIP("running as root, which no folder permission keeps out; the read-only file system and the "
               "injected writers cover a refused write");
@@ -512,6 +561,11 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
     }
 #endif
 
+    // A Japanese folder with a blank in its name, as a Windows user's is.
+    if (trouble == Trouble::ReadOnlyFile) {
+        folder = Path(QStringLiteral("クイズ の結果"));
+        QVERIFY(QDir().mkpath(folder));
+    }
     // The old file fills the small file system's only page.
     const QByteArray old = OlderSheet();
     const QString oldPath = QDir(folder).filePath("result.txt");
@@ -536,15 +590,22 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
     rig.dialogs.inputs.push_back("Tanuki");
     if (trouble == Trouble::ReadOnlyFolder)
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    // On Windows: the read-only attribute.
+    if (trouble == Trouble::ReadOnlyFile)
+        QVERIFY(QFile::setPermissions(oldPath, QFile::ReadOwner));
     const Outcome outcome = rig.outputs.Save();
     if (trouble == Trouble::ReadOnlyFolder)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (trouble == Trouble::ReadOnlyFile)
+        QFile::setPermissions(oldPath, QFile::ReadOwner | QFile::WriteOwner);
 
     QCOMPARE(outcome, Outcome::Failed);
     QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
     const QString message = Q(rig.dialogs.messages[0].text);
     QVERIFY2(message.startsWith(QStringLiteral("結果を保存できませんでした。")), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("ファイル：") + path), qPrintable(message));
+    // As the system writes paths: "C:\\クイズ の結果\\result.txt" on Windows.
+    QVERIFY2(message.contains(QStringLiteral("ファイル：") + QDir::toNativeSeparators(path) + QLatin1Char('\n')),
+             qPrintable(message));
     QVERIFY2(message.contains(cause), qPrintable(message));
     QCOMPARE(ReadBytes(oldPath), old);
     QCOMPARE(Entries(folder), before);
@@ -602,7 +663,8 @@ void ResultSaveTest::eachFailureIsExplained()
     const auto& shown = rig.dialogs.messages[0];
     QCOMPARE(shown.buttons, MessageButtons::OK);
     QCOMPARE(shown.icon, MessageIcon::Warning);
-    QCOMPARE(Q(shown.text), QStringLiteral("結果を保存できませんでした。\nファイル：") + path + "\n原因：" + cause);
+    QCOMPARE(Q(shown.text), QStringLiteral("結果を保存できませんでした。\nファイル：") +
+                                QDir::toNativeSeparators(path) + "\n原因：" + cause);
 }
 
 void ResultSaveTest::dataNameWithoutShiftJisForm_data()
@@ -657,14 +719,9 @@ void ResultSaveTest::dataNameWithoutShiftJisForm()
 void ResultSaveTest::throughTheRealDialogs()
 {
     ScriptedProvider provider;
-    QtDialogs dialogs(provider);
-    QtFileDialog fileDialog(provider, folder_->path());
-    HeldFiles files;
-    LoadedWindows windows;
-    SaveFileWriter writer;
-    PdfPrinters printers;
-    GameState state = Kept();
-    ResultOutputs outputs(state, {dialogs, fileDialog, files, windows, writer, printers});
+    RealOutputs real(provider, folder_->path());
+    ResultOutputs& outputs = real.outputs;
+    GameState& state = real.state;
 
     const QString path = Path("result.txt");
     auto seen = std::make_shared<FileDialogView>();
@@ -715,6 +772,49 @@ void ResultSaveTest::throughTheRealDialogs()
     QCOMPARE(provider.shown[0].text, QString::fromUtf8(SaveRefusal));
     QCOMPARE(provider.shown[0].icon, QMessageBox::NoIcon);
     QCOMPARE(provider.shown[0].buttons, QStringList{QStringLiteral("OK")});
+}
+
+// On Windows' own windows, the system's save dialog: a path typed into its
+// file-name field, into a folder with Japanese and a blank in its name,
+// and Enter save there; the next save's dialog starts in that folder, where
+// a bare name typed goes.
+void ResultSaveTest::throughTheSystemDialog()
+{
+#ifdef _WIN32
+    if (!SystemFileDialog())
+        QSKIP("the system's own dialog shows on Windows' own windows alone (the *_windows runs)");
+    const QString folder = Path(QStringLiteral("結果 置き場"));
+    QVERIFY(QDir().mkpath(folder));
+    ModalDialogProvider modal;
+    RealOutputs real(modal, QString());
+
+    const struct {
+        QString typed;
+        QString saved;
+    } saves[] = {
+        {QDir::toNativeSeparators(folder + QStringLiteral("/一回目.txt")), folder + QStringLiteral("/一回目.txt")},
+        {QStringLiteral("二回目"), folder + QStringLiteral("/二回目.txt")}, // with the filter's extension
+    };
+    for (const auto& save : saves) {
+        SystemDialogTyping typing(QStringLiteral("結果保存"), save.typed);
+        ModalAnswerer handleName(
+            [](QWidget& box) {
+                auto& input = static_cast<QInputDialog&>(box);
+                input.setTextValue(QStringLiteral("Tanuki"));
+                input.accept();
+            },
+            60000);
+        QCOMPARE(real.outputs.Save(), Outcome::Done);
+        QVERIFY(typing.Typed());
+        QVERIFY(handleName.Answered());
+        QCOMPARE(Q(real.fileDialog.fileName), save.saved);
+        QCOMPARE(ReadBytes(save.saved),
+                 QByteArray::fromStdString(*EncodeSheet(MakeSheetLines(Kept(), "Tanuki")).bytes));
+    }
+    QCOMPARE(Entries(folder), (QStringList{QStringLiteral("一回目.txt"), QStringLiteral("二回目.txt")}));
+#else
+    QSKIP("the system's own dialog shows on Windows alone");
+#endif
 }
 
 QTEST_MAIN(ResultSaveTest)

@@ -122,6 +122,8 @@ QList<int> IconsOnDialogButtons()
     ScriptedProvider provider;
     QList<int> icons;
     const auto count = [&icons](QDialog& dialog) {
+        if (qobject_cast<QFileDialog*>(&dialog) != nullptr)
+            AnsweredInPlace(dialog);
         icons.append(ButtonIcons(dialog));
         dialog.reject();
         return static_cast<int>(QDialog::Rejected);
@@ -434,6 +436,8 @@ private slots:
     // Sizes, types and dates in Japanese, each in a column wide enough.
     void fileDialogColumnsInJapanese()
     {
+        if (ui::SystemFileDialog())
+            QSKIP("Windows shows the system's own dialog, whose columns are the system's");
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("問題集")));
         QFile quiz(QDir(folder.path()).filePath(QStringLiteral("クイズ.dat")));
@@ -554,7 +558,7 @@ private slots:
         QCOMPARE(Q(dialog.fileName), chosen);
         QCOMPARE(first->folder, QDir(samples.path()).absolutePath());
         QCOMPARE(first->mode, QFileDialog::AcceptOpen);
-        QVERIFY(!first->native);
+        QCOMPARE(first->native, ui::SystemFileDialog());
         QCOMPARE(first->filters, QStringList{QStringLiteral("データファイル (*.dat)")});
         QCOMPARE(provider.shown.front().title, QStringLiteral("開く"));
 
@@ -603,7 +607,7 @@ private slots:
         dialog.ShowSave();
         QCOMPARE(Q(dialog.fileName), path);
         QCOMPARE(seen->mode, QFileDialog::AcceptSave);
-        QVERIFY(!seen->native);
+        QCOMPARE(seen->native, ui::SystemFileDialog());
         QVERIFY(!seen->confirmsOverwrite);
         QCOMPARE(seen->defaultSuffix, QStringLiteral("txt"));
         QCOMPARE(seen->filters, QStringList{QStringLiteral("データファイル (*.txt)")});

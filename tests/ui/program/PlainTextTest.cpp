@@ -58,6 +58,17 @@ struct PipeBeside {
         return text.replace(QLatin1String("@FOLDER@"),
                             QString(folder.path()).replace(QLatin1Char('/'), QLatin1String("%2F")));
     }
+
+    // The same in a file's name, where Windows allows no ":" (the drive's
+    // of the address): it stands as "_" there, as MarkupTexts has it.
+    QString FilledName(const QString& name) const
+    {
+        QString filled = Filled(name);
+#ifdef _WIN32
+        filled.replace(QLatin1Char(':'), QLatin1Char('_'));
+#endif
+        return filled;
+    }
 };
 
 // Twenty questions whose every text is `text` and more.
@@ -195,7 +206,7 @@ void PlainTextTest::gameShowsEveryTextAsItStands()
     const PipeBeside beside;
     const QTemporaryDir& folder = beside.folder;
     text = beside.Filled(text);
-    name = beside.Filled(name);
+    name = beside.FilledName(name);
     const QString quiz = WriteQuiz(folder.path(), name + QStringLiteral(".dat"), MarkupQuiz(text));
 
     ProgramHarness game(folder.path());
@@ -269,9 +280,14 @@ void PlainTextTest::gameShowsEveryTextAsItStands()
 
     QCOMPARE(game.scripted.unexpected, 0);
     QCOMPARE(looked.boxes.size(), std::size_t{3});
-    QVERIFY(Showed(looked.boxes[0], QStringLiteral("「%1」は、結果を保存したファイルではありません。").arg(kept)));
-    QVERIFY(Showed(looked.boxes[1], QStringLiteral("ファイル：") + missing));
-    QVERIFY(Showed(looked.boxes[2], QStringLiteral("問題ファイル「%1」を読み込めませんでした。").arg(refused)));
+    // Each file named as the system writes its path.
+    QVERIFY(
+        Showed(looked.boxes[0],
+               QStringLiteral("「%1」は、結果を保存したファイルではありません。").arg(QDir::toNativeSeparators(kept))));
+    QVERIFY(Showed(looked.boxes[1], QStringLiteral("ファイル：") + QDir::toNativeSeparators(missing)));
+    QVERIFY(
+        Showed(looked.boxes[2],
+               QStringLiteral("問題ファイル「%1」を読み込めませんでした。").arg(QDir::toNativeSeparators(refused))));
     QVERIFY(Showed(looked.boxes[2], QStringLiteral("数値ではありません：「%1").arg(text.left(40))));
     QCOMPARE(ReadBytes(kept), QByteArray("notes\n"));
     QVERIFY(!beside.fifo.Opened());
@@ -293,7 +309,7 @@ void PlainTextTest::editorShowsEveryTextAsItStands()
     const PipeBeside beside;
     const QTemporaryDir& folder = beside.folder;
     text = beside.Filled(text);
-    name = beside.Filled(name);
+    name = beside.FilledName(name);
     const QString fileName = name + QStringLiteral(".dat");
     const QString quiz = WriteQuiz(folder.path(), fileName, MarkupQuiz(text));
 
@@ -343,6 +359,23 @@ void PlainTextTest::editorShowsEveryTextAsItStands()
     QVERIFY(window.isVisible());
     QVERIFY(window.isWindowModified());
     QCOMPARE(model.data(point, Qt::DisplayRole).toString(), text);
+    QVERIFY(!beside.fifo.Opened());
+
+    // A second editor told that this one has the file, quoting its name;
+    // the recent files' entry naming it.
+    {
+        ScriptedProvider secondProvider;
+        editor::EditorProgram second{{secondProvider, QString()}};
+        LookedAt told;
+        secondProvider.answers.push_back(told.Then(Press(QMessageBox::Cancel)));
+        QVERIFY(!second.window.Open(quiz.toStdString()));
+        QCOMPARE(told.boxes.size(), std::size_t{1});
+        QVERIFY(Showed(told.boxes[0], QStringLiteral("「%1」は、ほかの問題エディタで開かれています").arg(quiz)));
+    }
+    const QString entry = window.findChild<QAction*>(QStringLiteral("recentFile1"))->text();
+    QVERIFY2(
+        entry.startsWith(QStringLiteral("&1 ") + QString(fileName).replace(QLatin1Char('&'), QStringLiteral("&&"))),
+        qPrintable(entry));
     QVERIFY(!beside.fifo.Opened());
     window.Undo().setClean();
 }

@@ -115,6 +115,35 @@ private slots:
     // The window has the program's icon, and the program has it for every
     // window: where the window system draws the title bar (Wayland), it
     // shows the window's.
+    // Run once more on a laptop's screen at twice the pixel density
+    // (laptop-screen-2x.json): each program's window opens on the screen,
+    // not above its top edge.
+    void eachProgramsWindowOpensOnTheScreen()
+    {
+        // Without a window manager the toolkit leaves a window at the
+        // screen's corner, its frame beyond it: only the small screen tells.
+        if (QGuiApplication::primaryScreen()->availableGeometry().height() > 600)
+            QSKIP("Run on a laptop's screen (laptop-screen-2x.json).");
+        Game game;
+        QVERIFY(QTest::qWaitForWindowExposed(&game.program.window));
+        ScriptedProvider provider;
+        editor::EditorProgram editor({provider, QString()});
+        editor.Start();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor.window));
+        for (QWidget* window : std::initializer_list<QWidget*>{&game.program.window, &editor.window}) {
+            const QRect room = window->screen()->availableGeometry();
+            QVERIFY2(QTest::qWaitFor([&] { return room.contains(window->frameGeometry()); }),
+                     qPrintable(QStringLiteral("%1: %2,%3 %4x%5 in %6x%7")
+                                    .arg(window->objectName())
+                                    .arg(window->frameGeometry().x())
+                                    .arg(window->frameGeometry().y())
+                                    .arg(window->frameGeometry().width())
+                                    .arg(window->frameGeometry().height())
+                                    .arg(room.width())
+                                    .arg(room.height())));
+        }
+    }
+
     void bothProgramsShowTheProgramIcon()
     {
         const auto carriesTheIcon = [](QWidget& window) {

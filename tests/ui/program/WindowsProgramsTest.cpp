@@ -1,7 +1,8 @@
-// The game and the editor as Windows sees them before they run: programs of
-// the windows subsystem (no console window opens with them), the program
-// icon at every size it is drawn in, and a version resource that names each
-// program in Japanese.
+// The game, the editor and the tool as Windows sees them before they run:
+// each with its application manifest; the game and the editor programs of
+// the windows subsystem (no console window opens with them), with the
+// program icon at every size it is drawn in, and a version resource that
+// names each program in Japanese.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,15 +48,20 @@ std::wstring Wide(const std::string& utf8)
     return wide;
 }
 
-std::wstring PathOf(const Program& program)
+std::wstring PathFromTest(const char* relative)
 {
     std::wstring self(MAX_PATH * 4, L'\0');
     self.resize(::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
-    std::wstring path = self.substr(0, self.find_last_of(L"\\/") + 1) + Wide(program.relative);
+    std::wstring path = self.substr(0, self.find_last_of(L"\\/") + 1) + Wide(relative);
     for (wchar_t& c : path)
         if (c == L'/')
             c = L'\\';
     return path;
+}
+
+std::wstring PathOf(const Program& program)
+{
+    return PathFromTest(program.relative);
 }
 
 class WindowsPrograms : public ::testing::TestWithParam<Program> {};
@@ -141,5 +148,61 @@ TEST_P(WindowsPrograms, NameThemselvesAndTheirVersion)
 
 INSTANTIATE_TEST_SUITE_P(Each, WindowsPrograms, ::testing::ValuesIn(Programs),
                          [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+
+// The manifest as the loader reads it, resource 1 of type RT_MANIFEST;
+// empty when there is none.
+std::string ManifestOf(const std::wstring& path)
+{
+    HMODULE module = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr)
+        return {};
+    std::string manifest;
+    if (HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) { // RT_MANIFEST
+        const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(module, found)));
+        if (bytes != nullptr)
+            manifest.assign(bytes, ::SizeofResource(module, found));
+    }
+    ::FreeLibrary(module);
+    return manifest;
+}
+
+// Windows 10 and 11, paths beyond 260 characters, the DPI awareness that
+// the toolkit sets at run time (per monitor, version 2), the common
+// controls of version 6, and the rights of whoever starts it: for each
+// program, the tool too.
+TEST(WindowsManifests, SayWhatEachProgramRunsWith)
+{
+    const struct {
+        const char* name;
+        const char* relative;
+    } programs[] = {
+        {"ordavia", ORDAVIA_GAME_FROM_TEST},
+        {"ordavia-editor", ORDAVIA_EDITOR_FROM_TEST},
+        {"ordavia-dat", ORDAVIA_DAT_FROM_TEST},
+    };
+    const std::regex said[] = {
+        std::regex(R"(<supportedOS Id="\{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a\}"/>)"),
+        std::regex(
+            R"(<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>)"),
+        std::regex(
+            R"(<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2</dpiAwareness>)"),
+        std::regex(R"(<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>)"),
+        std::regex(
+            R"(<assemblyIdentity type="win32" name="Microsoft\.Windows\.Common-Controls" version="6\.0\.0\.0"\s+)"
+            R"(processorArchitecture="\*" publicKeyToken="6595b64144ccf1df" language="\*"/>)"),
+        std::regex(R"(<requestedExecutionLevel level="asInvoker" uiAccess="false"/>)"),
+    };
+    for (const auto& program : programs) {
+        SCOPED_TRACE(program.name);
+        const std::string manifest = ManifestOf(PathFromTest(program.relative));
+        ASSERT_FALSE(manifest.empty());
+        EXPECT_EQ(manifest.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>", 0), 0u);
+        const std::string identity = "<assemblyIdentity type=\"win32\" name=\"ordavia." + std::string(program.name) +
+                                     "\"\n      version=\"" + ORDAVIA_VERSION + ".0\"";
+        EXPECT_NE(manifest.find(identity), std::string::npos) << manifest;
+        for (const std::regex& part : said)
+            EXPECT_TRUE(std::regex_search(manifest, part)) << manifest;
+    }
+}
 
 } // namespace

@@ -208,6 +208,17 @@ struct FileDialogView {
     QString defaultSuffix;
 };
 
+// A dialog set up to be the system's own (Windows' windows platform), which
+// the system runs and nobody answers in place, made the toolkit's, set up
+// alike, for a test that answers it here; the others as they are.
+inline QFileDialog& AnsweredInPlace(QDialog& dialog)
+{
+    auto& files = static_cast<QFileDialog&>(dialog);
+    if (!files.testOption(QFileDialog::DontUseNativeDialog))
+        files.setOption(QFileDialog::DontUseNativeDialog);
+    return files;
+}
+
 inline ScriptedProvider::Answer Choose(QString path, std::shared_ptr<FileDialogView> seen = nullptr)
 {
     return [path, seen](QDialog& dialog) {
@@ -220,7 +231,7 @@ inline ScriptedProvider::Answer Choose(QString path, std::shared_ptr<FileDialogV
             seen->confirmsOverwrite = !files.testOption(QFileDialog::DontConfirmOverwrite);
             seen->defaultSuffix = files.defaultSuffix();
         }
-        files.selectFile(path);
+        AnsweredInPlace(files).selectFile(path);
         return static_cast<int>(QDialog::Accepted);
     };
 }
@@ -246,8 +257,10 @@ public:
 private:
     void Poll()
     {
+        // A dialog that the system shows in the toolkit's stead (its own file
+        // dialog) is visible without showing; SystemDialogs.h drives it.
         QWidget* modal = QApplication::activeModalWidget();
-        const bool shown = modal != nullptr && modal->isVisible();
+        const bool shown = modal != nullptr && modal->isVisible() && !modal->testAttribute(Qt::WA_DontShowOnScreen);
         if (shown && !timedOut_) {
             timer_.stop();
             answered_ = true;
@@ -312,6 +325,18 @@ private:
 inline QString Q(std::string_view text)
 {
     return ui::FromUtf8(text);
+}
+
+// Folders made one in another under `base` until the path is more than
+// `length` characters long, past Windows' old limit of 260; its path, or
+// nothing when it could not be made.
+inline QString DeepFolder(const QString& base, int length = 300)
+{
+    const QString name = QStringLiteral("とても長い名前のフォルダ").repeated(4); // 48 characters
+    QString folder = base;
+    while (folder.size() <= length)
+        folder += QLatin1Char('/') + name;
+    return QDir().mkpath(folder) ? folder : QString();
 }
 
 } // namespace ordavia::uitest

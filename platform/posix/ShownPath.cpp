@@ -1,0 +1,11 @@
+#include "ShownPath.h"
+
+namespace ordavia {
+
+// A slash is the only separator, and a backslash may be part of a name.
+std::string ShownPath(std::string_view path)
+{
+    return std::string(path);
+}
+
+} // namespace ordavia

@@ -1,0 +1,36 @@
+#include "SpoolerReport.h"
+
+#include <QPrinter>
+
+#ifdef ORDAVIA_HAVE_CUPS
+#include <cups/cups.h>
+#endif
+
+namespace ordavia::ui {
+
+std::optional<std::string> SpoolerRefusal()
+{
+#ifdef ORDAVIA_HAVE_CUPS
+    // The status of this thread's last request to CUPS: the toolkit's
+    // handing over of the job is the last it makes.
+    const ipp_status_t status = cupsLastError();
+    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return std::nullopt;
+    const char* said = cupsLastErrorString();
+    return std::string(said != nullptr && *said != '\0' ? said : ippErrorString(status));
+#else
+    return std::nullopt;
+#endif
+}
+
+std::optional<std::string> SpoolerRefusedCause(const QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return std::nullopt;
+    const std::optional<std::string> said = SpoolerRefusal();
+    if (!said)
+        return std::nullopt;
+    return "印刷システムが、送った印刷データを途中で受け付けませんでした（システムからの報告：" + *said + "）。";
+}
+
+} // namespace ordavia::ui
