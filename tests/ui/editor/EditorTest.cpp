@@ -689,9 +689,9 @@ void EditorTest::systemDialogsOpenSaveAndExport()
     };
     QVERIFY(run("openAction", QString(), QStringLiteral("公平な判断.dat")));
     QVERIFY(program.window.windowTitle().startsWith(QStringLiteral("公平な判断.dat[*]")));
-    QVERIFY(run("saveAsAction", Q(editor::EditorWindowTexts::SaveAsTitle), QStringLiteral("別名")));
+    QVERIFY(run("saveAsAction", Q(editor::QuizDocumentTexts::SaveAsTitle), QStringLiteral("別名")));
     QCOMPARE(ReadBytes(folder + QStringLiteral("/別名.dat")), ReadBytes(SamplePath));
-    QVERIFY(run("exportAction", Q(editor::EditorWindowTexts::ExportTitle), QStringLiteral("ソース")));
+    QVERIFY(run("exportAction", Q(editor::QuizDocumentTexts::ExportTitle), QStringLiteral("ソース")));
     QCOMPARE(Q(dat::ParseSource(ReadBytes(folder + QStringLiteral("/ソース.txt")).toStdString()).written.at(0).at(0)),
              program.window.Model().data(program.window.Model().index(0, 0), Qt::DisplayRole).toString());
 #else
@@ -1988,6 +1988,15 @@ void EditorTest::saveDialogsSuggestTheQuizsOwnName()
     rig.provider.answers.push_back(suggested(name));
     QVERIFY(!rig.window.ExportSource());
     QCOMPARE(name, folder.filePath(QStringLiteral("見本.txt")));
+
+#ifdef _WIN32
+    // Opened by a path with backslashes, as a Windows command line gives it.
+    Rig native;
+    QVERIFY(native.window.Open(Path(QDir::toNativeSeparators(source))));
+    native.provider.answers.push_back(suggested(name));
+    QVERIFY(!native.window.Save());
+    QCOMPARE(QDir::fromNativeSeparators(name), folder.filePath(QStringLiteral("クイズ.dat")));
+#endif
 }
 
 QTEST_MAIN(EditorTest)
