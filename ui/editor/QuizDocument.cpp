@@ -296,8 +296,9 @@ QuizDocument::Overwrite QuizDocument::MayOverwrite(const std::string& path)
         return Overwrite::Yes;
 
     QMessageBox box(&platform_.window);
-    const std::string question = Filled(
-        Texts::ChangedElsewhere, {QuotedPath(path), known->saved ? Texts::ChangedSinceSaved : Texts::ChangedSinceOpened});
+    const std::string question =
+        Filled(Texts::ChangedElsewhere,
+               {QuotedPath(path), known->saved ? Texts::ChangedSinceSaved : Texts::ChangedSinceOpened});
     QPushButton* overwrite = box.addButton(FromUtf8(Texts::OverwriteButton), QMessageBox::AcceptRole);
     QPushButton* elsewhere = box.addButton(FromUtf8(Texts::SaveElsewhereButton), QMessageBox::ActionRole);
     box.addButton(QMessageBox::Cancel);
@@ -414,8 +415,8 @@ std::string QuizDocument::ChooseSavePath(std::string_view title, std::string_vie
 
 bool QuizDocument::ExportSource()
 {
-    const std::string path = ChooseSavePath(Texts::ExportTitle, Texts::ExportFilter,
-                                            sourcePath_.empty() ? Suggestion(".txt") : sourcePath_);
+    const std::string path =
+        ChooseSavePath(Texts::ExportTitle, Texts::ExportFilter, sourcePath_.empty() ? Suggestion(".txt") : sourcePath_);
     if (path.empty())
         return false;
     if (RefusedAsReadOnly(path))

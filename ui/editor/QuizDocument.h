@@ -108,8 +108,8 @@ struct DocumentPlatform {
     FileDialogInterface& fileDialog;
     ui::DialogProvider& provider; // runs the questions with buttons of their own
     HeldFiles& files;
-    QWidget& window;           // which the questions sit on
-    std::string_view caption;  // of every box it shows
+    QWidget& window;          // which the questions sit on
+    std::string_view caption; // of every box it shows
 };
 
 // The quiz as files: the question file and the source it belongs to, what
