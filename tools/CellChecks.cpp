@@ -5,6 +5,7 @@
 #include "FieldReader.h"
 #include "Printable.h"
 #include "QuestionFile.h"
+#include "QuestionFileTexts.h"
 #include "Utf8.h"
 
 #include <algorithm>

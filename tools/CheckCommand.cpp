@@ -8,6 +8,7 @@
 #include "Printable.h"
 #include "QuestionFile.h"
 #include "QuestionFileReports.h"
+#include "QuestionFileTexts.h"
 #include "QuizSource.h"
 #include "Rating.h"
 #include "SourceEncodings.h"

@@ -7,6 +7,7 @@
 #include "QuestionFile.h"
 #include "QuestionFileMaker.h"
 #include "QuestionFileReports.h"
+#include "QuestionFileTexts.h"
 #include "QuizSource.h"
 
 #include <ostream>

@@ -6,6 +6,7 @@
 #include "Printable.h"
 #include "QuestionFileMaker.h"
 #include "QuestionFileReports.h"
+#include "QuestionFileTexts.h"
 #include "QuizSource.h"
 #include "SourceEncodings.h"
 #include "SystemErrors.h"

@@ -2,6 +2,7 @@
 
 #include "CellChecks.h"
 #include "Printable.h"
+#include "QuestionFileTexts.h"
 
 #include <ostream>
 

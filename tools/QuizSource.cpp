@@ -5,6 +5,7 @@
 #include "CodePage932.h"
 #include "FieldReader.h"
 #include "Printable.h"
+#include "QuestionFileTexts.h"
 #include "SystemErrors.h"
 #include "Utf8.h"
 

@@ -1,6 +1,7 @@
 #include "DatCommands.h"
 #include "BoardMeasureInterface.h"
 #include "QuestionFileMaker.h"
+#include "QuestionFileTexts.h"
 #include "QuizSource.h"
 #include "ToolTestSupport.h"
 

@@ -8,6 +8,7 @@
 #include "QtDialogs.h"
 #include "QtText.h"
 #include "QuestionFile.h"
+#include "QuestionFileTexts.h"
 #include "QuizFiles.h"
 #include "QuizModel.h"
 

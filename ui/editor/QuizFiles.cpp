@@ -7,6 +7,7 @@
 #include "QuestionFile.h"
 #include "QuestionFileMaker.h"
 #include "QuizSource.h"
+#include "QuestionFileTexts.h"
 #include "ShownPath.h"
 #include "SourceEncodings.h"
 #include "SystemErrors.h"

@@ -5,6 +5,7 @@
 #include "ActiveWindow.h"
 #include "EditorRig.h"
 #include "PdfPrinters.h"
+#include "QuestionFileTexts.h"
 #include "SystemDialogs.h"
 #include "UiTestSupport.h"
 

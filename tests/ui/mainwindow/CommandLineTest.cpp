@@ -4,6 +4,7 @@
 
 #include "ProgramCommandLine.h"
 #include "ProgramHarness.h"
+#include "QuestionFileTexts.h"
 #include "TestQuizzes.h"
 
 #include "QuestionFile.h"
