@@ -33,12 +33,13 @@ int RunDump(const Arguments& arguments, Console& console, BoardMeasureInterface*
     return Dump(arguments.operands.front(), console, output);
 }
 
+// What dump holds: the question file it writes out.
+constexpr std::string_view DumpedFile = "書き出す問題ファイル";
+
 // Why the source could not be put at `output`.
 std::string WriteFailureMessage(const std::string& output, const ReplaceResult& result)
 {
-    if (result.failure == ReplaceFailure::Held)
-        return "出力先" + QuotedPath(output) + "は、書き出す問題ファイルと同じファイルです。別の名前を指定して下さい。";
-    return ReplaceFailureMessage(output, result);
+    return ReplaceFailureMessage(output, result, DumpedFile);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "Printable.h"
 #include "QtDialogs.h"
 #include "QtText.h"
-#include "QuestionFileMaker.h"
+#include "ReplaceTexts.h"
 #include "SystemErrors.h"
 #include "UserFolders.h"
 
@@ -147,7 +147,7 @@ std::string RecoveryFolder::Write(const RecoveryCopy& copy)
     const ReplaceResult written =
         writer.Replace(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), files_);
     if (!written)
-        return Filled(RecoveryTexts::NotWritten, {dat::ReplaceFailureMessage(file, written)});
+        return Filled(RecoveryTexts::NotReplaced, {ReplaceCause(written)});
     written_ = true;
     return {};
 }

@@ -465,8 +465,8 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
             &ShownDialog::text));
     row("held by a game",
         u"「<folder>/"
-        u"quiz.dat」は、ほかのプログラム（起動中のゲームなど）が開いているファイルです。上書きしないので、別の名前で"
-        u"保存するか、そのプログラムを終えてから保存し直して下さい。",
+        u"quiz.dat」に保存できませんでした。ほかのプログラム（起動中のゲームなど）が開いているファイルなので、上書き"
+        u"しません。別の名前で保存するか、そのプログラムを終えてから保存し直して下さい。",
         lastBox(
             [](Rig& rig, const QTemporaryDir& folder) {
                 const QString path = CopyOfSample(folder);
@@ -1058,7 +1058,7 @@ void EditorTest::sourceOpensWithItsProblemsOnTheCells()
     rig.provider.answers.push_back(Choose(source));
     rig.provider.answers.push_back(Press(QMessageBox::Ok));
     QVERIFY(!rig.window.Save());
-    QVERIFY(rig.Messages().back().contains(QStringLiteral("ソースを上書きしないよう")));
+    QVERIFY(rig.Messages().back().contains(QStringLiteral("開いているソースと同じファイルなので、上書きしません。")));
     QCOMPARE(ReadBytes(source), text.toUtf8());
 
     const QString made = folder.filePath(QStringLiteral("quiz.dat"));
