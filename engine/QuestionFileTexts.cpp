@@ -40,14 +40,16 @@ constexpr std::string_view ReadFailedDetail = "%1を読んでいる途中で、�
 // %1 the fields a file has.
 constexpr std::string_view NoFieldsDetail = "ファイルに項目が1つもありません（%1項目が必要です）。";
 // %1 the first missing field, %2 the fields a file has, %3 the fields there are.
-constexpr std::string_view EndsEarlyDetail = "ファイルが途中で終わっています。%1がありません（全%2項目のうち%3項目しかありません）。";
+constexpr std::string_view EndsEarlyDetail =
+    "ファイルが途中で終わっています。%1がありません（全%2項目のうち%3項目しかありません）。";
 // %1 the field, %2 the most bytes a field takes.
 constexpr std::string_view FieldTooLongDetail = "%1が長すぎます（1つの項目は%2バイトまでです）。";
 // %1 the field being read, %2 the most bytes read, %3 the fields a file has.
-constexpr std::string_view LimitReachedDetail = "%1を読んでいる途中で、読み込みの上限（%2バイト）に達しました。%3"
-                                          "項目すべてを最も長く書いても、この中に収まります。";
+constexpr std::string_view LimitReachedDetail = "%1を読んでいる途中で、読み込みの上限（%2バイト）に達しました。"
+                                                "%3項目すべてを最も長く書いても、この中に収まります。";
 // %1 the last point added, %2 and %3 the ends of the range.
-constexpr std::string_view PointSumOverflowDetail = "%1まで足したところで、点数の合計が扱える範囲（%2から%3まで）を超えました。";
+constexpr std::string_view PointSumOverflowDetail =
+    "%1まで足したところで、点数の合計が扱える範囲（%2から%3まで）を超えました。";
 
 constexpr std::string_view SourceDetail =
     "このファイルは、UTF-8で書いたクイズのソースのようです。ゲームが読むのは、ソースから作った問題ファイル"
@@ -63,7 +65,8 @@ constexpr std::string_view NotOpened = "%1を開けませんでした。\n%2";
 
 constexpr std::string_view NotFoundReason = "ファイルが見つかりません。";
 constexpr std::string_view AccessDeniedReason = "ファイルを読む権限がありません。";
-constexpr std::string_view NotRegularFileReason = "通常のファイルではありません（フォルダ、名前付きパイプ、デバイスなどは開けません）。";
+constexpr std::string_view NotRegularFileReason =
+    "通常のファイルではありません（フォルダ、名前付きパイプ、デバイスなどは開けません）。";
 constexpr std::string_view CauseUnknown = "原因は分かりません。";
 // %1 the system's own wording.
 constexpr std::string_view SystemSaid = "システムからの報告：%1";
@@ -110,13 +113,15 @@ std::string ProblemDetail(const QuestionFileReport& report)
             return Filled(NoFieldsDetail, {std::to_string(FieldCount)});
         return Filled(EndsEarlyDetail, {where, std::to_string(FieldCount), std::to_string(present)});
     }
-    case ReadProblem::FieldTooLong: return Filled(FieldTooLongDetail, {where, std::to_string(FieldReader::MaxFieldBytes)});
+    case ReadProblem::FieldTooLong:
+        return Filled(FieldTooLongDetail, {where, std::to_string(FieldReader::MaxFieldBytes)});
     case ReadProblem::NotANumber: return NotANumberText(report);
     case ReadProblem::LimitReached:
-        return Filled(LimitReachedDetail, {where, std::to_string(MaxQuestionFileBytesRead), std::to_string(FieldCount)});
+        return Filled(LimitReachedDetail,
+                      {where, std::to_string(MaxQuestionFileBytesRead), std::to_string(FieldCount)});
     case ReadProblem::PointSumOverflow:
         return Filled(PointSumOverflowDetail, {where, std::to_string(std::numeric_limits<std::int32_t>::min()),
-                                         std::to_string(std::numeric_limits<std::int32_t>::max())});
+                                               std::to_string(std::numeric_limits<std::int32_t>::max())});
     }
     return {};
 }

@@ -22,7 +22,8 @@ constexpr std::string_view ProtectedFileCause =
     "システムの決まり（fs.protected_regular）で書き込めないので、上書きしません。";
 constexpr std::string_view ChangedCause = "書き込んでいる間に、書き込み先が別のファイルに変わりました。";
 // %1 what the name is.
-constexpr std::string_view NotRegularFileCause = "通常のファイルではありません（%1）。通常のファイルにだけ書き込みます。";
+constexpr std::string_view NotRegularFileCause =
+    "通常のファイルではありません（%1）。通常のファイルにだけ書き込みます。";
 constexpr std::string_view IsFolderCause = "同じ名前のフォルダがあります。";
 constexpr std::string_view MissingFolderCause = "書き込み先のフォルダがないか、途中の名前がフォルダではありません。";
 constexpr std::string_view NoPermissionCause = "このファイルまたはフォルダに書き込む権限がありません。";

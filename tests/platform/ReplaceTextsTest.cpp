@@ -53,8 +53,8 @@ TEST(ReplaceTexts, EachFailureHasOneCauseAndTheRemedyThatApplies)
          "シンボリックリンクをたどれません（リンクが多すぎるか、循環しています）。[別名]"},
         {"another user's link",
          {ReplaceFailure::ProtectedLink, 0},
-         "ほかのユーザーも書き込めるフォルダ（/tmp など）にほかのユーザーが作ったシンボリックリンクです。システムの決まり"
-         "（fs.protected_symlinks）でたどれないので、書き込みません。[別名]"},
+         "ほかのユーザーも書き込めるフォルダ（/tmp など）にほかのユーザーが作ったシンボリックリンクです。"
+         "システムの決まり（fs.protected_symlinks）でたどれないので、書き込みません。[別名]"},
         {"another user's file",
          {ReplaceFailure::ProtectedFile, 0},
          "ほかのユーザーも書き込めるフォルダ（/tmp など）にほかのユーザーが置いたファイルです。システムの決まり"
@@ -66,13 +66,18 @@ TEST(ReplaceTexts, EachFailureHasOneCauseAndTheRemedyThatApplies)
          {ReplaceFailure::NotRegularFile, 0, FileKind::Device},
          "通常のファイルではありません（デバイス）。通常のファイルにだけ書き込みます。[別名]"},
         {"a folder", {ReplaceFailure::IsFolder, 0, FileKind::Folder}, "同じ名前のフォルダがあります。[別名]"},
-        {"no folder", {ReplaceFailure::MissingFolder, 0}, "書き込み先のフォルダがないか、途中の名前がフォルダではありません。"},
+        {"no folder",
+         {ReplaceFailure::MissingFolder, 0},
+         "書き込み先のフォルダがないか、途中の名前がフォルダではありません。"},
         {"no right", {ReplaceFailure::NoPermission, 0}, "このファイルまたはフォルダに書き込む権限がありません。"},
-        {"read-only, as the system says it", {ReplaceFailure::ReadOnlyPlace, ReadOnlyError}, std::string(ReadOnlyPhrase)},
+        {"read-only, as the system says it",
+         {ReplaceFailure::ReadOnlyPlace, ReadOnlyError},
+         std::string(ReadOnlyPhrase)},
         {"read-only, the system silent", {ReplaceFailure::ReadOnlyPlace, 0}, "読み取り専用のファイルシステムです。"},
         {"a name the file system refuses",
          {ReplaceFailure::NameRefused, 0},
-         "書き込み先のファイルシステムが、この名前を受け付けません（USB メモリなどの FAT や exFAT では「?」「*」「:」など"
+         "書き込み先のファイルシステムが、この名前を受け付けません（USB メモリなどの FAT や exFAT "
+         "では「?」「*」「:」など"
          "の文字が使えません）。[別名]"},
         {"a full disk", {ReplaceFailure::DiskFull, DiskFullError}, "ディスクの空き容量が足りません。"},
         {"a quota", {ReplaceFailure::DiskFull, QuotaError}, "ディスクの使用量の上限を超えました。"},
