@@ -1,6 +1,7 @@
 #include "ResultSheet.h"
 
 #include "CodePage932.h"
+#include "Filled.h"
 #include "Utf8.h"
 
 #include <cmath>
@@ -24,10 +25,9 @@ constexpr std::string_view CodeLabel = "パスワード：　";
 // Stands for codes that have no single-byte character of their own.
 constexpr std::string_view NoCharacter = "？";
 
-std::string UnusableCharacterMessage(std::string_view character)
-{
-    return "ハンドル名に使えない文字「" + std::string(character) + "」が含まれています。別の文字で入力して下さい。";
-}
+// %1 the character.
+constexpr std::string_view UnusableCharacterMessage =
+    "ハンドル名に使えない文字「%1」が含まれています。別の文字で入力して下さい。";
 
 // The byte that a rounded code leaves, as a byte would hold it.
 long long ByteOf(double code)
@@ -101,8 +101,8 @@ std::optional<std::string> AskHandleName(DialogsInterface& dialogs)
         }
         const auto encoded = cp932::Encode(*name);
         if (!encoded.bytes) {
-            dialogs.MsgBox(UnusableCharacterMessage(encoded.badCharacter), MessageButtons::OK, MessageIcon::Warning,
-                           HandleNameCaption);
+            dialogs.MsgBox(Filled(UnusableCharacterMessage, {encoded.badCharacter}), MessageButtons::OK,
+                           MessageIcon::Warning, HandleNameCaption);
             continue;
         }
         return name;
