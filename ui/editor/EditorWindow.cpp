@@ -89,6 +89,8 @@ constexpr std::string_view KeysText = "Enter、Shift+Enter：下、上のセル�
                                       "F1：問題ファイルの決まり";
 
 constexpr std::string_view AboutText = "オルダヴィアの問題ファイルを作り、遊ぶ人の結果を確かめるエディタです。";
+// %1 the program's name, %2 its version, %3 the credits, %4 AboutText.
+constexpr std::string_view AboutShown = "%1\n%2\n%3\n\n%4";
 
 // The size it opens at where the screen has room, and what a window frame
 // takes at most.
@@ -327,8 +329,8 @@ void EditorWindow::MakeMenus()
     help->addSeparator();
     add(help, MenuCaption(EditorWindowTexts::AboutTitle, 'A', true), "aboutAction", QKeySequence(), [this] {
         ShowHelp(EditorWindowTexts::AboutTitle,
-                 std::string(EditorWindowTexts::ProgramName) + "\n" + std::string(ui::ProgramTexts::Version) + "\n" +
-                     std::string(ui::ProgramTexts::Credits) + "\n\n" + std::string(AboutText));
+                 Filled(AboutShown, {EditorWindowTexts::ProgramName, ui::ProgramTexts::Version,
+                                     ui::ProgramTexts::Credits, AboutText}));
     });
 }
 
@@ -391,9 +393,10 @@ void EditorWindow::Rescale()
 
 void EditorWindow::UpdateTitle()
 {
-    const QString name = ui::TitlePart(FromUtf8(document_->ShownName())) +
-                         (document_->ReadOnly() ? FromUtf8(EditorWindowTexts::ReadOnlyTitle) : QString());
-    setWindowTitle(name + QStringLiteral("[*] - ") + FromUtf8(EditorWindowTexts::ProgramName));
+    const std::string name = ui::TitlePart(FromUtf8(document_->ShownName())).toStdString();
+    setWindowTitle(FromUtf8(Filled(EditorWindowTexts::WindowTitle,
+                                   {name, document_->ReadOnly() ? EditorWindowTexts::ReadOnlyTitle : std::string_view(),
+                                    EditorWindowTexts::ProgramName})));
     setWindowModified(document_->Modified());
     emit SessionChanged();
 }
@@ -419,7 +422,8 @@ void EditorWindow::QuizChanged(bool points)
     const auto counted = [&checks](dat::Severity severity) {
         return Filled(EditorWindowTexts::Counted, {SeverityName(severity), std::to_string(checks.Count(severity))});
     };
-    counts_->setText(FromUtf8(counted(dat::Severity::Problem) + "・" + counted(dat::Severity::Warning)));
+    counts_->setText(FromUtf8(
+        Filled(EditorWindowTexts::Counts, {counted(dat::Severity::Problem), counted(dat::Severity::Warning)})));
     CurrentChanged();
     emit SessionChanged();
 }

@@ -69,6 +69,8 @@ inline constexpr std::string_view TableName = "問題の表";
 inline constexpr std::string_view ProblemsTitle = "誤りと警告の一覧";
 // %1 a kind of note (SeverityName), %2 how many there are.
 inline constexpr std::string_view Counted = "%1 %2件";
+// %1 the problems Counted, %2 the warnings.
+inline constexpr std::string_view Counts = "%1・%2";
 // %1 how many cells.
 inline constexpr std::string_view LeftOut = "表に入りきらないセルは貼り付けませんでした：%1件";
 // %1 the most characters read.
@@ -81,6 +83,8 @@ inline constexpr std::string_view NoInsert = "問題はいつも20問です。�
                                              "できません。先に問20を削除するか、空にして下さい。";
 inline constexpr std::string_view NoProblems = "誤りはありません。";
 inline constexpr std::string_view ReadOnlyTitle = "（読み取り専用）";
+// %1 the quiz's name, %2 ReadOnlyTitle where it is read-only, %3 ProgramName.
+inline constexpr std::string_view WindowTitle = "%1%2[*] - %3";
 } // namespace EditorWindowTexts
 
 // What the editor needs of the platform.
