@@ -18,7 +18,7 @@ namespace {
 constexpr int ReadOnlyError = ERROR_WRITE_PROTECT;
 constexpr std::string_view ReadOnlyPhrase = "書き込みが禁止されたディスクです。";
 constexpr int DiskFullError = ERROR_DISK_FULL;
-constexpr int QuotaError = ERROR_DISK_QUOTA_EXCEEDED;
+constexpr int QuotaError = 1295; // ERROR_DISK_QUOTA_EXCEEDED, which mingw-w64's headers lack
 constexpr int NameTooLongError = ERROR_FILENAME_EXCED_RANGE;
 constexpr int LockedError = ERROR_LOCK_VIOLATION;
 #else
