@@ -679,7 +679,7 @@ void EditorTest::systemDialogsOpenSaveAndExport()
     QTemporaryDir base;
     const QString folder = QDir(base.path()).filePath(QStringLiteral("問題 集"));
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(QFile::copy(SamplePath, folder + QStringLiteral("/公平な判断.dat")));
+    QVERIFY(QFile::copy(SamplePath(), folder + QStringLiteral("/公平な判断.dat")));
     ui::ModalDialogProvider modal;
     editor::EditorProgram program{{modal, folder}};
     program.window.show();
@@ -691,7 +691,7 @@ void EditorTest::systemDialogsOpenSaveAndExport()
     QVERIFY(run("openAction", QString(), QStringLiteral("公平な判断.dat")));
     QVERIFY(program.window.windowTitle().startsWith(QStringLiteral("公平な判断.dat[*]")));
     QVERIFY(run("saveAsAction", Q(editor::QuizDocumentTexts::SaveAsTitle), QStringLiteral("別名")));
-    QCOMPARE(ReadBytes(folder + QStringLiteral("/別名.dat")), ReadBytes(SamplePath));
+    QCOMPARE(ReadBytes(folder + QStringLiteral("/別名.dat")), ReadBytes(SamplePath()));
     QVERIFY(run("exportAction", Q(editor::QuizDocumentTexts::ExportTitle), QStringLiteral("ソース")));
     QCOMPARE(Q(dat::ParseSource(ReadBytes(folder + QStringLiteral("/ソース.txt")).toStdString()).written.at(0).at(0)),
              program.window.Model().data(program.window.Model().index(0, 0), Qt::DisplayRole).toString());
