@@ -4,6 +4,7 @@
 
 #include "HeldFiles.h"
 #include "QuestionFile.h"
+#include "QuestionFileTexts.h"
 #include "QuizBytes.h"
 
 #include <benchmark/benchmark.h>

@@ -26,34 +26,6 @@ unsigned char Byte(std::string_view text, std::size_t at)
     return static_cast<unsigned char>(text[at]);
 }
 
-// Writes a character of the Basic Multilingual Plane (all the table holds)
-// as UTF-8 at `out`, and returns the end.
-char* PutUtf8(char* out, char32_t c)
-{
-    if (c < 0x80) {
-        *out++ = static_cast<char>(c);
-    } else if (c < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (c >> 6));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xE0 | (c >> 12));
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
-// The character that starts at `at` in well-formed UTF-8, and its length.
-char32_t NextCharacter(std::string_view utf8, std::size_t at, std::size_t& length)
-{
-    const unsigned char lead = Byte(utf8, at);
-    length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i)
-        c = c << 6 | (Byte(utf8, at + i) & 0x3F);
-    return c;
-}
-
 // Where each block of 256 characters starts in the table's Encodings, so
 // that a look-up searches one block only.
 static_assert(table::Encodings.size() < 0x10000);
@@ -129,7 +101,9 @@ EncodeResult Encode(std::string_view utf8)
     std::string bytes(utf8.size(), '\0');
     char* out = bytes.data();
     for (std::size_t at = 0, length = 0; at < utf8.size(); at += length) {
-        const char32_t c = NextCharacter(utf8, at, length);
+        const utf8::Decoded decoded = *utf8::DecodeAt(utf8, at);
+        const char32_t c = decoded.character;
+        length = decoded.length;
         if (c < 0x80) {
             *out++ = static_cast<char>(c);
             continue;
@@ -153,19 +127,18 @@ std::string Decode(std::string_view bytes)
     if (IsAscii(bytes))
         return std::string(bytes); // the code page's ASCII half is ASCII
     // A byte gives at most three bytes of UTF-8 (U+FFFD, a half-width kana).
-    std::string text(bytes.size() * 3, '\0');
-    char* out = text.data();
+    std::string text;
+    text.reserve(bytes.size() * 3);
     for (std::size_t at = 0; at < bytes.size();) {
         const Character read = CharacterAt(bytes, at);
         if (read.length == 0) {
-            out = std::copy(Replacement.begin(), Replacement.end(), out);
+            text += Replacement;
             ++at;
             continue;
         }
-        out = PutUtf8(out, read.character);
+        utf8::Append(text, read.character);
         at += read.length;
     }
-    text.resize(static_cast<std::size_t>(out - text.data()));
     return text;
 }
 

@@ -5,7 +5,6 @@
 #include "Utf8.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -13,13 +12,6 @@
 namespace ordavia {
 
 namespace {
-
-// A point field that is not a number is quoted back at the player; a long
-// one only in part.
-constexpr std::size_t QuotedCharacters = 40;
-
-constexpr std::array<std::string_view, QuestionTable::Columns> QuestionFields = {
-    "問題文", "答え1", "答え2", "答え3", "答え1の点数", "答え2の点数", "答え3の点数"};
 
 bool MustBeNumber(int record, int column)
 {
@@ -64,84 +56,11 @@ bool StatesLength(const Cell& cell, std::uint64_t length)
     return static_cast<std::uint64_t>(stated) == length;
 }
 
-std::string Position(int record, int column)
-{
-    return "第" + std::to_string(record) + "レコードの第" + std::to_string(column + 1) + "項目（" +
-           FieldDescription(record, column) + "）";
-}
-
-constexpr std::string_view EscapeStart = "\\x";
-
 // A byte as ReadableField writes one that it cannot show.
 std::string EscapedByte(unsigned char byte)
 {
     constexpr std::string_view Digits = "0123456789ABCDEF";
-    return std::string(EscapeStart) + Digits[byte >> 4] + Digits[byte & 0x0F];
-}
-
-// A readable field in 「」, its first QuotedCharacters characters only
-// when it is longer (an escape counts as one and is never cut), and what
-// an escape in it means when it shows one.
-std::string Quoted(std::string_view text)
-{
-    std::size_t end = 0;
-    for (std::size_t count = 0; end < text.size() && count < QuotedCharacters; ++count)
-        end += text.substr(end, EscapeStart.size()) == EscapeStart ? EscapeStart.size() + 2
-                                                                   : utf8::First(text.substr(end)).size();
-    const std::string_view shown = text.substr(0, end);
-    std::string quoted = "「" + std::string(shown) + (end < text.size() ? "…" : "") + "」";
-    if (shown.find(EscapeStart) != std::string_view::npos)
-        quoted += "（\\xに続く2桁は、文字として表せないバイトを16進数で示したものです）";
-    return quoted;
-}
-
-std::string NotANumberDetail(const QuestionFileReport& report)
-{
-    const std::string where = Position(report.record, report.column);
-    if (report.fieldQuoted)
-        return where + "が引用符で囲まれています。数値は引用符なしで書いて下さい：" +
-               Quoted("\"" + report.fieldText + "\"");
-    if (report.fieldText.empty())
-        return where + "が空です。数値を書いて下さい。";
-    return where + "が数値ではありません：" + Quoted(report.fieldText);
-}
-
-constexpr std::string_view SourceDetail =
-    "このファイルは、UTF-8で書いたクイズのソースのようです。ゲームが読むのは、ソースから作った問題ファイル"
-    "（.dat）です。問題ファイルは「ordavia-dat make ソース -o 問題.dat」で作るか、問題エディタ"
-    "（ordavia-editor）でソースを開いて保存すると作れます。";
-
-std::string ProblemDetail(const QuestionFileReport& report)
-{
-    const std::string where = Position(report.record, report.column);
-    switch (report.problem) {
-    case ReadProblem::None: return {};
-    case ReadProblem::ReadFailed: return where + "を読んでいる途中で、ファイルの読み込みに失敗しました。";
-    case ReadProblem::EndsEarly: {
-        const int present = (report.record - 1) * QuestionTable::Columns + report.column;
-        if (present == 0)
-            return "ファイルに項目が1つもありません（" + std::to_string(FieldCount) + "項目が必要です）。";
-        return "ファイルが途中で終わっています。" + where + "がありません（全" + std::to_string(FieldCount) +
-               "項目のうち" + std::to_string(present) + "項目しかありません）。";
-    }
-    case ReadProblem::FieldTooLong:
-        return where + "が長すぎます（1つの項目は" + std::to_string(FieldReader::MaxFieldBytes) + "バイトまでです）。";
-    case ReadProblem::NotANumber: return NotANumberDetail(report);
-    case ReadProblem::LimitReached:
-        return where + "を読んでいる途中で、読み込みの上限（" + std::to_string(MaxQuestionFileBytesRead) +
-               "バイト）に達しました。" + std::to_string(FieldCount) +
-               "項目すべてを最も長く書いても、この中に収まります。";
-    case ReadProblem::PointSumOverflow:
-        return where + "まで足したところで、点数の合計が扱える範囲（" +
-               std::to_string(std::numeric_limits<std::int32_t>::min()) + "から" +
-               std::to_string(std::numeric_limits<std::int32_t>::max()) + "まで）を超えました。";
-    }
-    return {};
-}
-
-std::string FilePhrase(std::string_view path)
-{
-    return "問題ファイル「" + std::string(path) + "」";
+    return std::string(FieldTextEscape) + Digits[byte >> 4] + Digits[byte & 0x0F];
 }
 
 } // namespace
@@ -226,45 +145,6 @@ std::string DataNameFromBareName(std::string_view bareName)
     if (length <= Extension)
         return {};
     return std::string(utf8::Left(bareName, length - Extension));
-}
-
-std::string FieldDescription(int record, int column)
-{
-    if (column < 0 || column >= QuestionTable::Columns)
-        return {};
-    if (record >= 1 && record <= QuestionRecords)
-        return std::string(QuestionFields[static_cast<std::size_t>(column)]);
-    if (record == CheckRecord) {
-        if (column == PointSumColumn)
-            return "点数の合計";
-        if (column == FileLengthColumn)
-            return "ファイルの長さ";
-        return "予備";
-    }
-    return {};
-}
-
-std::string ProblemMessage(const QuestionFileReport& report, std::string_view path)
-{
-    return FilePhrase(path) + "を読み込めませんでした。\n" +
-           (report.looksLikeSource ? std::string(SourceDetail) : ProblemDetail(report));
-}
-
-std::string OpenErrorMessage(const OpenError& error, std::string_view path, FileRole role)
-{
-    std::string reason;
-    switch (error.failure) {
-    case OpenFailure::NotFound: reason = "ファイルが見つかりません。"; break;
-    case OpenFailure::AccessDenied: reason = "ファイルを読む権限がありません。"; break;
-    case OpenFailure::NotRegularFile:
-        reason = "通常のファイルではありません（フォルダ、名前付きパイプ、デバイスなどは開けません）。";
-        break;
-    case OpenFailure::Other:
-        reason = error.detail.empty() ? "原因は分かりません。" : "システムからの報告：" + error.detail;
-        break;
-    }
-    const std::string file = role == FileRole::QuizSource ? "ソース「" + std::string(path) + "」" : FilePhrase(path);
-    return file + "を開けませんでした。\n" + reason;
 }
 
 } // namespace ordavia

@@ -17,6 +17,9 @@ inline constexpr int FieldCount = CheckRecord * QuestionTable::Columns; // 147
 // its longest, in quotes, followed by CR LF.
 inline constexpr std::uint64_t MaxQuestionFileBytesRead = std::uint64_t{FieldCount} * (FieldReader::MaxFieldBytes + 4);
 
+// What starts a byte written \xNN in QuestionFileReport::fieldText.
+inline constexpr std::string_view FieldTextEscape = "\\x";
+
 enum class ReadProblem {
     None,
     ReadFailed,       // the system failed to read the file
@@ -35,8 +38,8 @@ struct QuestionFileReport {
     int column = 0; // 0-6
     // The offending field (NotANumber) as a person can read it: decoded
     // from code page 932, each byte that starts no character and each
-    // control character written \xNN (a backslash too, so that none is
-    // taken for another).
+    // control character written \xNN (FieldTextEscape and two hexadecimal
+    // digits; a backslash too, so that none is taken for another).
     std::string fieldText;
     bool fieldQuoted = false; // it stood in quotes
     // A refused file that seems to be a UTF-8 quiz source rather than a
@@ -72,28 +75,10 @@ PointSum SumPoints(const QuestionTable& table);
 // characters or fewer.
 std::string DataNameFromBareName(std::string_view bareName);
 
-// What a field of the file is, in the player's words ("答え2の点数").
-std::string FieldDescription(int record, int column);
-
 // A field's bytes as QuestionFileReport::fieldText holds them.
 std::string ReadableField(std::string_view bytes);
 
 // Whether a file's first bytes make it look like a UTF-8 quiz source.
 bool LooksLikeQuizSource(std::string_view opening);
-
-// The Japanese message for a refused file (problem is not None); for one
-// that looks like a quiz source, how a question file is made from it.
-std::string ProblemMessage(const QuestionFileReport& report, std::string_view path);
-
-// What a file that is opened is to be, which a message calls it by.
-enum class FileRole { QuestionFile, QuizSource };
-
-// The Japanese message for a file that cannot be opened, named by what it
-// was to be: "問題ファイル「…」", "ソース「…」". `path` as it is shown.
-std::string OpenErrorMessage(const OpenError& error, std::string_view path, FileRole role = FileRole::QuestionFile);
-
-// Shown when a check fails; the program then ends.
-inline constexpr std::string_view TamperMessage =
-    "データが改造されている恐れがあります。正常なデータを使用して下さい。";
 
 } // namespace ordavia

@@ -1,6 +1,7 @@
 #include "QuestionLoader.h"
 
 #include "QuestionFile.h"
+#include "QuestionFileTexts.h"
 
 namespace ordavia {
 

@@ -1,6 +1,7 @@
 #include "ResultSheet.h"
 
 #include "CodePage932.h"
+#include "Filled.h"
 #include "Utf8.h"
 
 #include <cmath>
@@ -24,10 +25,9 @@ constexpr std::string_view CodeLabel = "パスワード：　";
 // Stands for codes that have no single-byte character of their own.
 constexpr std::string_view NoCharacter = "？";
 
-std::string UnusableCharacterMessage(std::string_view character)
-{
-    return "ハンドル名に使えない文字「" + std::string(character) + "」が含まれています。別の文字で入力して下さい。";
-}
+// %1 the character.
+constexpr std::string_view UnusableCharacterMessage =
+    "ハンドル名に使えない文字「%1」が含まれています。別の文字で入力して下さい。";
 
 // The byte that a rounded code leaves, as a byte would hold it.
 long long ByteOf(double code)
@@ -101,8 +101,8 @@ std::optional<std::string> AskHandleName(DialogsInterface& dialogs)
         }
         const auto encoded = cp932::Encode(*name);
         if (!encoded.bytes) {
-            dialogs.MsgBox(UnusableCharacterMessage(encoded.badCharacter), MessageButtons::OK, MessageIcon::Warning,
-                           HandleNameCaption);
+            dialogs.MsgBox(Filled(UnusableCharacterMessage, {encoded.badCharacter}), MessageButtons::OK,
+                           MessageIcon::Warning, HandleNameCaption);
             continue;
         }
         return name;
@@ -115,12 +115,9 @@ std::string ResultCodeCharacter(long long code)
     if (byte < 128)
         return std::string(1, static_cast<char>(byte));
     if (byte >= 0xA1 && byte <= 0xDF) {
-        // Half-width katakana U+FF61-U+FF9F, in UTF-8 EF BD A1 - EF BE 9F.
-        const long long codePoint = 0xFF61 + (byte - 0xA1);
+        // Half-width katakana U+FF61 to U+FF9F.
         std::string character;
-        character += static_cast<char>(0xE0 | (codePoint >> 12));
-        character += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        character += static_cast<char>(0x80 | (codePoint & 0x3F));
+        utf8::Append(character, static_cast<char32_t>(0xFF61 + (byte - 0xA1)));
         return character;
     }
     return std::string(NoCharacter);

@@ -74,6 +74,38 @@ std::string_view First(std::string_view text)
     return Left(text, 1);
 }
 
+std::optional<Decoded> DecodeAt(std::string_view text, std::size_t at)
+{
+    const std::size_t length = at < text.size() ? SequenceLength(text, at) : 0;
+    if (length == 0)
+        return std::nullopt;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    char32_t character = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        character = character << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    return Decoded{character, length};
+}
+
+void Append(std::string& text, char32_t character)
+{
+    const auto put = [&text](char32_t bits) { text += static_cast<char>(bits); };
+    if (character < 0x80) {
+        put(character);
+    } else if (character < 0x800) {
+        put(0xC0 | character >> 6);
+        put(0x80 | (character & 0x3F));
+    } else if (character < 0x10000) {
+        put(0xE0 | character >> 12);
+        put(0x80 | (character >> 6 & 0x3F));
+        put(0x80 | (character & 0x3F));
+    } else {
+        put(0xF0 | character >> 18);
+        put(0x80 | (character >> 12 & 0x3F));
+        put(0x80 | (character >> 6 & 0x3F));
+        put(0x80 | (character & 0x3F));
+    }
+}
+
 bool IsValid(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,18 @@ std::string_view First(std::string_view text);
 
 // True when the text is well-formed UTF-8.
 bool IsValid(std::string_view text);
+
+// One character of UTF-8 text: its code point and how many bytes hold it.
+struct Decoded {
+    char32_t character = 0;
+    std::size_t length = 0;
+};
+
+// The character whose well-formed sequence starts at `at`; nothing where the
+// bytes there start none.
+std::optional<Decoded> DecodeAt(std::string_view text, std::size_t at);
+
+// Writes a code point up to U+10FFFF, not a surrogate, as UTF-8.
+void Append(std::string& text, char32_t character);
 
 } // namespace ordavia::utf8

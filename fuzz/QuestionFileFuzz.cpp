@@ -13,6 +13,7 @@
 #include "MemoryFiles.h"
 #include "QuestionFile.h"
 #include "QuestionFileMaker.h"
+#include "QuestionFileTexts.h"
 #include "QuestionLoader.h"
 #include "QuizBytes.h"
 #include "QuizSource.h"

@@ -1,11 +1,20 @@
 #include "SystemErrorTexts.h"
+
+#include "Filled.h"
 #include "SystemErrors.h"
 
 namespace ordavia {
 
+namespace {
+
+// %1 the system's number.
+constexpr std::string_view UnknownError = "システムエラーが起きました（番号%1）";
+
+} // namespace
+
 std::string UnknownErrorPhrase(int number)
 {
-    return "システムエラーが起きました（番号" + std::to_string(number) + "）";
+    return Filled(UnknownError, {std::to_string(number)});
 }
 
 std::string FileKindPhrase(FileKind kind)

@@ -1,6 +1,7 @@
 #include "BoardMeasureModule.h"
 
 #include "DatCommands.h"
+#include "Filled.h"
 #include "ProgramModules.h"
 
 #ifndef ORDAVIA_BOARD_MEASURE_FROM_BIN
@@ -11,6 +12,22 @@
 #endif
 
 namespace ordavia::dat {
+
+namespace {
+
+// %1 the tool's name.
+constexpr std::string_view GameAbsent =
+    "%1: ゲーム（ordavia）がインストールされていないため、盤面やボタンに収まるかどうかは調べません。";
+// %1 the tool's name, %2 its version.
+constexpr std::string_view GameOfAnotherVersion =
+    "%1: インストールされているゲーム（ordavia）のバージョンが、この %1 "
+    "のバージョン %2 と違うため、盤面やボタンに収まるかどうかは調べません。";
+// %1 the tool's name, %2 the game's version, %3 the tool's.
+constexpr std::string_view GameOfVersion =
+    "%1: インストールされているゲーム（ordavia）のバージョン %2 が、この %1 のバージョン %3 "
+    "と違うため、盤面やボタンに収まるかどうかは調べません。";
+
+} // namespace
 
 LoadBoardMeasureResult LoadBoardMeasure()
 {
@@ -33,13 +50,15 @@ LoadBoardMeasureResult LoadBoardMeasure()
 
 std::string UnmeasuredMessage(const LoadBoardMeasureResult& result)
 {
-    const std::string program(ProgramName);
-    const std::string unmeasured = "盤面やボタンに収まるかどうかは調べません。";
-    if (result.failure == LoadBoardMeasureFailure::Absent)
-        return program + ": ゲーム（ordavia）がインストールされていないため、" + unmeasured;
-    const std::string told = result.strangerVersion.empty() ? "" : " " + result.strangerVersion + " ";
-    return program + ": インストールされているゲーム（ordavia）のバージョン" + told + "が、この " + program +
-           " のバージョン " + ORDAVIA_VERSION + " と違うため、" + unmeasured;
+    switch (result.failure) {
+    case LoadBoardMeasureFailure::None: return {};
+    case LoadBoardMeasureFailure::Absent: return Filled(GameAbsent, {ProgramName});
+    case LoadBoardMeasureFailure::Stranger:
+        if (result.strangerVersion.empty())
+            return Filled(GameOfAnotherVersion, {ProgramName, ORDAVIA_VERSION});
+        return Filled(GameOfVersion, {ProgramName, result.strangerVersion, ORDAVIA_VERSION});
+    }
+    return {};
 }
 
 } // namespace ordavia::dat

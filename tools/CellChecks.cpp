@@ -3,8 +3,10 @@
 #include "BoardMeasureInterface.h"
 #include "CodePage932.h"
 #include "FieldReader.h"
+#include "Filled.h"
 #include "Printable.h"
 #include "QuestionFile.h"
+#include "QuestionFileTexts.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -15,6 +17,38 @@
 namespace ordavia::dat {
 
 namespace {
+
+// %1 the question's number, %2 the field.
+constexpr std::string_view FieldNamed = "%1問目の%2";
+// %1 the field's name.
+constexpr std::string_view EmptyPoint = "%1が空です。数値を書いて下さい。";
+// %1 the field's name, %2 what it holds, quoted.
+constexpr std::string_view NotAPoint = "%1%2は数値ではありません。";
+// %1 the half-width form, quoted.
+constexpr std::string_view HalfWidthHint = "全角の文字や前後の空白を除いて、半角で%1と書けば数値になります。";
+constexpr std::string_view CommaHint =
+    "点数には「,」を使えません。小数は「2.5」のように「.」で書き、桁の区切りは付けないで下さい。";
+// %1 the field's name, %2 what it holds, %3 what is written; both quoted.
+constexpr std::string_view RoundedPoint = "%1%2は15桁に丸めて%3と書き込みます。";
+// %1 the field's name.
+constexpr std::string_view EmptyText = "%1が空です（ゲームは空のまま表示します）。";
+// %1 the last point added, %2 and %3 the ends of the range.
+constexpr std::string_view PointSumOverflow =
+    "%1まで足したところで、点数の合計（1点ずつ整数に丸めながら足したもの）が%2から%3までの範囲を超えます。"
+    "ゲームはこのファイルを読み込めません。";
+constexpr std::string_view OnTheBoard = "盤面";
+constexpr std::string_view OnAButton = "ボタン";
+// %1 the field's name, %2 where it shows, %3 the smallest size.
+constexpr std::string_view CutOnTheBoard =
+    "%1は、%2に収まらず、いちばん小さい%3ポイントにしても入りきらないため、途中で"
+    "切れて「…」で終わります。遊ぶ人は全文を読めません。";
+// %1 the field's name, %2 where it shows, %3 its size, %4 the size it shows at.
+constexpr std::string_view ShrunkOnTheBoard =
+    "%1は、%2に収まらないため、文字を%3ポイントから%4ポイントに小さくして表示されます。";
+// %1 the check, %2 what the check record states, %3 what the file holds.
+constexpr std::string_view SumMismatch = "%1が合いません。チェックレコードには %2 とありますが、点数を足すと %3 です。";
+constexpr std::string_view LengthMismatch =
+    "%1が合いません。チェックレコードには %2バイトとありますが、実際は %3バイトです。";
 
 // The board element that shows a question record's text column.
 BoardElement ElementOfColumn(int column)
@@ -28,7 +62,7 @@ BoardElement ElementOfColumn(int column)
 
 std::string FieldName(int record, int column)
 {
-    return std::to_string(record) + "問目の" + FieldDescription(1, column);
+    return Filled(FieldNamed, {std::to_string(record), FieldDescription(1, column)});
 }
 
 std::string HalfWidthPoint(std::string_view written)
@@ -76,15 +110,14 @@ void CheckPoint(CellCheck& check, const std::string& name, std::string_view text
     const std::string written(text);
     const std::optional<double> point = ParseNumber(written);
     if (!point) {
-        std::string reason = written.empty() ? name + "が空です。数値を書いて下さい。"
-                                             : name + Quoted(written) + "は数値ではありません。";
+        std::string reason = written.empty() ? Filled(EmptyPoint, {name}) : Filled(NotAPoint, {name, Quoted(written)});
         // The game reads no other form, so the author is offered the one
         // that was plainly meant.
         const std::string half = HalfWidthPoint(text);
         if (half != written && ParseNumber(half))
-            reason += "全角の文字や前後の空白を除いて、半角で" + Quoted(half) + "と書けば数値になります。";
+            reason += Filled(HalfWidthHint, {Quoted(half)});
         else if (half.find(',') != std::string::npos || half.find("，") != std::string::npos)
-            reason += "点数には「,」を使えません。小数は「2.5」のように「.」で書き、桁の区切りは付けないで下さい。";
+            reason += CommaHint;
         check.notes.push_back({Severity::Problem, std::move(reason), 0});
         return;
     }
@@ -93,8 +126,7 @@ void CheckPoint(CellCheck& check, const std::string& name, std::string_view text
     const std::string shown = PointText(*point);
     const double read = ParseNumber(shown).value_or(0);
     if (read != *point)
-        check.notes.push_back(
-            {Severity::Warning, name + Quoted(written) + "は15桁に丸めて" + Quoted(shown) + "と書き込みます。", 0});
+        check.notes.push_back({Severity::Warning, Filled(RoundedPoint, {name, Quoted(written), Quoted(shown)}), 0});
     check.cell = Cell(read);
 }
 
@@ -137,7 +169,7 @@ CellCheck CheckCell(int record, int column, std::string_view text, BoardMeasureI
         return check;
     }
     if (text.empty())
-        check.notes.push_back({Severity::Warning, name + "が空です（ゲームは空のまま表示します）。", 0});
+        check.notes.push_back({Severity::Warning, Filled(EmptyText, {name}), 0});
     check.cell = Cell(cp932::Decode(checked.bytes));
     // What the game cannot read, it never shows; what it reads, it may
     // shrink or cut.
@@ -162,25 +194,22 @@ std::string_view ShownPart(BoardMeasureInterface& board, BoardElement element, s
 
 std::string PointSumOverflowMessage(CellPlace at)
 {
-    return FieldName(at.record, at.column) + "まで足したところで、点数の合計（1点ずつ整数に丸めながら足したもの）が" +
-           std::to_string(std::numeric_limits<std::int32_t>::min()) + "から" +
-           std::to_string(std::numeric_limits<std::int32_t>::max()) +
-           "までの範囲を超えます。ゲームはこのファイルを読み込めません。";
+    return Filled(PointSumOverflow,
+                  {FieldName(at.record, at.column), std::to_string(std::numeric_limits<std::int32_t>::min()),
+                   std::to_string(std::numeric_limits<std::int32_t>::max())});
 }
 
 std::optional<BoardFitNote> CheckBoardFit(BoardMeasureInterface& board, int record, int column, std::string_view text)
 {
     const BoardShowing shown = Measure(board, ElementOfColumn(column), text).shown;
-    const std::string where = FieldName(record, column) + "は、" + (column == QuestionColumn ? "盤面" : "ボタン");
+    const std::string name = FieldName(record, column);
+    const std::string_view where = column == QuestionColumn ? OnTheBoard : OnAButton;
     if (shown.cut)
-        return BoardFitNote{
-            where + "に収まらず、いちばん小さい" + FormatNumber(shown.shownPoints) +
-                "ポイントにしても入りきらないため、途中で切れて「…」で終わります。遊ぶ人は全文を読めません。",
-            true};
+        return BoardFitNote{Filled(CutOnTheBoard, {name, where, FormatNumber(shown.shownPoints)}), true};
     if (shown.shownPoints < shown.askedPoints)
-        return BoardFitNote{where + "に収まらないため、文字を" + FormatNumber(shown.askedPoints) + "ポイントから" +
-                                FormatNumber(shown.shownPoints) + "ポイントに小さくして表示されます。",
-                            false};
+        return BoardFitNote{
+            Filled(ShrunkOnTheBoard, {name, where, FormatNumber(shown.askedPoints), FormatNumber(shown.shownPoints)}),
+            false};
     return std::nullopt;
 }
 
@@ -188,13 +217,13 @@ std::vector<std::string> CheckRecordMismatches(const QuestionFileReport& report)
 {
     std::vector<std::string> mismatches;
     if (!report.sumMatches)
-        mismatches.push_back(FieldDescription(CheckRecord, PointSumColumn) + "が合いません。チェックレコードには " +
-                             DisplayText(report.table(CheckRecord, PointSumColumn)) + " とありますが、点数を足すと " +
-                             std::to_string(report.pointSum) + " です。");
+        mismatches.push_back(Filled(SumMismatch, {FieldDescription(CheckRecord, PointSumColumn),
+                                                  DisplayText(report.table(CheckRecord, PointSumColumn)),
+                                                  std::to_string(report.pointSum)}));
     if (!report.lengthMatches)
-        mismatches.push_back(FieldDescription(CheckRecord, FileLengthColumn) + "が合いません。チェックレコードには " +
-                             DisplayText(report.table(CheckRecord, FileLengthColumn)) + "バイトとありますが、実際は " +
-                             std::to_string(report.fileLength) + "バイトです。");
+        mismatches.push_back(Filled(LengthMismatch, {FieldDescription(CheckRecord, FileLengthColumn),
+                                                     DisplayText(report.table(CheckRecord, FileLengthColumn)),
+                                                     std::to_string(report.fileLength)}));
     return mismatches;
 }
 

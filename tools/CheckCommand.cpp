@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "DatCommandLine.h"
 #include "DatCommands.h"
 
 #include "BoardMeasureInterface.h"
@@ -8,6 +8,7 @@
 #include "Printable.h"
 #include "QuestionFile.h"
 #include "QuestionFileReports.h"
+#include "QuestionFileTexts.h"
 #include "QuizSource.h"
 #include "Rating.h"
 #include "SourceEncodings.h"
@@ -23,6 +24,24 @@ namespace ordavia::dat {
 
 namespace {
 
+// %1 a score as the game shows it.
+constexpr std::string_view Points = "%1点";
+// %1 a score as the game shows it, %2 the value it holds.
+constexpr std::string_view PointsHeld = "%1点（内部の値は%2）";
+// %1 the level's number, %2 its title.
+constexpr std::string_view LevelNamed = "レベル%1「%2」";
+// %1 the lowest total, %2 the highest.
+constexpr std::string_view TotalsLine = "  合計点: 最低 %1、最高 %2";
+// %1 the level.
+constexpr std::string_view UnreachedLine = "  %1: 到達できません";
+constexpr std::string_view Unreached = "%1には、どの答え方でも到達できません。";
+// %1 the level, %2 the sheets, %3 the lowest total, %4 the highest: "～"
+// is U+FF5E, which Windows' code page 932 holds too (it lacks U+301C).
+constexpr std::string_view ReachedLine = "  %1: 到達できます（%2通り、合計点 %3）";
+constexpr std::string_view ReachedRangeLine = "  %1: 到達できます（%2通り、合計点 %3～%4）";
+// %1 the file, %2 a note's kind, %3 the note.
+constexpr std::string_view Noted = "%1: %2%3";
+
 // A score as the game displays it, and the value it holds when the
 // display rounds it away (0.1 + 0.2 shows as 0.3): the level goes by the
 // value.
@@ -30,18 +49,17 @@ std::string ScoreText(double score)
 {
     const std::string shown = FormatNumber(score);
     if (const std::optional<double> back = ParseNumber(shown); back && *back == score)
-        return shown + "点";
+        return Filled(Points, {shown});
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, score);
     if (ec != std::errc())
-        return shown + "点";
-    return shown + "点（内部の値は" + std::string(buffer, end) + "）";
+        return Filled(Points, {shown});
+    return Filled(PointsHeld, {shown, std::string_view(buffer, static_cast<std::size_t>(end - buffer))});
 }
 
 std::string LevelName(int level)
 {
-    return "レベル" + std::to_string(level) + "「" + std::string(LevelTitleTable[static_cast<std::size_t>(level)]) +
-           "」";
+    return Filled(LevelNamed, {std::to_string(level), LevelTitleTable[static_cast<std::size_t>(level)]});
 }
 
 // How the answer sheets fall across the levels, counted in the game's own
@@ -50,23 +68,25 @@ std::string LevelName(int level)
 void ReportTotals(std::string_view path, const QuestionTable& table, Console& console)
 {
     const SheetCounts counts = CountSheets(table).value();
-    console.out << "  合計点: 最低 " << ScoreText(counts.lowest) << "、最高 " << ScoreText(counts.highest) << "\n";
+    console.out << Filled(TotalsLine, {ScoreText(counts.lowest), ScoreText(counts.highest)}) << "\n";
     for (int level = 0; level < LevelCount; ++level) {
         const LevelSheets& reached = counts.levels[static_cast<std::size_t>(level)];
-        console.out << "  " << LevelName(level) << ": ";
+        const std::string name = LevelName(level);
         if (reached.sheets == 0) {
-            console.out << "到達できません\n";
-            console.err << path << ": 警告: " << LevelName(level) << "には、どの答え方でも到達できません。\n";
+            console.out << Filled(UnreachedLine, {name}) << "\n";
+            console.err << Filled(Noted, {path, QuestionFileReportsTexts::Warning, Filled(Unreached, {name})}) << "\n";
             continue;
         }
-        console.out << "到達できます（" << reached.sheets << "通り、合計点 " << ScoreText(reached.lowest);
-        // U+FF5E, which Windows' code page 932 holds too (it lacks U+301C).
+        const std::string sheets = std::to_string(reached.sheets);
         if (reached.highest != reached.lowest)
-            console.out << "～" << ScoreText(reached.highest);
-        console.out << "）\n";
+            console.out << Filled(ReachedRangeLine,
+                                  {name, sheets, ScoreText(reached.lowest), ScoreText(reached.highest)})
+                        << "\n";
+        else
+            console.out << Filled(ReachedLine, {name, sheets, ScoreText(reached.lowest)}) << "\n";
     }
     for (const GrazingSheets& graze : counts.grazing)
-        console.err << path << ": 警告: " << GrazingMessage(graze) << "\n";
+        console.err << Filled(Noted, {path, QuestionFileReportsTexts::Warning, GrazingMessage(graze)}) << "\n";
 }
 
 // What make would say of each cell as the file holds it: a text it would
@@ -79,8 +99,11 @@ void ReportCells(std::string_view path, const QuestionTable& table, BoardMeasure
             const Cell& cell = table(record, column);
             const std::string text = cell.isNumber() ? PointText(cell.number()) : DisplayText(cell);
             for (const CellNote& note : CheckCell(record, column, text, board).notes)
-                console.err << path << (note.severity == Severity::Problem ? ": 誤り: " : ": 警告: ")
-                            << Printable(note.message) << "\n";
+                console.err << Filled(Noted, {path,
+                                              note.severity == Severity::Problem ? QuestionFileReportsTexts::Problem
+                                                                                 : QuestionFileReportsTexts::Warning,
+                                              Printable(note.message)})
+                            << "\n";
         }
 }
 
@@ -92,6 +115,13 @@ constexpr std::string_view SourceInNoEncoding = "%1: 文字コードが分から
 constexpr std::string_view SourceRead = "%1: ソースとして読みました（文字コード %2、%3区切り）。make は%4";
 constexpr std::string_view SourceMade = "このソースから問題ファイルを作ります。";
 constexpr std::string_view SourceRefused = "このソースを受け付けません。";
+// %1 the file.
+constexpr std::string_view FileRefused = "%1: 受け付けません。ゲームはこのファイルを読み込まず、理由を表示します。";
+// %1 the file, %2 the point sum's name, %3 the sum, %4 the length's name, %5 the length.
+constexpr std::string_view FileAccepted = "%1: 受け付けます（%2 %3、%4 %5バイト）。";
+// %1 the file, %2 what the game says.
+constexpr std::string_view FileTampered = "%1: 受け付けません。ゲームは「%2」と表示して終了します。";
+constexpr std::string_view NoFiles = "check には問題ファイルを1つ以上指定して下さい。";
 
 // A source, as make would read it: the encoding taken, what make would say
 // of it, and the totals of the file it would make.
@@ -124,7 +154,7 @@ int CheckSource(const std::string& path, InputFile& file, Console& console, Boar
                                        parsed.Ok() ? SourceMade : SourceRefused})
                 << "\n";
     for (const SourceNote& warning : parsed.warnings)
-        console.err << Located(shown, warning, "警告: ") << "\n";
+        console.err << Located(shown, warning, QuestionFileReportsTexts::Warning) << "\n";
     for (const SourceNote& problem : parsed.problems)
         console.err << Located(shown, problem) << "\n";
     if (!parsed.Ok())
@@ -150,17 +180,18 @@ int CheckOne(const std::string& path, HeldFiles& files, Console& console, BoardM
     }
     const std::string shown = PrintablePath(path);
     if (report.problem != ReadProblem::None) {
-        console.out << shown << ": 受け付けません。ゲームはこのファイルを読み込まず、理由を表示します。\n";
+        console.out << Filled(FileRefused, {shown}) << "\n";
         console.err << ShownProblem(report, path) << "\n";
         return ExitRefused;
     }
 
     if (report.Accepted()) {
-        console.out << shown << ": 受け付けます（" << FieldDescription(CheckRecord, PointSumColumn) << " "
-                    << report.pointSum << "、" << FieldDescription(CheckRecord, FileLengthColumn) << " "
-                    << report.fileLength << "バイト）。\n";
+        console.out << Filled(FileAccepted,
+                              {shown, FieldDescription(CheckRecord, PointSumColumn), std::to_string(report.pointSum),
+                               FieldDescription(CheckRecord, FileLengthColumn), std::to_string(report.fileLength)})
+                    << "\n";
     } else {
-        console.out << shown << ": 受け付けません。ゲームは「" << TamperMessage << "」と表示して終了します。\n";
+        console.out << Filled(FileTampered, {shown, TamperMessage}) << "\n";
         ReportMismatches(shown, report, console);
     }
     ReportTotals(shown, report.table, console);
@@ -171,7 +202,7 @@ int CheckOne(const std::string& path, HeldFiles& files, Console& console, BoardM
 int RunCheck(const Arguments& arguments, Console& console, BoardMeasureInterface* board)
 {
     if (arguments.operands.empty())
-        return UsageError(console, "check には問題ファイルを1つ以上指定して下さい。");
+        return UsageError(console, std::string(NoFiles));
     return Check(arguments.operands, console, board);
 }
 

@@ -1,8 +1,9 @@
-#include "CommandLine.h"
+#include "DatCommandLine.h"
 #include "DatCommands.h"
 
 #include "CodePage932.h"
 #include "FieldReader.h"
+#include "Filled.h"
 #include "Printable.h"
 #include "ResultSheet.h"
 #include "Utf8.h"
@@ -13,6 +14,15 @@ namespace ordavia::dat {
 
 namespace {
 
+constexpr std::string_view Operands = "code にはハンドル名と点数を指定して下さい。";
+constexpr std::string_view NameNotUtf8 = "ハンドル名がUTF-8として読めません。";
+// %1 the score given, quoted.
+constexpr std::string_view ScoreNotANumber = "点数%1は数値ではありません。";
+constexpr std::string_view EmptyName = "ハンドル名が空です。ゲームは空のハンドル名では結果を出しません。";
+// %1 the character.
+constexpr std::string_view NotInCodePage932 =
+    "ハンドル名の文字「%1」はコードページ932（Shift_JIS）にないため、ゲームでは使えません。";
+
 constexpr Option CodeOptions[] = {
     {"--raw", false, {}, {}},
 };
@@ -20,7 +30,7 @@ constexpr Option CodeOptions[] = {
 int RunCode(const Arguments& arguments, Console& console, BoardMeasureInterface*)
 {
     if (arguments.operands.size() != 2)
-        return UsageError(console, "code にはハンドル名と点数を指定して下さい。");
+        return UsageError(console, std::string(Operands));
     return Code(arguments.operands[0], arguments.operands[1], arguments.Has("--raw"), console);
 }
 
@@ -48,19 +58,18 @@ std::string EscapedCode(std::string_view code)
 int Code(const std::string& name, const std::string& score, bool raw, Console& console)
 {
     if (!utf8::IsValid(name))
-        return UsageError(console, "ハンドル名がUTF-8として読めません。");
+        return UsageError(console, std::string(NameNotUtf8));
     const std::optional<double> value = ParseNumber(score);
     if (!value)
-        return UsageError(console, "点数" + Quoted(score) + "は数値ではありません。");
+        return UsageError(console, Filled(ScoreNotANumber, {Quoted(score)}));
     // The game asks again for such names, so no code exists for them.
     if (name.empty()) {
-        console.err << ProgramName << ": ハンドル名が空です。ゲームは空のハンドル名では結果を出しません。\n";
+        console.err << ProgramName << ": " << EmptyName << "\n";
         return ExitRefused;
     }
     const auto encoded = cp932::Encode(name);
     if (!encoded.bytes) {
-        console.err << ProgramName << ": ハンドル名の文字「" << encoded.badCharacter
-                    << "」はコードページ932（Shift_JIS）にないため、ゲームでは使えません。\n";
+        console.err << ProgramName << ": " << Filled(NotInCodePage932, {encoded.badCharacter}) << "\n";
         return ExitRefused;
     }
     const std::string code = ResultCode(name, *value);

@@ -26,7 +26,7 @@ struct Console {
 };
 
 // The commands, one file each (MakeCommand.cpp...), with their options in
-// the table that CommandLine.cpp reads.
+// the table that DatCommandLine.cpp reads.
 
 // make: the source (or "-" for standard input) into a question file. The
 // output is never the source (by any name, standard input included), never

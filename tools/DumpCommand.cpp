@@ -1,12 +1,14 @@
-#include "CommandLine.h"
+#include "DatCommandLine.h"
 #include "DatCommands.h"
 
 #include "FileReplacer.h"
+#include "Filled.h"
 #include "HeldFiles.h"
 #include "Printable.h"
 #include "QuestionFile.h"
 #include "QuestionFileMaker.h"
 #include "QuestionFileReports.h"
+#include "QuestionFileTexts.h"
 #include "QuizSource.h"
 
 #include <ostream>
@@ -16,6 +18,14 @@ namespace ordavia::dat {
 
 namespace {
 
+constexpr std::string_view Operands = "dump には問題ファイルを1つだけ指定して下さい。";
+constexpr std::string_view EmptyOutput = "書き出すソースのファイルの名前が空です。";
+constexpr std::string_view OutputToStandardOutput = "-o - は使えません。標準出力に書くときは、-o を付けないで下さい。";
+// %1 the file, %2 the record, %3 the field in it, %4 what is wrong.
+constexpr std::string_view FieldProblem = "%1: 第%2レコードの第%3項目: %4";
+// %1 the file, %2 what the game says.
+constexpr std::string_view Tampered = "%1: ゲームはこのファイルを受け付けず、「%2」と表示して終了します。";
+
 constexpr Option DumpOptions[] = {
     {"-o", true, "-o の後に書き出すソースのファイルの名前を指定して下さい。", "-o は1回だけ指定して下さい。"},
 };
@@ -23,21 +33,22 @@ constexpr Option DumpOptions[] = {
 int RunDump(const Arguments& arguments, Console& console, BoardMeasureInterface*)
 {
     if (arguments.operands.size() != 1)
-        return UsageError(console, "dump には問題ファイルを1つだけ指定して下さい。");
+        return UsageError(console, std::string(Operands));
     const std::string output = arguments.Value("-o");
     if (arguments.Has("-o") && output.empty())
-        return UsageError(console, "書き出すソースのファイルの名前が空です。");
+        return UsageError(console, std::string(EmptyOutput));
     if (output == "-")
-        return UsageError(console, "-o - は使えません。標準出力に書くときは、-o を付けないで下さい。");
+        return UsageError(console, std::string(OutputToStandardOutput));
     return Dump(arguments.operands.front(), console, output);
 }
+
+// What dump holds: the question file it writes out.
+constexpr std::string_view DumpedFile = "書き出す問題ファイル";
 
 // Why the source could not be put at `output`.
 std::string WriteFailureMessage(const std::string& output, const ReplaceResult& result)
 {
-    if (result.failure == ReplaceFailure::Held)
-        return "出力先" + QuotedPath(output) + "は、書き出す問題ファイルと同じファイルです。別の名前を指定して下さい。";
-    return ReplaceFailureMessage(output, result);
+    return ReplaceFailureMessage(output, result, DumpedFile);
 }
 
 } // namespace
@@ -73,8 +84,9 @@ int Dump(const std::string& path, Console& console, const std::string& output)
     const DumpedSource dumped = DumpSource(report.table);
     if (!dumped.problems.empty()) {
         for (const SourceNote& problem : dumped.problems)
-            console.err << shown << ": 第" << problem.line << "レコードの第" << problem.column
-                        << "項目: " << Printable(problem.message) << "\n";
+            console.err << Filled(FieldProblem, {shown, std::to_string(problem.line), std::to_string(problem.column),
+                                                 Printable(problem.message)})
+                        << "\n";
         return ExitRefused;
     }
     if (output.empty()) {
@@ -86,8 +98,7 @@ int Dump(const std::string& path, Console& console, const std::string& output)
     if (!report.Accepted()) {
         // The quiz itself is readable, so the source is still written out:
         // making it again gives a file with a correct check record.
-        console.err << shown << ": ゲームはこのファイルを受け付けず、「" << TamperMessage
-                    << "」と表示して終了します。\n";
+        console.err << Filled(Tampered, {shown, TamperMessage}) << "\n";
         ReportMismatches(shown, report, console);
         return ExitRefused;
     }

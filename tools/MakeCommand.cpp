@@ -1,11 +1,13 @@
-#include "CommandLine.h"
+#include "DatCommandLine.h"
 #include "DatCommands.h"
 
 #include "FileReplacer.h"
+#include "Filled.h"
 #include "HeldFiles.h"
 #include "Printable.h"
 #include "QuestionFileMaker.h"
 #include "QuestionFileReports.h"
+#include "QuestionFileTexts.h"
 #include "QuizSource.h"
 #include "SourceEncodings.h"
 #include "SystemErrors.h"
@@ -21,10 +23,19 @@ namespace {
 constexpr std::string_view StandardInput = "-";
 constexpr std::string_view StandardInputName = "（標準入力）";
 
-std::string ReadFailedMessage(std::string_view path, int error)
-{
-    return std::string(path) + "を読んでいる途中で、ファイルの読み込みに失敗しました（" + ErrorPhrase(error) + "）。";
-}
+// %1 the source, %2 the system's phrase.
+constexpr std::string_view ReadFailed = "%1を読んでいる途中で、ファイルの読み込みに失敗しました（%2）。";
+constexpr std::string_view InputIsFolder = "標準入力がフォルダです。ソースのファイルを標準入力につないで下さい。";
+// %1 the system's phrase.
+constexpr std::string_view InputUnreadable = "標準入力を読めません（%1）。ソースのファイルを標準入力につないで下さい。";
+// %1 the source, %2 the most bytes read, %3 the output.
+constexpr std::string_view SourceTooLarge = "ソース%1が大きすぎます（%2バイトまでです）。%3は作りませんでした。";
+// %1 the output.
+constexpr std::string_view NotMade = "%1は作りませんでした。";
+constexpr std::string_view Operands = "make にはソースを1つと、-o で出力する問題ファイルを指定して下さい。";
+constexpr std::string_view EmptyOutput = "出力する問題ファイルの名前が空です。";
+constexpr std::string_view OutputToStandardOutput =
+    "-o - は使えません。問題ファイルは標準出力には書かないので、ファイルの名前を指定して下さい。";
 
 constexpr Option MakeOptions[] = {
     {"-o", true, "-o の後に出力する問題ファイルの名前を指定して下さい。", "-o は1回だけ指定して下さい。"},
@@ -33,15 +44,14 @@ constexpr Option MakeOptions[] = {
 int RunMake(const Arguments& arguments, Console& console, BoardMeasureInterface* board)
 {
     if (arguments.operands.size() != 1 || !arguments.Has("-o"))
-        return UsageError(console, "make にはソースを1つと、-o で出力する問題ファイルを指定して下さい。");
+        return UsageError(console, std::string(Operands));
     const std::string output = arguments.Value("-o");
     if (output.empty())
-        return UsageError(console, "出力する問題ファイルの名前が空です。");
+        return UsageError(console, std::string(EmptyOutput));
     // A question file is written in one step, which standard output
     // cannot be; nor is a file called "-" ever made.
     if (output == StandardInput)
-        return UsageError(
-            console, "-o - は使えません。問題ファイルは標準出力には書かないので、ファイルの名前を指定して下さい。");
+        return UsageError(console, std::string(OutputToStandardOutput));
     return Make(arguments.operands.front(), output, console, board);
 }
 
@@ -64,10 +74,9 @@ int Make(const std::string& source, const std::string& output, Console& console,
         if (!fromInput)
             console.err << OpenErrorMessage(held.error, PrintablePath(source), FileRole::QuizSource) << "\n";
         else if (held.error.failure == OpenFailure::NotRegularFile)
-            console.err << ProgramName << ": 標準入力がフォルダです。ソースのファイルを標準入力につないで下さい。\n";
+            console.err << ProgramName << ": " << InputIsFolder << "\n";
         else
-            console.err << ProgramName << ": 標準入力を読めません（" << held.error.detail
-                        << "）。ソースのファイルを標準入力につないで下さい。\n";
+            console.err << ProgramName << ": " << Filled(InputUnreadable, {held.error.detail}) << "\n";
         return ExitFailed;
     }
     // Refused before anything is read: the source itself, a game's file,
@@ -78,9 +87,9 @@ int Make(const std::string& source, const std::string& output, Console& console,
         return ExitFailed;
     }
 
-    const std::string tooLarge = std::string(ProgramName) + ": ソース" + sourceName + "が大きすぎます（" +
-                                 std::to_string(MaxSourceBytes) + "バイトまでです）。" + QuotedPath(output) +
-                                 "は作りませんでした。";
+    const std::string tooLarge =
+        std::string(ProgramName) + ": " +
+        Filled(SourceTooLarge, {sourceName, std::to_string(MaxSourceBytes), QuotedPath(output)});
     if (held.file->Length() > MaxSourceBytes) {
         console.err << tooLarge << "\n";
         return ExitRefused;
@@ -90,7 +99,7 @@ int Make(const std::string& source, const std::string& output, Console& console,
     case SourceReadFailure::None: break;
     case SourceReadFailure::TooLarge: console.err << tooLarge << "\n"; return ExitRefused;
     case SourceReadFailure::ReadFailed:
-        console.err << ReadFailedMessage(sourceName, read.errorNumber) << "\n";
+        console.err << Filled(ReadFailed, {sourceName, ErrorPhrase(read.errorNumber)}) << "\n";
         return ExitFailed;
     }
 
@@ -98,17 +107,17 @@ int Make(const std::string& source, const std::string& output, Console& console,
     const DecodedSource decoded = DecodeSource(read.bytes);
     if (!decoded) {
         console.err << Located(located, *decoded.fault) << "\n";
-        console.err << ProgramName << ": " << QuotedPath(output) << "は作りませんでした。\n";
+        console.err << ProgramName << ": " << Filled(NotMade, {QuotedPath(output)}) << "\n";
         return ExitRefused;
     }
     const ParsedSource parsed =
         ParseSource(decoded.text, board, fromInput ? SourceSeparator::Tab : SeparatorOf(source));
     for (const SourceNote& warning : parsed.warnings)
-        console.err << Located(located, warning, "警告: ") << "\n";
+        console.err << Located(located, warning, QuestionFileReportsTexts::Warning) << "\n";
     if (!parsed.Ok()) {
         for (const SourceNote& problem : parsed.problems)
             console.err << Located(located, problem) << "\n";
-        console.err << ProgramName << ": " << QuotedPath(output) << "は作りませんでした。\n";
+        console.err << ProgramName << ": " << Filled(NotMade, {QuotedPath(output)}) << "\n";
         return ExitRefused;
     }
 

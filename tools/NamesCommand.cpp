@@ -1,7 +1,8 @@
-#include "CommandLine.h"
+#include "DatCommandLine.h"
 #include "DatCommands.h"
 
 #include "CodePage932.h"
+#include "Filled.h"
 #include "OpenFolder.h"
 #include "Printable.h"
 #include "SystemErrors.h"
@@ -21,6 +22,22 @@ constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // what a broken byte d
 constexpr std::string_view AlreadyUnicode =
     "Windows のファイル名はもともと Unicode なので、コードページ932のまま残った名前はありません。"
     "名前は何も変えません。";
+constexpr std::string_view Operands = "names にはフォルダを1つだけ指定して下さい。";
+// %1 the folder, %2 the system's phrase.
+constexpr std::string_view FolderUnreadable = "フォルダ%1を読めません（%2）。";
+// %1 the name.
+constexpr std::string_view NameUnreadable = "警告: %1は、UTF-8 としてもコードページ932としても読めない名前です。";
+// %1 the name, %2 its UTF-8 form.
+constexpr std::string_view Change = "%1 → %2";
+// %1 the change, %2 the name that takes the new name.
+constexpr std::string_view NewNameTakenBy =
+    "%1: %2も同じ新しい名前になり、そちらの名前を変えるため、この名前は変えません。";
+// %1 the change.
+constexpr std::string_view NewNameThere = "%1: 新しい名前がすでにあるため、名前を変えません。";
+// %1 the change, %2 the system's phrase.
+constexpr std::string_view NotRenamed = "%1: 名前を変えられません（%2）。";
+// %1 the change.
+constexpr std::string_view Renamed = "%1: 名前を変えました。";
 
 // The UTF-8 form of a name that is not UTF-8 but is code page 932 through
 // and through; nothing for any other name.
@@ -41,7 +58,7 @@ constexpr Option NamesOptions[] = {
 int RunNames(const Arguments& arguments, Console& console, BoardMeasureInterface*)
 {
     if (arguments.operands.size() != 1)
-        return UsageError(console, "names にはフォルダを1つだけ指定して下さい。");
+        return UsageError(console, std::string(Operands));
     return Names(arguments.operands.front(), arguments.Has("--apply"), console);
 }
 
@@ -59,8 +76,8 @@ int Names(const std::string& folderName, bool apply, Console& console)
     OpenFolder folder(folderName);
     const ListResult listed = folder.Names();
     if (!listed) {
-        console.err << program << "フォルダ" << Quoted(folderName) << "を読めません（"
-                    << ErrorPhrase(listed.errorNumber) << "）。\n";
+        console.err << program << Filled(FolderUnreadable, {Quoted(folderName), ErrorPhrase(listed.errorNumber)})
+                    << "\n";
         return ExitFailed;
     }
 
@@ -74,20 +91,18 @@ int Names(const std::string& folderName, bool apply, Console& console)
             continue;
         const auto utf8Name = NameFromCodePage932(name);
         if (!utf8Name) {
-            console.err << program << "警告: " << Quoted(name)
-                        << "は、UTF-8 としてもコードページ932としても読めない名前です。\n";
+            console.err << program << Filled(NameUnreadable, {Quoted(name)}) << "\n";
             status = std::max(status, ExitRefused);
             continue;
         }
-        const std::string change = Quoted(name) + " → " + Quoted(*utf8Name);
+        const std::string change = Filled(Change, {Quoted(name), Quoted(*utf8Name)});
         if (const auto taker = given.find(*utf8Name); taker != given.end()) {
-            console.err << program << change << ": " << Quoted(taker->second)
-                        << "も同じ新しい名前になり、そちらの名前を変えるため、この名前は変えません。\n";
+            console.err << program << Filled(NewNameTakenBy, {change, Quoted(taker->second)}) << "\n";
             status = std::max(status, ExitRefused);
             continue;
         }
         if (folder.Has(*utf8Name)) {
-            console.err << program << change << ": 新しい名前がすでにあるため、名前を変えません。\n";
+            console.err << program << Filled(NewNameThere, {change}) << "\n";
             status = std::max(status, ExitRefused);
             continue;
         }
@@ -97,13 +112,12 @@ int Names(const std::string& folderName, bool apply, Console& console)
             continue;
         }
         if (const RenameResult renamed = folder.RenameWithoutReplacing(name, *utf8Name); !renamed) {
-            console.err << program << change << ": 名前を変えられません（" << ErrorPhrase(renamed.errorNumber)
-                        << "）。\n";
+            console.err << program << Filled(NotRenamed, {change, ErrorPhrase(renamed.errorNumber)}) << "\n";
             status = std::max(status, renamed.failure == RenameFailure::NameTaken ? ExitRefused : ExitFailed);
             given.erase(*utf8Name);
             continue;
         }
-        console.out << change << ": 名前を変えました。\n";
+        console.out << Filled(Renamed, {change}) << "\n";
     }
     return status;
 }

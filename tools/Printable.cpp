@@ -1,11 +1,19 @@
 #include "Printable.h"
 
+#include "Filled.h"
 #include "ShownPath.h"
 #include "Utf8.h"
 
 #include <cstdio>
 
 namespace ordavia::dat {
+
+namespace {
+
+// %1 the text.
+constexpr std::string_view QuotedText = "「%1」";
+
+} // namespace
 
 std::string EscapedByte(unsigned char byte)
 {
@@ -35,7 +43,7 @@ std::string Printable(std::string_view text)
 
 std::string Quoted(std::string_view text)
 {
-    return "「" + Printable(text) + "」";
+    return Filled(QuotedText, {Printable(text)});
 }
 
 std::string PrintablePath(std::string_view path)

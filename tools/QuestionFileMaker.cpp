@@ -2,9 +2,10 @@
 
 #include "CodePage932.h"
 #include "FieldReader.h"
+#include "Filled.h"
 #include "Printable.h"
 #include "QuizSource.h"
-#include "SystemErrors.h"
+#include "ReplaceTexts.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -51,6 +52,18 @@ bool ReadsBackBare(const std::string& bytes)
     Field after;
     return reader.Next(after) == FieldReader::Status::EndOfFile;
 }
+
+constexpr std::string_view NoBytesMessage = "内部エラー: 問題ファイルのバイト列を作れませんでした。";
+// %1 the output.
+constexpr std::string_view ReadsBackOtherwiseMessage =
+    "内部エラー: 作った問題ファイルをゲームと同じ方法で読み直すと、元と違う内容になります。%1は作りませんでした。";
+// %1 the output, %2 the cause and what to do.
+constexpr std::string_view NotWritten = "出力先%1に書き込めません。%2";
+constexpr RemedyWords OutputRemedies = {
+    "別の名前を指定して下さい。",
+    "別の名前を指定するか、そのプログラムを終えてから実行し直して下さい。",
+    "もう一度実行して下さい。",
+};
 
 } // namespace
 
@@ -129,43 +142,17 @@ MakeResult MakeQuestionFile(const QuestionTable& table, ReplaceTarget output, Fi
 std::string MakeFailureMessage(const std::string& output, const MakeResult& result)
 {
     switch (result.failure) {
-    case MakeFailure::None: break;
-    case MakeFailure::NoBytes: return "内部エラー: 問題ファイルのバイト列を作れませんでした。";
-    case MakeFailure::ReadsBackOtherwise:
-        return "内部エラー: 作った問題ファイルをゲームと同じ方法で読み直すと、元と違う内容になります。" +
-               QuotedPath(output) + "は作りませんでした。";
+    case MakeFailure::None: return {};
+    case MakeFailure::NoBytes: return std::string(NoBytesMessage);
+    case MakeFailure::ReadsBackOtherwise: return Filled(ReadsBackOtherwiseMessage, {QuotedPath(output)});
     case MakeFailure::NotReplaced: return ReplaceFailureMessage(output, result.replaced);
     }
     return {};
 }
 
-std::string ReplaceFailureMessage(const std::string& output, const ReplaceResult& result)
+std::string ReplaceFailureMessage(const std::string& output, const ReplaceResult& result, std::string_view held)
 {
-    const std::string target = "出力先" + QuotedPath(output);
-    switch (result.failure) {
-    case ReplaceFailure::Held:
-        return target + "はソースと同じファイルです。ソースを上書きしないよう、別の名前を指定して下さい。";
-    case ReplaceFailure::HeldElsewhere:
-        return target + "は、ほかのプログラム（起動中のゲームなど）が開いているファイルです。"
-                        "上書きしないので、別の名前を指定するか、そのプログラムを終えてから実行し直して下さい。";
-    case ReplaceFailure::ProtectedLink:
-        return target + "は、ほかのユーザーも書き込めるフォルダ（/tmp など）にほかのユーザーが作ったシンボリックリンク"
-                        "です。システムの決まり（fs.protected_symlinks）でたどれないので、書き込みません。"
-                        "別の名前を指定して下さい。";
-    case ReplaceFailure::ProtectedFile:
-        return target + "は、ほかのユーザーも書き込めるフォルダ（/tmp など）にほかのユーザーが置いたファイルです。"
-                        "システムの決まり（fs.protected_regular）で書き込めないので、上書きしません。"
-                        "別の名前を指定して下さい。";
-    case ReplaceFailure::Changed:
-        return target + "が、書き込んでいる間に別のファイルに変わりました。もう一度実行して下さい。";
-    case ReplaceFailure::NotRegularFile:
-        return target + "は通常のファイルではありません（" + FileKindPhrase(result.fileKind) +
-               "）。デバイス、名前付きパイプ、ソケットは置き換えません。";
-    case ReplaceFailure::NameRefused:
-        return target + "は、出力先のファイルシステムが受け付けない名前です（FAT や exFAT では「?」「*」「:」"
-                        "などの文字が使えません）。別の名前を指定して下さい。";
-    default: return QuotedPath(output) + "を書き込めません（" + ErrorPhrase(result.errorNumber) + "）。";
-    }
+    return Filled(NotWritten, {QuotedPath(output), ReplaceCauseAndRemedy(result, held, OutputRemedies)});
 }
 
 } // namespace ordavia::dat

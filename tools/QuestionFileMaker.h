@@ -56,7 +56,12 @@ MakeResult MakeQuestionFile(const QuestionTable& table, ReplaceTarget output, Fi
 // Why `output` was not made, in Japanese, for any failure of MakeQuestionFile.
 std::string MakeFailureMessage(const std::string& output, const MakeResult& result);
 
-// Why `output` cannot be written, in Japanese, for any failure of the writer.
-std::string ReplaceFailureMessage(const std::string& output, const ReplaceResult& result);
+// What the tool holds: the source, which an output is never written over.
+inline constexpr std::string_view HeldSource = "ソース";
+
+// Why `output` cannot be written, in Japanese, for any failure of the
+// writer; `held` names what the tool holds.
+std::string ReplaceFailureMessage(const std::string& output, const ReplaceResult& result,
+                                  std::string_view held = HeldSource);
 
 } // namespace ordavia::dat

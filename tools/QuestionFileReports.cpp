@@ -1,11 +1,20 @@
 #include "QuestionFileReports.h"
 
 #include "CellChecks.h"
+#include "Filled.h"
 #include "Printable.h"
+#include "QuestionFileTexts.h"
 
 #include <ostream>
 
 namespace ordavia::dat {
+
+namespace {
+
+// %1 the file, %2 the line, %3 the column, %4 the note's kind, %5 the note.
+constexpr std::string_view LocatedNote = "%1:%2:%3: %4%5";
+
+} // namespace
 
 std::string ShownProblem(QuestionFileReport report, std::string_view path)
 {
@@ -15,8 +24,8 @@ std::string ShownProblem(QuestionFileReport report, std::string_view path)
 
 std::string Located(std::string_view path, const SourceNote& note, std::string_view kind)
 {
-    return std::string(path) + ":" + std::to_string(note.line) + ":" + std::to_string(note.column) + ": " +
-           std::string(kind) + Printable(note.message);
+    return Filled(LocatedNote,
+                  {path, std::to_string(note.line), std::to_string(note.column), kind, Printable(note.message)});
 }
 
 void ReportMismatches(std::string_view path, const QuestionFileReport& report, Console& console)

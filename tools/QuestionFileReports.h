@@ -11,6 +11,12 @@ namespace ordavia::dat {
 
 // What check, make and dump alike say of a question file or a source.
 
+namespace QuestionFileReportsTexts {
+// What a note is, before it.
+inline constexpr std::string_view Warning = "警告: ";
+inline constexpr std::string_view Problem = "誤り: ";
+} // namespace QuestionFileReportsTexts
+
 // "path:line:column: " and a note on a source, `kind` before it ("警告: ");
 // made safe for the terminal, as the note may quote the source's own bytes.
 std::string Located(std::string_view path, const SourceNote& note, std::string_view kind = {});

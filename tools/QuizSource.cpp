@@ -4,7 +4,9 @@
 #include "CellChecks.h"
 #include "CodePage932.h"
 #include "FieldReader.h"
+#include "Filled.h"
 #include "Printable.h"
+#include "QuestionFileTexts.h"
 #include "SystemErrors.h"
 #include "Utf8.h"
 
@@ -17,6 +19,41 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // what a broken byte decodes to
+
+// %1 the field, %2 the control character's byte.
+constexpr std::string_view ControlInText =
+    "%1に制御文字（%2）があります。問題ファイルのテキストには制御文字を書けません。";
+// %1 the field.
+constexpr std::string_view QuoteInText =
+    "%1に二重引用符（\"）があります。問題ファイルのテキストには二重引用符を書けません。";
+constexpr std::string_view BrokenBytesInText =
+    "%1に、文字として読めないバイト（コードページ932としてもUTF-8としても正しくない"
+    "もの）があります。書き直して下さい。";
+// %1 the field, %2 the character.
+constexpr std::string_view NotInCodePage932 =
+    "%1の文字「%2」はコードページ932（Shift_JIS）にないため、問題ファイルに書けません。";
+// %1 the field, %2 its bytes in the file, %3 the most a field takes.
+constexpr std::string_view TextTooLong =
+    "%1が長すぎます（問題ファイルでは%2バイトになります。1つの項目は%3バイトまでです）。";
+constexpr std::string_view NotUtf8Line = "UTF-8として読めないバイトがあります。ソースはUTF-8で保存して下さい。";
+// %1 TooManyColumns or TooFewColumns, %2 the columns there are, %3 the
+// columns' names, %4 how many there must be, %5 the separator.
+constexpr std::string_view ColumnsWrong = "%1（%2列）。%3の%4列を%5で区切って書いて下さい。";
+constexpr std::string_view TooManyColumns = "列が多すぎます";
+constexpr std::string_view TooFewColumns = "列が足りません";
+constexpr std::string_view Comma = "コンマ";
+constexpr std::string_view Tab = "タブ";
+constexpr std::string_view ListSeparator = "、";
+// %1 the questions there are, %2 how many there must be.
+constexpr std::string_view TooManyQuestions = "問題が%1問あります。問題ファイルの問題はちょうど%2問です。";
+constexpr std::string_view TooFewQuestions = "問題が%1問しかありません。問題ファイルの問題はちょうど%2問です。";
+// %1 the field's name.
+constexpr std::string_view PointNotANumber = "%1が数値ではありません。";
+constexpr std::string_view TabOrLineEnd = "%1にタブか改行があり、ソースの1行に書けません。";
+constexpr std::string_view BrokenBytesInFile = "%1に、コードページ932として読めないバイトがあります。";
+// %1 the field's name, %2 the control character's byte.
+constexpr std::string_view ControlInFile =
+    "%1に制御文字（%2）があり、ソースに書けません（make は制御文字を受け付けません）。";
 
 static_assert(MaxSourceBytes > std::size_t{QuestionRecords} * 4 * 3 * FieldReader::MaxFieldBytes,
               "the texts of twenty questions at their longest fit in a source");
@@ -47,7 +84,7 @@ std::string ColumnList()
     std::string list;
     for (int column = 0; column < QuestionTable::Columns; ++column) {
         if (column > 0)
-            list += "、";
+            list += ListSeparator;
         list += FieldDescription(1, column);
     }
     return list;
@@ -238,17 +275,12 @@ TextCheck CheckAndEncodeText(std::string_view utf8, std::string_view field)
     // terminal of whoever checks the file.
     const std::size_t control = FirstControl(utf8);
     if (control != std::string_view::npos)
-        return TextCheck{TextFault{Characters(utf8.substr(0, control)),
-                                   std::string(field) + "に制御文字（" + ControlShown(utf8, control) +
-                                       "）があります。問題ファイルのテキストには制御文字を書けません。"},
-                         {}};
+        return TextCheck{
+            TextFault{Characters(utf8.substr(0, control)), Filled(ControlInText, {field, ControlShown(utf8, control)})},
+            {}};
     const std::size_t quote = utf8.find('"');
     if (quote != std::string_view::npos)
-        return TextCheck{
-            TextFault{Characters(utf8.substr(0, quote)),
-                      std::string(field) +
-                          "に二重引用符（\"）があります。問題ファイルのテキストには二重引用符を書けません。"},
-            {}};
+        return TextCheck{TextFault{Characters(utf8.substr(0, quote)), Filled(QuoteInText, {field})}, {}};
     auto encoded = cp932::Encode(utf8);
     if (!encoded.bytes) {
         // The first character without a code is the first occurrence of it:
@@ -258,22 +290,13 @@ TextCheck CheckAndEncodeText(std::string_view utf8, std::string_view field)
         // What stands for a byte that did not read is no character of the
         // author's: the bytes are what is wrong.
         if (encoded.badCharacter == Replacement)
-            return TextCheck{
-                TextFault{offset,
-                          std::string(field) +
-                              "に、文字として読めないバイト（コードページ932としてもUTF-8としても正しくないもの）"
-                              "があります。書き直して下さい。"},
-                {}};
-        return TextCheck{
-            TextFault{offset, std::string(field) + "の文字「" + encoded.badCharacter +
-                                  "」はコードページ932（Shift_JIS）にないため、問題ファイルに書けません。"},
-            {}};
+            return TextCheck{TextFault{offset, Filled(BrokenBytesInText, {field})}, {}};
+        return TextCheck{TextFault{offset, Filled(NotInCodePage932, {field, encoded.badCharacter})}, {}};
     }
     // The game refuses a file with a longer field, so none is made.
     if (encoded.bytes->size() > FieldReader::MaxFieldBytes)
-        return TextCheck{TextFault{0, std::string(field) + "が長すぎます（問題ファイルでは" +
-                                          std::to_string(encoded.bytes->size()) + "バイトになります。1つの項目は" +
-                                          std::to_string(FieldReader::MaxFieldBytes) + "バイトまでです）。"},
+        return TextCheck{TextFault{0, Filled(TextTooLong, {field, std::to_string(encoded.bytes->size()),
+                                                           std::to_string(FieldReader::MaxFieldBytes)})},
                          {}};
     return {std::nullopt, std::move(*encoded.bytes)};
 }
@@ -331,8 +354,7 @@ ParsedSource ParseSource(std::string_view source, BoardMeasureInterface* board, 
         for (const SourceCell& cell : cells)
             written.push_back(cell.text);
         if (!utf8::IsValid(line)) {
-            problem(lineNumber, FirstBrokenColumn(line),
-                    "UTF-8として読めないバイトがあります。ソースはUTF-8で保存して下さい。");
+            problem(lineNumber, FirstBrokenColumn(line), std::string(NotUtf8Line));
             continue;
         }
         const auto count = static_cast<int>(cells.size());
@@ -343,10 +365,9 @@ ParsedSource ParseSource(std::string_view source, BoardMeasureInterface* board, 
                     ? SourceNote{cells[QuestionTable::Columns].line, cells[QuestionTable::Columns].column, {}}
                     : Place(last, utf8::Length(last.text) + (last.quoted ? 1 : 0));
             problem(at.line, at.column,
-                    std::string(count > QuestionTable::Columns ? "列が多すぎます" : "列が足りません") + "（" +
-                        std::to_string(count) + "列）。" + ColumnList() + "の" +
-                        std::to_string(QuestionTable::Columns) + "列を" +
-                        (separator == SourceSeparator::Comma ? "コンマ" : "タブ") + "で区切って書いて下さい。");
+                    Filled(ColumnsWrong, {count > QuestionTable::Columns ? TooManyColumns : TooFewColumns,
+                                          std::to_string(count), ColumnList(), std::to_string(QuestionTable::Columns),
+                                          separator == SourceSeparator::Comma ? Comma : Tab}));
             continue;
         }
 
@@ -368,12 +389,12 @@ ParsedSource ParseSource(std::string_view source, BoardMeasureInterface* board, 
     }
 
     if (parsed.records != QuestionRecords) {
-        const std::string count = "問題が" + std::to_string(parsed.records) + "問";
-        const std::string rule = "問題ファイルの問題はちょうど" + std::to_string(QuestionRecords) + "問です。";
+        const std::string there = std::to_string(parsed.records);
+        const std::string needed = std::to_string(QuestionRecords);
         if (parsed.records > QuestionRecords)
-            problem(firstExtraLine, 1, count + "あります。" + rule);
+            problem(firstExtraLine, 1, Filled(TooManyQuestions, {there, needed}));
         else
-            problem(std::max(reader.Lines(), 1), 1, count + "しかありません。" + rule);
+            problem(std::max(reader.Lines(), 1), 1, Filled(TooFewQuestions, {there, needed}));
     }
     if (!parsed.Ok())
         return parsed;
@@ -422,19 +443,18 @@ DumpedSource DumpSource(const QuestionTable& table)
                 if (cell.isNumber())
                     columns.push_back(PointText(cell.number()));
                 else
-                    refuse(name + "が数値ではありません。");
+                    refuse(Filled(PointNotANumber, {name}));
                 continue;
             }
             // What the game shows is what the source keeps.
             const std::string text = DisplayText(cell);
             const std::size_t control = FirstControl(text);
             if (text.find_first_of("\t\r\n") != std::string::npos)
-                refuse(name + "にタブか改行があり、ソースの1行に書けません。");
+                refuse(Filled(TabOrLineEnd, {name}));
             else if (control != std::string::npos)
-                refuse(name + "に制御文字（" + ControlShown(text, control) +
-                       "）があり、ソースに書けません（make は制御文字を受け付けません）。");
+                refuse(Filled(ControlInFile, {name, ControlShown(text, control)}));
             else if (text.find(Replacement) != std::string::npos)
-                refuse(name + "に、コードページ932として読めないバイトがあります。");
+                refuse(Filled(BrokenBytesInFile, {name}));
             else if (const auto fault = CheckText(text, name))
                 refuse(fault->reason);
             columns.push_back(SourceCellText(text, column == 0, '\t'));

@@ -29,6 +29,9 @@ constexpr std::string_view BrokenAfterUtf8Mark =
     "%1（%2バイト目）の%3は、UTF-8として読めません（ソースはUTF-8のバイト順マークで始まっています）。"
     "ソースはUTF-8で保存して下さい。";
 
+// %1 the line, %2 the column.
+constexpr std::string_view PlaceOf = "%1行%2列";
+
 // Where the text that precedes a place ends: its line and the column of the
 // character after it, both from 1.
 SourceNote After(std::string_view decoded)
@@ -57,7 +60,7 @@ std::string Escaped(std::string_view bytes)
 
 std::string Place(const SourceNote& at)
 {
-    return std::to_string(at.line) + "行" + std::to_string(at.column) + "列";
+    return Filled(PlaceOf, {std::to_string(at.line), std::to_string(at.column)});
 }
 
 void PutUtf8(std::string& out, char32_t c)

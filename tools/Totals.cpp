@@ -1,6 +1,7 @@
 #include "Totals.h"
 
 #include "Cell.h"
+#include "Filled.h"
 #include "Rating.h"
 
 #include <algorithm>
@@ -131,6 +132,14 @@ std::vector<Partial> Advance(const std::vector<Partial>& from, const Choices& ch
     }
 }
 
+// %1 the sheets, %2 the total shown, %3 Above or Below, %4 the level they
+// rate, %5 the level the shown total would rate.
+constexpr std::string_view Grazing =
+    "%1通りの答え方で、合計点は%2点と表示されますが、小数の足し算の丸めの誤差で実際には%2点をわずかに%3ため、"
+    "「%4」になります（表示どおりなら「%5」）。";
+constexpr std::string_view Above = "超えている";
+constexpr std::string_view Below = "下回っている";
+
 // Past this many distinct totals (4 MiB) the first half stops growing: a
 // larger one leaves the processor's caches, and its searches slow down.
 constexpr std::size_t MostPartials = std::size_t{1} << 18;
@@ -139,14 +148,9 @@ constexpr std::size_t MostPartials = std::size_t{1} << 18;
 
 std::string GrazingMessage(const GrazingSheets& graze)
 {
-    const auto title = [](int level) {
-        return "「" + std::string(LevelTitleTable.at(static_cast<std::size_t>(level))) + "」";
-    };
-    const std::string shown = FormatNumber(graze.shown) + "点";
-    return std::to_string(graze.sheets) + "通りの答え方で、合計点は" + shown +
-           "と表示されますが、小数の足し算の丸めの誤差で実際には" + shown + "をわずかに" +
-           (graze.above ? "超えている" : "下回っている") + "ため、" + title(graze.ratedLevel) +
-           "になります（表示どおりなら" + title(graze.shownLevel) + "）。";
+    const auto title = [](int level) { return LevelTitleTable.at(static_cast<std::size_t>(level)); };
+    return Filled(Grazing, {std::to_string(graze.sheets), FormatNumber(graze.shown), graze.above ? Above : Below,
+                            title(graze.ratedLevel), title(graze.shownLevel)});
 }
 
 std::uint64_t SheetCounts::GrazingTotal() const

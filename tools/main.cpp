@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+constexpr std::string_view Unwritten = "標準出力に書き込めません。";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     // Redirected, on Windows, as the system's console programs write: in the
@@ -25,7 +31,7 @@ int main(int argc, char** argv)
     out.flush();
     // A full disk or a closed pipe must not pass for a finished command.
     if (!out) {
-        err << ordavia::dat::ProgramName << ": 標準出力に書き込めません。\n";
+        err << ordavia::dat::ProgramName << ": " << Unwritten << "\n";
         return ordavia::dat::ExitFailed;
     }
     return status;

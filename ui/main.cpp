@@ -3,9 +3,9 @@
 
 #include "ApplicationTitle.h"
 #include "BoardFonts.h"
-#include "CommandLine.h"
 #include "ConsoleProgram.h"
 #include "GameProgram.h"
+#include "ProgramCommandLine.h"
 #include "ProgramLook.h"
 #include "QtText.h"
 #include "SystemGamePlatform.h"

@@ -3,6 +3,7 @@
 #include "FieldReader.h"
 #include "MemoryFiles.h"
 #include "QuestionFileCorpus.h"
+#include "QuestionFileTexts.h"
 #include "QuizBytes.h"
 #include "TempFolder.h"
 

@@ -1,5 +1,6 @@
 #include "MemoryFiles.h"
 #include "QuestionFile.h"
+#include "QuestionFileTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "FieldReader.h"
 #include "HeldFiles.h"
 #include "QuestionFile.h"
+#include "QuestionFileTexts.h"
 #include "QuestionLoader.h"
 #include "QuizBytes.h"
 #include "SparseFile.h"

@@ -81,6 +81,9 @@ private slots:
         const bool readOnly = system == FileSystem::ReadOnly;
         const QString refusedName = QStringLiteral("結果?.txt");
         const bool refusesAName = !testing::TakesName(mounted.Folder(), Str(refusedName));
+        // Each cause reads the same in the game, the tool and the editor.
+        const QString readOnlyCause = QStringLiteral("読み取り専用のファイルシステムです。");
+        const QString refusedNameCause = QStringLiteral("書き込み先のファイルシステムが、この名前を受け付けません");
         QVERIFY(WriteBytes(QString::fromStdString(at("quiz.txt")), QByteArray::fromStdString(QuizSource())));
         if (readOnly) {
             // What the programs would replace is there before it turns read-only.
@@ -97,9 +100,8 @@ private slots:
             const Outcome outcome = rig.outputs.Save();
             if (readOnly) {
                 QCOMPARE(outcome, Outcome::Failed);
-                QVERIFY2(
-                    Q(rig.dialogs.messages.back().text).endsWith(QStringLiteral("原因：保存先が読み取り専用です。")),
-                    rig.dialogs.messages.back().text.c_str());
+                QVERIFY2(Q(rig.dialogs.messages.back().text).endsWith(QStringLiteral("原因：") + readOnlyCause),
+                         rig.dialogs.messages.back().text.c_str());
             } else {
                 QCOMPARE(outcome, Outcome::Done);
                 QVERIFY(IsResultSheet(ReadBytes(QString::fromStdString(at("result.txt"))).toStdString()));
@@ -111,7 +113,7 @@ private slots:
             const DatRun made = RunDat({"make", at("quiz.txt"), "-o", at("quiz.dat")});
             if (readOnly) {
                 QCOMPARE(made.status, dat::ExitFailed);
-                QVERIFY2(QString::fromStdString(made.err).contains(QStringLiteral("読み取り専用")), made.err.c_str());
+                QVERIFY2(QString::fromStdString(made.err).contains(readOnlyCause), made.err.c_str());
             } else {
                 QCOMPARE(made.status, dat::ExitAccepted);
                 QVERIFY2(made.err.empty(), made.err.c_str());
@@ -126,8 +128,7 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             const editor::WriteResult saved = editor::SaveQuestionFile(at("editor.dat"), parsed.table, files);
             if (readOnly)
-                QVERIFY2(QString::fromStdString(saved.message).contains(QStringLiteral("読み取り専用")),
-                         saved.message.c_str());
+                QVERIFY2(QString::fromStdString(saved.message).contains(readOnlyCause), saved.message.c_str());
             else
                 QVERIFY2(saved, saved.message.c_str());
         }
@@ -138,16 +139,14 @@ private slots:
             rig.dialog.choices.push_back(Str(QDir(folder).filePath(refusedName)));
             rig.dialogs.inputs.push_back("Tanuki");
             QCOMPARE(rig.outputs.Save(), Outcome::Failed);
-            QVERIFY2(Q(rig.dialogs.messages.back().text).contains(QStringLiteral("この名前を受け付けません")),
+            QVERIFY2(Q(rig.dialogs.messages.back().text).contains(refusedNameCause),
                      rig.dialogs.messages.back().text.c_str());
             const DatRun made = RunDat({"make", at("quiz.txt"), "-o", Str(QDir(folder).filePath(refusedName))});
             QCOMPARE(made.status, dat::ExitFailed);
-            QVERIFY2(QString::fromStdString(made.err).contains(QStringLiteral("受け付けない名前です")),
-                     made.err.c_str());
+            QVERIFY2(QString::fromStdString(made.err).contains(refusedNameCause), made.err.c_str());
             const editor::WriteResult saved =
                 editor::SaveQuestionFile(Str(QDir(folder).filePath(refusedName)), parsed.table, files);
-            QVERIFY2(QString::fromStdString(saved.message).contains(QStringLiteral("受け付けない名前です")),
-                     saved.message.c_str());
+            QVERIFY2(QString::fromStdString(saved.message).contains(refusedNameCause), saved.message.c_str());
         }
 
         QStringList expected = before;

@@ -50,7 +50,7 @@ const QByteArray OldResult =
 const QString NoPermissionCause = QStringLiteral("このファイルまたはフォルダに書き込む権限がありません。");
 const QString DiskFullCause = QStringLiteral("ディスクの空き容量が足りません。");
 const QString HeldCause =
-    QStringLiteral("出題中の問題ファイルです。問題ファイルは上書きできないので、別のファイル名を選んで下さい。");
+    QStringLiteral("出題中の問題ファイルと同じファイルなので、上書きしません。別のファイル名を選んで下さい。");
 
 // Every entry under a folder with what it holds (a link: where it points;
 // a pipe: its kind, unopened), so that a changed byte, a left-over
@@ -182,9 +182,9 @@ std::optional<SaveSeen> SaveAsUnprivileged(OutputsRig& rig, QString& whyNot)
 }
 
 const QString LinkCause = QStringLiteral("シンボリックリンクをたどれません");
-const QString ElsewhereCause = QStringLiteral("別のプログラムが開いているファイルです");
+const QString ElsewhereCause = QStringLiteral("ほかのプログラム（起動中のゲームなど）が開いているファイルなので");
 const QString PipeCause = QStringLiteral("通常のファイルではありません（名前付きパイプ）");
-const QString ChangedCause = QStringLiteral("保存している間に、保存先が別のファイルに変わりました。");
+const QString ChangedCause = QStringLiteral("書き込んでいる間に、書き込み先が別のファイルに変わりました。");
 
 bool Link(const QString& target, const QString& link)
 {
@@ -500,9 +500,9 @@ void SaveFaultsTest::refusesWhatTheSystemWouldNotOpen_data()
     QTest::addColumn<bool>("link"); // a link to the old result, else a file of its own
     QTest::addColumn<QString>("cause");
     QTest::newRow("another user's link in a folder anyone may write to")
-        << true << QStringLiteral("システムの決まりでたどれないリンクなので、書き込みません。");
+        << true << QStringLiteral("システムの決まり（fs.protected_symlinks）でたどれないので、書き込みません。");
     QTest::newRow("another user's file in a folder anyone may write to")
-        << false << QStringLiteral("システムの決まりで書き込めないファイルなので、上書きしません。");
+        << false << QStringLiteral("システムの決まり（fs.protected_regular）で書き込めないので、上書きしません。");
 }
 
 // Another user's name in a sticky folder that anyone may write to, with the

@@ -5,6 +5,7 @@
 
 #include "FieldReader.h"
 #include "QuestionFileMaker.h"
+#include "QuestionFileTexts.h"
 #include "QuizBytes.h"
 #include "QuizSource.h"
 #include "Utf8.h"

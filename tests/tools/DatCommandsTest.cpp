@@ -1,6 +1,7 @@
 #include "DatCommands.h"
 #include "BoardMeasureInterface.h"
 #include "QuestionFileMaker.h"
+#include "QuestionFileTexts.h"
 #include "QuizSource.h"
 #include "ToolTestSupport.h"
 
@@ -458,7 +459,8 @@ TEST_F(DatCommands, DumpWritesTheSourceToAFileOfItsOwn)
 
     const testing::ToolRun itself = RunInProcess({"dump", tampered, "-o", tampered});
     EXPECT_EQ(itself.status, ExitFailed);
-    EXPECT_TRUE(Contains(itself.err, "は、書き出す問題ファイルと同じファイルです")) << itself.err;
+    EXPECT_TRUE(Contains(itself.err, "に書き込めません。書き出す問題ファイルと同じファイルなので、上書きしません。"))
+        << itself.err;
     EXPECT_EQ(ReadFile(tampered), QuizBytes() + "\r\n");
 
     // Refused before anything is written: an unreadable quiz leaves the
@@ -593,7 +595,9 @@ TEST_F(DatCommands, MakeLeavesAQuestionFileInPlayAlone)
     ASSERT_TRUE(game.Holding());
     const testing::ToolRun run = RunInProcess({"make", source, "-o", inPlay});
     EXPECT_EQ(run.status, ExitFailed);
-    EXPECT_TRUE(Contains(run.err, "ほかのプログラム（起動中のゲームなど）が開いているファイルです")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "ほかのプログラム（起動中のゲームなど）が開いているファイルなので、上書きしません。別"
+                                  "の名前を指定するか、そのプログラムを終えてから実行し直して下さい。"))
+        << run.err;
     EXPECT_EQ(ReadFile(inPlay), QuizBytes());
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"quiz.dat", "quiz.txt"}));
 }
@@ -629,7 +633,8 @@ TEST_F(DatCommands, MakeGoesNowhereTheKernelWouldNotOpen)
 
     const testing::ToolRun linked = RunInProcess({"make", source, "-o", link});
     EXPECT_EQ(linked.status, ExitFailed);
-    EXPECT_TRUE(Contains(linked.err, "出力先「" + link + "」は、ほかのユーザーも書き込めるフォルダ")) << linked.err;
+    EXPECT_TRUE(Contains(linked.err, "出力先「" + link + "」に書き込めません。ほかのユーザーも書き込めるフォルダ"))
+        << linked.err;
     EXPECT_TRUE(Contains(linked.err, "（fs.protected_symlinks）でたどれないので、書き込みません。")) << linked.err;
     EXPECT_EQ(ReadFile(notes), "notes\n");
 

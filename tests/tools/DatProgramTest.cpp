@@ -112,7 +112,7 @@ TEST(DatProgram, WritesRedirectedOutputInTheConsolesCodePage)
 // With the game's own fonts and board.
 TEST(DatProgram, CheckWarnsOfTextsTheBoardShrinksOrCuts)
 {
-#ifndef ORDAVIA_DAT_BOARD
+#ifndef ORDAVIA_QT_BOARD_MEASURE
     GTEST_SKIP() << "built without the desktop program, so ordavia-dat has no board to measure on";
 #endif
     TempFolder folder;
@@ -315,7 +315,7 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
          },
          {},
          2,
-         "は通常のファイルではありません（デバイス）",
+         "に書き込めません。通常のファイルではありません（デバイス）",
          {}},
         {"a named pipe as the output",
          {"quiz.txt", "-o", "pipe.dat"},
@@ -325,7 +325,7 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
          },
          {},
          2,
-         "は通常のファイルではありません（名前付きパイプ）",
+         "に書き込めません。通常のファイルではありません（名前付きパイプ）",
          {}},
         {"a link as the output",
          {"quiz.txt", "-o", "link.dat"},
@@ -346,7 +346,7 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
              ::setrlimit(RLIMIT_FSIZE, &limit);
          },
          2,
-         "を書き込めません（ファイルの大きさの上限を超えました）",
+         "に書き込めません。ファイルの大きさの上限を超えました。",
          {}},
 #endif
         {"the source as the output, through standard input",
@@ -354,7 +354,7 @@ TEST(DatProgram, MakeWritesOnlyARegularFileAndReadsOnlyASource)
          nothing,
          {},
          2,
-         "はソースと同じファイルです",
+         "に書き込めません。ソースと同じファイルなので、上書きしません。別の名前を指定して下さい。",
          {},
          "quiz.txt"},
         {"an output name of 255 bytes", {"quiz.txt", "-o", longest}, nothing, {}, 0, {}, longest},
@@ -412,9 +412,10 @@ TEST(DatProgram, RefusesWindowsNamesOfNoFileByWhatTheFileIsFor)
         {{"check", "aux"}, "問題ファイル「aux」を開けませんでした。"},
         {{"dump", "NUL"}, "問題ファイル「NUL」を開けませんでした。"},
         {{"make", folder / "quiz.txt", "-o", folder / "old.dat:stream"},
-         "出力先「" + folder / "old.dat:stream" + "」は通常のファイルではありません（ファイルの代替データストリーム）"},
+         "出力先「" + folder / "old.dat:stream" +
+             "」に書き込めません。通常のファイルではありません（ファイルの代替データストリーム）"},
         {{"make", folder / "quiz.txt", "-o", folder / "new.dat:stream"},
-         "は通常のファイルではありません（ファイルの代替データストリーム）"},
+         "に書き込めません。通常のファイルではありません（ファイルの代替データストリーム）"},
         {{"check", folder / "old.dat:stream"}, "」を開けませんでした。\n通常のファイルではありません"},
     };
     for (const auto& c : cases) {

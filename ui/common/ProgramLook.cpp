@@ -1,5 +1,6 @@
 #include "ProgramLook.h"
 
+#include "Filled.h"
 #include "JapaneseUi.h"
 #include "ProgramIcon.h"
 #include "ProgramStyle.h"
@@ -18,10 +19,17 @@ bool SetUpProgramLook(QApplication& application)
     return UseJapanese(application);
 }
 
+namespace {
+
+// %1 the program's name.
+constexpr std::string_view MissingTranslations =
+    "%1: Qt の日本語訳 (qtbase_ja.qm) が見つからないため、ダイアログのボタンは英語で表示されます。\n";
+
+} // namespace
+
 void WarnOfMissingTranslations(std::string_view program)
 {
-    const std::string line = std::string(program) + ": Qt の日本語訳 (qtbase_ja.qm) が見つからないため、"
-                                                    "ダイアログのボタンは英語で表示されます。\n";
+    const std::string line = Filled(MissingTranslations, {program});
     std::fputs(line.c_str(), stderr);
 }
 

@@ -89,6 +89,8 @@ constexpr std::string_view KeysText = "Enter、Shift+Enter：下、上のセル�
                                       "F1：問題ファイルの決まり";
 
 constexpr std::string_view AboutText = "オルダヴィアの問題ファイルを作り、遊ぶ人の結果を確かめるエディタです。";
+// %1 the program's name, %2 its version, %3 the credits, %4 AboutText.
+constexpr std::string_view AboutShown = "%1\n%2\n%3\n\n%4";
 
 // The size it opens at where the screen has room, and what a window frame
 // takes at most.
@@ -117,35 +119,15 @@ QScrollArea* Scrolled(QWidget* panel, bool sideways = false)
     return area;
 }
 
-std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string joined;
-    for (const std::string& line : lines)
-        joined += (joined.empty() ? "" : "\n") + line;
-    return joined;
-}
-
-// The name without its folder, less its last suffix.
-std::string Stem(const std::string& name)
-{
-    const std::size_t slash = name.find_last_of('/');
-    const std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
-    const std::size_t dot = bare.find_last_of('.');
-    return dot == std::string::npos || dot == 0 ? bare : bare.substr(0, dot);
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 } // namespace
 
 EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent) : QMainWindow(parent), platform_(platform)
 {
     setObjectName(QStringLiteral("editorWindow"));
     model_ = new QuizModel(&platform_.board, undo_, this);
+    document_ = new QuizDocument({platform_.dialogs, platform_.fileDialog, platform_.provider, platform_.files, *this,
+                                  EditorWindowTexts::ProgramName},
+                                 *model_, undo_, this);
     table_ = new QuizTableView(*model_, this);
     table_->setObjectName(QStringLiteral("quizTable"));
     table_->setAccessibleName(FromUtf8(EditorWindowTexts::TableName));
@@ -190,6 +172,13 @@ EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent) : QMainWind
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, &EditorWindow::CurrentChanged);
     connect(problems_, &ProblemList::CellChosen, table_, &QuizTableView::GoTo);
     connect(&undo_, &QUndoStack::cleanChanged, this, &EditorWindow::UpdateTitle);
+    connect(document_, &QuizDocument::Loaded, this, [this] { table_->GoTo(0, 0); });
+    connect(document_, &QuizDocument::StateChanged, this, &EditorWindow::UpdateTitle);
+    connect(document_, &QuizDocument::FileUsed, this, [this](const std::string& path) { recent_->Add(path); });
+    connect(document_, &QuizDocument::ProblemShown, table_, &QuizTableView::GoTo);
+    connect(document_, &QuizDocument::Said, statusBar(),
+            [this](const QString& text) { statusBar()->showMessage(text); });
+    connect(document_, &QuizDocument::ChangesLetGo, this, &EditorWindow::ChangesLetGo);
     connect(counter_, &SheetCounter::Counted, this,
             [this](const dat::SheetCounts& counts) { outcome_->Show(counts, unreadPoints_); });
 
@@ -203,7 +192,8 @@ EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent) : QMainWind
                           outcome_->minimumSizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent))},
                 Qt::Horizontal);
     resizeDocks({previewDock}, {preview_->sizeHint().height()}, Qt::Vertical);
-    Loaded({});
+    table_->GoTo(0, 0);
+    UpdateTitle();
     QuizChanged(true);
     table_->setFocus();
 }
@@ -240,9 +230,9 @@ void EditorWindow::MakeMenus()
     recent_ = new RecentFiles(
         *recent, [this](const std::string& path) { OpenRecent(path); }, this);
     add(file, MenuCaption(EditorWindowTexts::SaveEntry, 'S'), "saveAction", QKeySequence::Save, [this] { Save(); });
-    add(file, MenuCaption(EditorWindowTexts::SaveAsTitle, 'A', true), "saveAsAction",
+    add(file, MenuCaption(QuizDocumentTexts::SaveAsTitle, 'A', true), "saveAsAction",
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveAs(); });
-    add(file, MenuCaption(EditorWindowTexts::ExportTitle, 'E', true), "exportAction",
+    add(file, MenuCaption(QuizDocumentTexts::ExportTitle, 'E', true), "exportAction",
         QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExportSource(); });
     file->addSeparator();
     add(file, MenuCaption(QuizPrintTexts::PrintEntry, 'P'), "printAction", QKeySequence::Print, [this] { Print(); });
@@ -339,8 +329,8 @@ void EditorWindow::MakeMenus()
     help->addSeparator();
     add(help, MenuCaption(EditorWindowTexts::AboutTitle, 'A', true), "aboutAction", QKeySequence(), [this] {
         ShowHelp(EditorWindowTexts::AboutTitle,
-                 std::string(EditorWindowTexts::ProgramName) + "\n" + std::string(ui::ProgramTexts::Version) + "\n" +
-                     std::string(ui::ProgramTexts::Credits) + "\n\n" + std::string(AboutText));
+                 Filled(AboutShown, {EditorWindowTexts::ProgramName, ui::ProgramTexts::Version,
+                                     ui::ProgramTexts::Credits, AboutText}));
     });
 }
 
@@ -360,8 +350,7 @@ void EditorWindow::Paste()
         platform_.dialogs.MsgBox(Filled(EditorWindowTexts::ClipboardTooLarge, {std::to_string(MaxClipboardCharacters)}),
                                  MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
     else if (pasted.leftOut > 0)
-        statusBar()->showMessage(FromUtf8(EditorWindowTexts::LeftOut) + QString::number(pasted.leftOut) +
-                                 FromUtf8(EditorWindowTexts::Count));
+        Tell(Filled(EditorWindowTexts::LeftOut, {std::to_string(pasted.leftOut)}));
 }
 
 void EditorWindow::ShowHelp(std::string_view title, std::string_view text)
@@ -402,60 +391,19 @@ void EditorWindow::Rescale()
     preview_->ApplyDpi(logicalDpiX(), logicalDpiY());
 }
 
-void EditorWindow::Loaded(std::string name)
-{
-    name_ = std::move(name);
-    undo_.clear();
-    table_->GoTo(0, 0);
-    UpdateTitle();
-}
-
 void EditorWindow::UpdateTitle()
 {
-    const QString name = (name_.empty() ? FromUtf8(EditorWindowTexts::Untitled) : ui::TitlePart(FromUtf8(name_))) +
-                         (readOnlyPath_.empty() ? QString() : FromUtf8(EditorWindowTexts::ReadOnlyTitle));
-    setWindowTitle(name + QStringLiteral("[*] - ") + FromUtf8(EditorWindowTexts::ProgramName));
-    setWindowModified(!undo_.isClean() || repairPending_);
+    const std::string name = ui::TitlePart(FromUtf8(document_->ShownName())).toStdString();
+    setWindowTitle(FromUtf8(Filled(EditorWindowTexts::WindowTitle,
+                                   {name, document_->ReadOnly() ? EditorWindowTexts::ReadOnlyTitle : std::string_view(),
+                                    EditorWindowTexts::ProgramName})));
+    setWindowModified(document_->Modified());
     emit SessionChanged();
-}
-
-RecoveryCopy EditorWindow::UnsavedSession() const
-{
-    return {path_, sourcePath_, name_, {}, model_->Texts()};
 }
 
 void EditorWindow::Tell(const std::string& message)
 {
     statusBar()->showMessage(FromUtf8(message));
-}
-
-void EditorWindow::Restore(const RecoveryCopy& copy)
-{
-    const std::string& file = copy.File();
-    const bool there = !file.empty() && StampOf(file).has_value() && Open(file);
-    if (!there) {
-        model_->SetReadOnly(false);
-        model_->Load(NewQuizTexts());
-        heldSource_.reset();
-        locks_.clear();
-        readOnlyPath_.clear();
-        repairPending_ = false;
-        Loaded(copy.name);
-    }
-    path_ = copy.questionFile;
-    sourcePath_ = copy.sourceFile;
-    std::vector<CellChange> changes;
-    for (int row = 0; row < QuestionRecords; ++row)
-        for (int column = 0; column < QuestionTable::Columns; ++column)
-            changes.push_back(
-                {row, column, {}, copy.texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]});
-    model_->Change(std::move(changes), EditorWindowTexts::RestoreStep);
-    UpdateTitle();
-    if (there || file.empty())
-        Tell(Filled(EditorWindowTexts::Restored,
-                    {Quoted(name_.empty() ? EditorWindowTexts::Untitled : std::string_view(name_))}));
-    else
-        Tell(Filled(EditorWindowTexts::RestoredWithoutFile, {Quoted(file)}));
 }
 
 void EditorWindow::QuizChanged(bool points)
@@ -472,10 +420,10 @@ void EditorWindow::QuizChanged(bool points)
         trial_->SetQuiz(checks.Table());
     }
     const auto counted = [&checks](dat::Severity severity) {
-        return FromUtf8(SeverityName(severity)) + QLatin1Char(' ') + QString::number(checks.Count(severity)) +
-               FromUtf8(EditorWindowTexts::Count);
+        return Filled(EditorWindowTexts::Counted, {SeverityName(severity), std::to_string(checks.Count(severity))});
     };
-    counts_->setText(counted(dat::Severity::Problem) + QStringLiteral("・") + counted(dat::Severity::Warning));
+    counts_->setText(FromUtf8(
+        Filled(EditorWindowTexts::Counts, {counted(dat::Severity::Problem), counted(dat::Severity::Warning)})));
     CurrentChanged();
     emit SessionChanged();
 }
@@ -533,139 +481,12 @@ void EditorWindow::SwapAnswer(bool right)
         table_->GoTo(current.row(), first + other);
 }
 
-bool EditorWindow::MayLeaveChanges()
-{
-    if (!isWindowModified())
-        return true;
-    const bool problems = model_->Checks().FirstProblem().has_value();
-    QMessageBox box(this);
-    QString question = FromUtf8(Quoted(name_.empty() ? EditorWindowTexts::Untitled : std::string_view(name_)) +
-                                std::string(EditorWindowTexts::KeepChanges));
-    if (problems)
-        question += QStringLiteral("\n\n") + FromUtf8(EditorWindowTexts::OnlyAsSource);
-    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    // As the desktop's own editors ask, each with its access key.
-    box.button(QMessageBox::Save)
-        ->setText(FromUtf8(problems ? EditorWindowTexts::SaveAsSourceButton : EditorWindowTexts::SaveButton));
-    box.button(QMessageBox::Discard)->setText(FromUtf8(EditorWindowTexts::Discard));
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
-    ui::SetUpMessageBox(box, FromUtf8(EditorWindowTexts::ProgramName), question, QMessageBox::Question);
-    platform_.provider.Run(box);
-    const QAbstractButton* clicked = box.clickedButton();
-    if (clicked == box.button(QMessageBox::Save))
-        return problems ? ExportSource() : Save();
-    if (clicked != box.button(QMessageBox::Discard))
-        return false;
-    emit ChangesLetGo();
-    return true;
-}
-
 void EditorWindow::closeEvent(QCloseEvent* event)
 {
     if (MayLeaveChanges())
         event->accept();
     else
         event->ignore();
-}
-
-void EditorWindow::New()
-{
-    if (!MayLeaveChanges())
-        return;
-    model_->SetReadOnly(false);
-    model_->Load(NewQuizTexts());
-    path_.clear();
-    sourcePath_.clear();
-    heldSource_.reset();
-    locks_.clear();
-    readOnlyPath_.clear();
-    repairPending_ = false;
-    Loaded({});
-}
-
-void EditorWindow::OpenChosen()
-{
-    if (!MayLeaveChanges())
-        return;
-    FileDialogInterface& dialog = platform_.fileDialog;
-    dialog.title.clear();
-    dialog.filter = EditorWindowTexts::OpenFilter;
-    dialog.throwOnCancel = false;
-    dialog.suggestion.clear();
-    dialog.ShowOpen();
-    if (!dialog.fileName.empty())
-        Open(dialog.fileName);
-}
-
-bool EditorWindow::Open(const std::string& path)
-{
-    // A file of the window's own read again keeps its lock, and its being
-    // read-only.
-    const bool again = locks_.contains(path) || path == readOnlyPath_;
-    EditLock taken;
-    if (!again) {
-        taken = LockForEditing(path, *this, platform_.provider);
-        if (taken.cancelled)
-            return false;
-    }
-    OpenedQuiz opened = OpenQuiz(path, platform_.files);
-    if (!opened.Opened()) {
-        platform_.dialogs.MsgBox(opened.error, MessageButtons::OK, MessageIcon::Warning,
-                                 EditorWindowTexts::ProgramName);
-        return false;
-    }
-    if (!again) {
-        locks_.clear();
-        locks_.emplace(path, std::move(taken.lock));
-        readOnlyPath_ = taken.readOnly ? path : std::string();
-    }
-    model_->SetReadOnly(!readOnlyPath_.empty());
-    told_.erase(path);
-    model_->Load(opened.texts);
-    const bool source = IsSourcePath(path);
-    path_ = source ? std::string() : path;
-    sourcePath_ = source ? path : std::string();
-    heldSource_ = std::move(opened.held);
-    repairPending_ = opened.checkRecordMismatch;
-    Remember(path, opened.stamp, false);
-    Loaded(platform_.files.BareName(path));
-    if (!readOnlyPath_.empty())
-        Tell(std::string(EditorWindowTexts::OpenedReadOnly));
-    else if (opened.encoding)
-        statusBar()->showMessage(FromUtf8(EditorWindowTexts::SourceRead)
-                                     .arg(FromUtf8(Quoted(name_)), FromUtf8(dat::EncodingName(*opened.encoding)),
-                                          FromUtf8(dat::SeparatorName(dat::SeparatorOf(path)))));
-
-    if (opened.checkRecordMismatch)
-        platform_.dialogs.MsgBox(std::string(EditorWindowTexts::Tampered) + std::string(TamperMessage) +
-                                     std::string(EditorWindowTexts::TamperedEnd) + "\n\n" + Lines(opened.notices) +
-                                     "\n\n" + std::string(EditorWindowTexts::Repair),
-                                 MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
-    else if (!opened.notices.empty())
-        platform_.dialogs.MsgBox(std::string(EditorWindowTexts::SourceLines) + "\n\n" + Lines(opened.notices),
-                                 MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
-    return true;
-}
-
-bool EditorWindow::RefusedAsReadOnly(const std::string& path)
-{
-    if (readOnlyPath_.empty() || path != readOnlyPath_)
-        return false;
-    platform_.dialogs.MsgBox(Filled(EditorWindowTexts::ReadOnlyRefused, {Quoted(path)}), MessageButtons::OK,
-                             MessageIcon::Warning, EditorWindowTexts::ProgramName);
-    return true;
-}
-
-bool EditorWindow::LockToWrite(const std::string& path)
-{
-    if (locks_.contains(path))
-        return true;
-    EditLock taken = LockForWriting(path, *this, platform_.provider);
-    if (taken.cancelled)
-        return false;
-    locks_.emplace(path, std::move(taken.lock));
-    return true;
 }
 
 void EditorWindow::changeEvent(QEvent* event)
@@ -677,42 +498,14 @@ void EditorWindow::changeEvent(QEvent* event)
 
 void EditorWindow::NoticeChangesOnDisk()
 {
-    if (noticing_ || !isActiveWindow() || QApplication::activeModalWidget() != nullptr)
-        return;
-    noticing_ = true;
-    for (const std::string& path : {sourcePath_, path_}) {
-        const auto known =
-            std::find_if(known_.begin(), known_.end(), [&path](const Known& entry) { return entry.path == path; });
-        if (path.empty() || known == known_.end() || !known->stamp)
-            continue;
-        const std::optional<FileStamp> now = StampOf(path);
-        const auto told = told_.find(path);
-        if (!now || now == known->stamp || (told != told_.end() && told->second == *now))
-            continue;
-        told_[path] = *now;
-        QMessageBox box(this);
-        QPushButton* reload = box.addButton(FromUtf8(EditorWindowTexts::ReloadButton), QMessageBox::AcceptRole);
-        QPushButton* keep = box.addButton(FromUtf8(EditorWindowTexts::KeepButton), QMessageBox::RejectRole);
-        box.setDefaultButton(keep);
-        box.setEscapeButton(keep);
-        std::string question = Filled(EditorWindowTexts::ChangedOnDisk,
-                                      {Quoted(path), known->saved ? EditorWindowTexts::ChangedSinceSaved
-                                                                  : EditorWindowTexts::ChangedSinceOpened});
-        if (isWindowModified())
-            question += "\n\n" + std::string(EditorWindowTexts::ReloadLoses);
-        ui::SetUpMessageBox(box, FromUtf8(EditorWindowTexts::ProgramName), FromUtf8(question), QMessageBox::Question);
-        platform_.provider.Run(box);
-        if (box.clickedButton() == reload && Open(path))
-            emit ChangesLetGo();
-        break;
-    }
-    noticing_ = false;
+    if (isActiveWindow() && QApplication::activeModalWidget() == nullptr)
+        document_->NoticeChangesOnDisk();
 }
 
 QuizSheet EditorWindow::SheetToPrint() const
 {
     QuizSheet sheet;
-    sheet.name = FromUtf8(name_.empty() ? EditorWindowTexts::Untitled : std::string_view(name_));
+    sheet.name = FromUtf8(document_->ShownName());
     for (int row = 0; row < QuestionRecords; ++row) {
         QStringList& cells = sheet.questions.emplace_back();
         for (int column = 0; column < QuestionTable::Columns; ++column)
@@ -774,186 +567,6 @@ void EditorWindow::OpenRecent(const std::string& path)
     }
     if (MayLeaveChanges())
         Open(path);
-}
-
-void EditorWindow::Remember(const std::string& path, const std::optional<FileStamp>& stamp, bool saved)
-{
-    recent_->Add(path);
-    std::erase_if(known_, [&path](const Known& known) { return known.path == path; });
-    known_.push_back({path, stamp, saved});
-}
-
-EditorWindow::Overwrite EditorWindow::MayOverwrite(const std::string& path)
-{
-    const auto known =
-        std::find_if(known_.begin(), known_.end(), [&path](const Known& entry) { return entry.path == path; });
-    if (known == known_.end())
-        return Overwrite::Yes;
-    const std::optional<FileStamp> now = StampOf(path);
-    if (!now || now == known->stamp)
-        return Overwrite::Yes;
-
-    QMessageBox box(this);
-    const QString question = FromUtf8(
-        QuotedPath(path) + std::string(EditorWindowTexts::Changed) +
-        std::string(known->saved ? EditorWindowTexts::ChangedSinceSaved : EditorWindowTexts::ChangedSinceOpened) +
-        std::string(EditorWindowTexts::ChangedElsewhere));
-    QPushButton* overwrite = box.addButton(FromUtf8(EditorWindowTexts::OverwriteButton), QMessageBox::AcceptRole);
-    QPushButton* elsewhere = box.addButton(FromUtf8(EditorWindowTexts::SaveElsewhereButton), QMessageBox::ActionRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(elsewhere);
-    box.setEscapeButton(QMessageBox::Cancel);
-    ui::SetUpMessageBox(box, FromUtf8(EditorWindowTexts::ProgramName), question, QMessageBox::Warning);
-    platform_.provider.Run(box);
-    if (box.clickedButton() == overwrite)
-        return Overwrite::Yes;
-    return box.clickedButton() == elsewhere ? Overwrite::Elsewhere : Overwrite::No;
-}
-
-EditorWindow::Refusal EditorWindow::RefuseForProblems()
-{
-    const QuizChecks& checks = model_->Checks();
-    const auto first = checks.FirstProblem();
-    if (!first)
-        return Refusal::None;
-    std::string message = std::string(EditorWindowTexts::Refused) + "\n\n";
-    for (const dat::CellNote& note : checks.Notes(first->row, first->column))
-        if (note.severity == dat::Severity::Problem) {
-            message += note.message;
-            break;
-        }
-    if (const int count = checks.Count(dat::Severity::Problem); count > 1)
-        message += "\n\n" + std::string(EditorWindowTexts::MoreProblems) + std::to_string(count) +
-                   std::string(EditorWindowTexts::Count) + "。";
-    message += "\n\n" + std::string(EditorWindowTexts::KeepAsSource);
-    table_->GoTo(first->row, first->column);
-
-    QMessageBox box(this);
-    QPushButton* keep = box.addButton(FromUtf8(EditorWindowTexts::SaveAsSourceButton), QMessageBox::AcceptRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.setEscapeButton(QMessageBox::Cancel);
-    ui::SetUpMessageBox(box, FromUtf8(EditorWindowTexts::ProgramName), FromUtf8(message), QMessageBox::Warning);
-    platform_.provider.Run(box);
-    if (box.clickedButton() != keep)
-        return Refusal::NotSaved;
-    return ExportSource() ? Refusal::KeptAsSource : Refusal::NotSaved;
-}
-
-bool EditorWindow::WriteTo(const std::string& path)
-{
-    if (RefusedAsReadOnly(path))
-        return SaveAs();
-    switch (MayOverwrite(path)) {
-    case Overwrite::Yes: break;
-    case Overwrite::Elsewhere: return SaveAs();
-    case Overwrite::No: return false;
-    }
-    if (!LockToWrite(path))
-        return false;
-    const WriteResult written = SaveQuestionFile(path, model_->Checks().Table(), platform_.files);
-    if (!written) {
-        platform_.dialogs.MsgBox(written.message, MessageButtons::OK, MessageIcon::Warning,
-                                 EditorWindowTexts::ProgramName);
-        return false;
-    }
-    path_ = path;
-    name_ = platform_.files.BareName(path);
-    Remember(path, written.stamp, true);
-    if (!readOnlyPath_.empty()) {
-        // Saved as another file, which the window now edits.
-        readOnlyPath_.clear();
-        model_->SetReadOnly(false);
-    }
-    repairPending_ = false;
-    undo_.setClean();
-    UpdateTitle();
-    statusBar()->showMessage(FromUtf8(QuotedPath(path) + std::string(EditorWindowTexts::Saved)));
-    return true;
-}
-
-bool EditorWindow::Save()
-{
-    switch (RefuseForProblems()) {
-    case Refusal::None: break;
-    case Refusal::KeptAsSource: return true;
-    case Refusal::NotSaved: return false;
-    }
-    if (path_.empty() || path_ == readOnlyPath_)
-        return SaveAs();
-    return WriteTo(path_);
-}
-
-bool EditorWindow::SaveAs()
-{
-    switch (RefuseForProblems()) {
-    case Refusal::None: break;
-    case Refusal::KeptAsSource: return true;
-    case Refusal::NotSaved: return false;
-    }
-    const std::string path =
-        ChooseSavePath(EditorWindowTexts::SaveAsTitle, EditorWindowTexts::SaveFilter, Suggestion(".dat"));
-    return !path.empty() && WriteTo(path);
-}
-
-std::string EditorWindow::Suggestion(std::string_view suffix) const
-{
-    const std::string& own = !path_.empty() ? path_ : sourcePath_;
-    const std::string stem = name_.empty() ? std::string(EditorWindowTexts::Untitled) : Stem(name_);
-    return FolderOf(own) + stem + std::string(suffix);
-}
-
-std::string EditorWindow::ChooseSavePath(std::string_view title, std::string_view filter, const std::string& suggestion)
-{
-    FileDialogInterface& dialog = platform_.fileDialog;
-    dialog.title = title;
-    dialog.filter = filter;
-    dialog.throwOnCancel = false;
-    dialog.suggestion = suggestion;
-    dialog.ShowSave();
-    dialog.suggestion.clear();
-    return dialog.fileName;
-}
-
-bool EditorWindow::ExportSource()
-{
-    const std::string path = ChooseSavePath(EditorWindowTexts::ExportTitle, EditorWindowTexts::ExportFilter,
-                                            sourcePath_.empty() ? Suggestion(".txt") : sourcePath_);
-    if (path.empty())
-        return false;
-    if (RefusedAsReadOnly(path))
-        return ExportSource();
-    switch (MayOverwrite(path)) {
-    case Overwrite::Yes: break;
-    case Overwrite::Elsewhere: return ExportSource();
-    case Overwrite::No: return false;
-    }
-    if (!LockToWrite(path))
-        return false;
-    // Writing the quiz's own source anew: it is held again once written.
-    const bool ownSource = heldSource_ != nullptr && platform_.files.IsHeld(path);
-    if (ownSource)
-        heldSource_.reset();
-    const WriteResult written = WriteSource(path, model_->Texts(), platform_.files);
-    if (ownSource)
-        heldSource_ = platform_.files.Open(path).file;
-    if (!written) {
-        platform_.dialogs.MsgBox(written.message, MessageButtons::OK, MessageIcon::Warning,
-                                 EditorWindowTexts::ProgramName);
-        return false;
-    }
-    sourcePath_ = path;
-    Remember(path, written.stamp, true);
-    // Every cell is kept as written. Where the quiz has its question file
-    // and could be saved to it, that file is what 上書き保存 still owes.
-    if (path_.empty() || model_->Checks().FirstProblem())
-        undo_.setClean();
-    UpdateTitle();
-    QString said = FromUtf8(QuotedPath(path) + std::string(EditorWindowTexts::Exported));
-    if (model_->Checks().FirstProblem())
-        said += FromUtf8(EditorWindowTexts::KeptWithProblems);
-    statusBar()->showMessage(said);
-    return true;
 }
 
 } // namespace ordavia::editor

@@ -2,18 +2,13 @@
 
 #include "DialogsInterface.h"
 #include "FileDialogInterface.h"
-#include "FileStamp.h"
-#include "InputFilesInterface.h"
+#include "QuizDocument.h"
 #include "QuizPrint.h"
 #include "Recovery.h"
 
 #include <QMainWindow>
 #include <QUndoStack>
 
-#include <map>
-
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,7 +41,6 @@ class TrialPanel;
 
 namespace EditorWindowTexts {
 inline constexpr std::string_view ProgramName = "オルダヴィア 問題エディタ";
-inline constexpr std::string_view Untitled = "無題";
 
 // The menu bar's menus and their entries, each shown with its access key;
 // an entry that names a step, a dialog or a panel takes that one's name.
@@ -73,40 +67,12 @@ inline constexpr std::string_view AboutTitle = "オルダヴィア 問題エデ�
 // What the window says in its boxes, dialogs and status bar.
 inline constexpr std::string_view TableName = "問題の表";
 inline constexpr std::string_view ProblemsTitle = "誤りと警告の一覧";
-inline constexpr std::string_view OpenFilter =
-    "問題ファイルとソース|*.dat;*.txt;*.csv|問題ファイル|*.dat|ソース（テキスト、CSV）|*.txt;*.csv";
-inline constexpr std::string_view SaveFilter = "問題ファイル|*.dat";
-inline constexpr std::string_view ExportFilter = "ソース（UTF-8のテキスト、CSV）|*.txt;*.csv";
-inline constexpr std::string_view SaveAsTitle = "名前を付けて保存";
-inline constexpr std::string_view ExportTitle = "ソースを書き出す";
-inline constexpr std::string_view KeepChanges = "への変更を保存しますか？";
-inline constexpr std::string_view OnlyAsSource =
-    "誤りが残っているため問題ファイルには保存できませんが、ソースとしてなら誤りのまま保存できます。";
-inline constexpr std::string_view SaveButton = "保存(&S)";
-inline constexpr std::string_view SaveAsSourceButton = "ソースとして保存(&S)";
-inline constexpr std::string_view Discard = "保存しない(&N)";
-inline constexpr std::string_view Refused = "誤りがあるため、問題ファイルは保存できません。次の誤りを直して下さい。";
-inline constexpr std::string_view MoreProblems = "ほかの誤りは「誤りと警告の一覧」に出ています。全部で";
-inline constexpr std::string_view Count = "件";
-inline constexpr std::string_view KeepAsSource =
-    "誤りを直す前に作業をやめるときは、ソースとして保存しておけば、次に開いたときに書いたとおりに戻ります。";
-inline constexpr std::string_view Changed = "は、";
-inline constexpr std::string_view ChangedSinceOpened = "開いた後に";
-inline constexpr std::string_view ChangedSinceSaved = "保存した後に";
-inline constexpr std::string_view ChangedElsewhere =
-    "ほかのプログラムで書き換えられています。上書きすると、その変更は失われます。";
-inline constexpr std::string_view OverwriteButton = "上書き(&O)";
-inline constexpr std::string_view SaveElsewhereButton = "別名で保存(&A)...";
-inline constexpr std::string_view Tampered = "このファイルのチェックレコードは合っていません。ゲームは「";
-inline constexpr std::string_view TamperedEnd = "」と表示して終了します。";
-inline constexpr std::string_view Repair = "上書き保存すると、正しいチェックレコードを付けて保存し直します。";
-inline constexpr std::string_view SourceLines = "ソースの次の行は、表に移せませんでした。";
-inline constexpr std::string_view Saved = "に保存しました。";
-inline constexpr std::string_view Exported = "にソースを書き出しました。";
-// %1 the source's name, %2 its encoding, %3 what separates its cells.
-inline constexpr std::string_view SourceRead = "ソース%1を、文字コード %2、%3区切りとして読みました。";
-inline constexpr std::string_view KeptWithProblems = "誤りが残っています。直したら、問題ファイルに保存して下さい。";
-inline constexpr std::string_view LeftOut = "表に入りきらないセルは貼り付けませんでした：";
+// %1 a kind of note (SeverityName), %2 how many there are.
+inline constexpr std::string_view Counted = "%1 %2件";
+// %1 the problems Counted, %2 the warnings.
+inline constexpr std::string_view Counts = "%1・%2";
+// %1 how many cells.
+inline constexpr std::string_view LeftOut = "表に入りきらないセルは貼り付けませんでした：%1件";
 // %1 the most characters read.
 inline constexpr std::string_view ClipboardTooLarge =
     "クリップボードの内容が大きすぎるため、貼り付けませんでした。貼り付けられるのは%1文字までです。"
@@ -116,25 +82,9 @@ inline constexpr std::string_view PasteOutOfMemory =
 inline constexpr std::string_view NoInsert = "問題はいつも20問です。問20に書きかけの内容があるため、ここに問題を挿入"
                                              "できません。先に問20を削除するか、空にして下さい。";
 inline constexpr std::string_view NoProblems = "誤りはありません。";
-inline constexpr std::string_view RestoreStep = "復元";
 inline constexpr std::string_view ReadOnlyTitle = "（読み取り専用）";
-// %1 the file.
-inline constexpr std::string_view ReadOnlyRefused =
-    "%1は読み取り専用で開いているため、上書きしません。別の名前で保存して下さい。";
-inline constexpr std::string_view OpenedReadOnly =
-    "読み取り専用で開きました。表は変えられません。別の名前で保存すると、そのファイルを編集できます。";
-// %1 the file, %2 since when (ChangedSinceOpened, ChangedSinceSaved).
-inline constexpr std::string_view ChangedOnDisk =
-    "%1は、%2ほかのプログラムで書き換えられています。読み込み直しますか？";
-inline constexpr std::string_view ReloadLoses = "読み込み直すと、この画面で保存していない変更は失われます。";
-inline constexpr std::string_view ReloadButton = "読み込み直す(&R)";
-inline constexpr std::string_view KeepButton = "このまま(&K)";
-// %1 the quiz's name.
-inline constexpr std::string_view Restored =
-    "%1の保存していなかった編集を復元しました。保存するまで、ファイルはもとのままです。";
-// %1 the file.
-inline constexpr std::string_view RestoredWithoutFile =
-    "%1が見つからないため、保存していなかった編集を新しい問題として復元しました。上書き保存すると、そこに作ります。";
+// %1 the quiz's name, %2 ReadOnlyTitle where it is read-only, %3 ProgramName.
+inline constexpr std::string_view WindowTitle = "%1%2[*] - %3";
 } // namespace EditorWindowTexts
 
 // What the editor needs of the platform.
@@ -149,25 +99,21 @@ struct EditorPlatform {
 
 // The quiz editor: the table of twenty questions, the list of what is wrong,
 // a question on the game's board, what the quiz does to its players, and a
-// way of answering it tried.
+// way of answering it tried, over the quiz's files (QuizDocument), whose
+// commands its menus give.
 class EditorWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit EditorWindow(EditorPlatform platform, QWidget* parent = nullptr);
     ~EditorWindow() override;
 
-    // A question file or a source; false, after saying why, when it could
-    // not be opened and the quiz in the window stays.
-    bool Open(const std::string& path);
-    // Asks first when there are unsaved changes.
-    void New();
-    void OpenChosen();
-    // False when nothing was saved. The question file is written only when
-    // the quiz has no error; with one, the author may keep it as a source.
-    bool Save();
-    bool SaveAs();
-    // The cells as written, errors and all: always possible.
-    bool ExportSource();
+    // The document's commands, as the menus give them.
+    bool Open(const std::string& path) { return document_->Open(path); }
+    void New() { document_->New(); }
+    void OpenChosen() { document_->OpenChosen(); }
+    bool Save() { return document_->Save(); }
+    bool SaveAs() { return document_->SaveAs(); }
+    bool ExportSource() { return document_->ExportSource(); }
     // The cursor to the next cell with an error after the current one, or
     // the one before it; round the table's ends.
     void GoToProblem(bool forward);
@@ -182,17 +128,16 @@ public:
     void Paste();
 
     // Whether anything would be lost were the window to close now.
-    bool HasUnsavedChanges() const { return isWindowModified(); }
+    bool HasUnsavedChanges() const { return document_->Modified(); }
     // What a recovery copy keeps of the window (RecoveryKeeper).
-    RecoveryCopy UnsavedSession() const;
-    // Brings a recovery copy back: the file it was made from, opened as it
-    // stands now, then the copy's cells as one step, unsaved.
-    void Restore(const RecoveryCopy& copy);
+    RecoveryCopy UnsavedSession() const { return document_->UnsavedSession(); }
+    void Restore(const RecoveryCopy& copy) { document_->Restore(copy); }
     // A word in the status bar.
     void Tell(const std::string& message);
     // True when the author may go on: nothing unsaved, or saved, or let go.
-    bool MayLeaveChanges();
+    bool MayLeaveChanges() { return document_->MayLeaveChanges(); }
 
+    QuizDocument& Document() const { return *document_; }
     QuizModel& Model() const { return *model_; }
     QuizTableView& Table() const { return *table_; }
     ProblemList& Problems() const { return *problems_; }
@@ -212,10 +157,8 @@ public:
     void OpenRecent(const std::string& path);
     SheetCounter& Counter() const { return *counter_; }
     QUndoStack& Undo() { return undo_; }
-    // Where 上書き保存 writes; empty until the quiz has a question file.
-    const std::string& QuestionFilePath() const { return path_; }
-    // Where the quiz is kept as a source; empty until it has one.
-    const std::string& SourcePath() const { return sourcePath_; }
+    const std::string& QuestionFilePath() const { return document_->QuestionFilePath(); }
+    const std::string& SourcePath() const { return document_->SourcePath(); }
 
 signals:
     // After anything a recovery copy keeps may have changed: a cell, the
@@ -232,32 +175,9 @@ protected:
 private:
     void MakeMenus();
     QDockWidget* Dock(std::string_view title, const char* name, QWidget* content, Qt::DockWidgetArea area);
-    // With an error the question file is not written: says why, goes to the
-    // first error and offers to keep the quiz as a source instead.
-    enum class Refusal { None, KeptAsSource, NotSaved };
-    Refusal RefuseForProblems();
-    // The question file at `path`, asking first when another program has
-    // written it since it was opened or saved here.
-    bool WriteTo(const std::string& path);
-    // The path chosen in the save dialog, which suggests `suggestion`;
-    // empty when cancelled.
-    std::string ChooseSavePath(std::string_view title, std::string_view filter, const std::string& suggestion);
-    // The quiz's own name beside its own file, with this suffix.
-    std::string Suggestion(std::string_view suffix) const;
-    // Whether to write over `path`: yes when no one else has written it
-    // since; else as the author answers, who may choose another name.
-    enum class Overwrite { Yes, Elsewhere, No };
-    Overwrite MayOverwrite(const std::string& path);
-    void Remember(const std::string& path, const std::optional<FileStamp>& stamp, bool saved);
-    // As the window becomes active: a file of the quiz's that another
-    // program has written since it was opened or saved here is told once,
-    // offering to read it again.
+    // As the window becomes active, the document tells of its files that
+    // another program wrote.
     void NoticeChangesOnDisk();
-    // The lock beside a file about to be written, unless the window holds
-    // it; false when the author chose not to write it.
-    bool LockToWrite(const std::string& path);
-    bool RefusedAsReadOnly(const std::string& path);
-    void Loaded(std::string name);
     void QuizChanged(bool points);
     void CurrentChanged();
     void UpdateTitle();
@@ -269,6 +189,7 @@ private:
     EditorPlatform platform_;
     QUndoStack undo_;
     QuizModel* model_ = nullptr;
+    QuizDocument* document_ = nullptr;
     QuizTableView* table_ = nullptr;
     ProblemList* problems_ = nullptr;
     BoardPreview* preview_ = nullptr;
@@ -278,24 +199,6 @@ private:
     FindReplaceDialog* finder_ = nullptr;
     RecentFiles* recent_ = nullptr;
     QLabel* counts_ = nullptr;
-    std::string path_;
-    std::string sourcePath_;
-    std::string name_;
-    // Each file as it was when last opened or written here, and whether it
-    // was opened or written.
-    struct Known {
-        std::string path;
-        std::optional<FileStamp> stamp;
-        bool saved = false;
-    };
-    std::vector<Known> known_;
-    std::unique_ptr<InputFile> heldSource_;
-    // The locks beside the files the window opened or wrote (EditLock).
-    std::map<std::string, std::unique_ptr<HeldLock>> locks_;
-    std::string readOnlyPath_;              // the file opened read-only, if it was
-    std::map<std::string, FileStamp> told_; // the changes on disk told of
-    bool noticing_ = false;
-    bool repairPending_ = false; // opened with a check record that does not match
     bool unreadPoints_ = false;
     bool placed_ = false; // sized for its screen once shown
 };

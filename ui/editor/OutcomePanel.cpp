@@ -1,6 +1,7 @@
 #include "OutcomePanel.h"
 
 #include "Cell.h"
+#include "Filled.h"
 #include "QtText.h"
 #include "Rating.h"
 
@@ -26,19 +27,32 @@ const QColor NoBarText(0x55, 0x55, 0x55);
 // A busy note for a count that ends within a moment would only flicker.
 constexpr int BusyAfterMs = 200;
 
+using Parts = std::initializer_list<std::string_view>;
+
+// A template of OutcomePanelTexts filled.
+QString Said(std::string_view text, Parts parts)
+{
+    return FromUtf8(Filled(text, parts));
+}
+
+std::string_view TitleText(int level)
+{
+    return LevelTitleTable.at(static_cast<std::size_t>(level));
+}
+
 QString Title(int level)
 {
-    return FromUtf8(LevelTitleTable.at(static_cast<std::size_t>(level)));
+    return FromUtf8(TitleText(level));
 }
 
-QString Count(std::uint64_t sheets)
+std::string CountText(std::uint64_t sheets)
 {
-    return QLocale().toString(static_cast<qulonglong>(sheets)) + FromUtf8(OutcomePanelTexts::Sheets);
+    return Filled(OutcomePanelTexts::Sheets, {QLocale().toString(static_cast<qulonglong>(sheets)).toStdString()});
 }
 
-QString Score(double score)
+std::string ScoreText(double score)
 {
-    return FromUtf8(FormatNumber(score)) + FromUtf8(OutcomePanelTexts::Points);
+    return Filled(OutcomePanelTexts::Points, {FormatNumber(score)});
 }
 
 QString ScoreWithLevel(std::string_view which, double score)
@@ -46,8 +60,7 @@ QString ScoreWithLevel(std::string_view which, double score)
     LevelTexts titles;
     LevelTexts comments;
     const int level = Rate(score, titles, comments);
-    return FromUtf8(which) + QLatin1Char(' ') + Score(score) + QStringLiteral("（") + Title(level) +
-           QStringLiteral("）");
+    return Said(OutcomePanelTexts::TotalWithLevel, {which, ScoreText(score), TitleText(level)});
 }
 
 double Share(std::uint64_t sheets)
@@ -55,17 +68,17 @@ double Share(std::uint64_t sheets)
     return 100.0 * static_cast<double>(sheets) / static_cast<double>(dat::AnswerSheets);
 }
 
-QString ShareOf(std::uint64_t sheets)
+std::string SharePhrase(std::uint64_t sheets)
 {
     const double share = Share(sheets);
     if (share < 0.05)
-        return FromUtf8(OutcomePanelTexts::BelowShown);
-    return QLocale().toString(share, 'f', 1) + QLatin1Char('%');
+        return std::string(OutcomePanelTexts::BelowShown);
+    return (QLocale().toString(share, 'f', 1) + QLatin1Char('%')).toStdString();
 }
 
-QString Number(double score)
+QString ShareOf(std::uint64_t sheets)
 {
-    return FromUtf8(FormatNumber(score));
+    return FromUtf8(SharePhrase(sheets));
 }
 
 } // namespace
@@ -73,14 +86,14 @@ QString Number(double score)
 QString LevelRangeText(int level)
 {
     const auto& thresholds = dat::LevelThresholds;
-    const QString below = FromUtf8(OutcomePanelTexts::Below);
     if (level == 0)
-        return Number(thresholds.front()) + below + FromUtf8(OutcomePanelTexts::Or) + Number(thresholds.back()) +
-               FromUtf8(OutcomePanelTexts::Above);
+        return Said(OutcomePanelTexts::BelowOrAbove,
+                    {FormatNumber(thresholds.front()), FormatNumber(thresholds.back())});
     if (level == LevelCount - 1)
-        return Number(thresholds.back()) + FromUtf8(OutcomePanelTexts::Exactly);
+        return Said(OutcomePanelTexts::Exactly, {FormatNumber(thresholds.back())});
     const auto index = static_cast<std::size_t>(level);
-    return Number(thresholds.at(index - 1)) + QStringLiteral("〜") + Number(thresholds.at(index)) + below;
+    return Said(OutcomePanelTexts::Between,
+                {FormatNumber(thresholds.at(index - 1)), FormatNumber(thresholds.at(index))});
 }
 
 LevelChart::LevelChart(QWidget* parent) : QWidget(parent)
@@ -98,7 +111,7 @@ void LevelChart::SetCounts(const dat::SheetCounts& counts)
     QStringList rows;
     for (int level = 0; level < LevelCount; ++level)
         rows.append(RowText(level));
-    setAccessibleDescription(rows.join(QStringLiteral("、")));
+    setAccessibleDescription(rows.join(FromUtf8(OutcomePanelTexts::ListSeparator)));
     update();
 }
 
@@ -113,15 +126,16 @@ QString LevelChart::ShareText(int level) const
 QString LevelChart::RowText(int level) const
 {
     const dat::LevelSheets& reached = counts_.levels.at(static_cast<std::size_t>(level));
-    QString text =
-        Title(level) + QStringLiteral("（") + LevelRangeText(level) + QStringLiteral("）：") + ShareText(level);
+    const std::string title(TitleText(level));
+    const std::string range = LevelRangeText(level).toStdString();
+    const std::string share = ShareText(level).toStdString();
     if (reached.sheets == 0)
-        return text;
-    text += QStringLiteral("、") + Count(reached.sheets) + QStringLiteral("、") + FromUtf8(OutcomePanelTexts::Totals) +
-            QLatin1Char(' ') + Score(reached.lowest);
+        return Said(OutcomePanelTexts::RowUnreached, {title, range, share});
     if (reached.highest != reached.lowest)
-        text += QStringLiteral("〜") + Score(reached.highest);
-    return text;
+        return Said(OutcomePanelTexts::RowReachedRange, {title, range, share, CountText(reached.sheets),
+                                                         ScoreText(reached.lowest), ScoreText(reached.highest)});
+    return Said(OutcomePanelTexts::RowReached,
+                {title, range, share, CountText(reached.sheets), ScoreText(reached.lowest)});
 }
 
 int LevelChart::RowHeight() const
@@ -243,7 +257,7 @@ OutcomePanel::OutcomePanel(QWidget* parent) : QWidget(parent)
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
     }
-    caption_->setText(FromUtf8(OutcomePanelTexts::ChartCaption) + Count(dat::AnswerSheets) + QStringLiteral("）"));
+    caption_->setText(Said(OutcomePanelTexts::ChartCaption, {CountText(dat::AnswerSheets)}));
     layout->addWidget(totals_);
     layout->addWidget(caption_);
     layout->addWidget(chart_);
@@ -293,21 +307,21 @@ void OutcomePanel::Show(const dat::SheetCounts& counts, bool unreadPoints)
             fewest = level;
     }
     const auto named = [&counts](int level) {
-        return QStringLiteral("「") + Title(level) + QStringLiteral("」（") +
-               ShareOf(counts.levels[static_cast<std::size_t>(level)].sheets) + QStringLiteral("）");
+        return Filled(OutcomePanelTexts::NamedLevel,
+                      {TitleText(level), SharePhrase(counts.levels[static_cast<std::size_t>(level)].sheets)});
     };
     if (most == fewest)
-        summary_->setText(FromUtf8(OutcomePanelTexts::OneLevel) + named(most));
+        summary_->setText(Said(OutcomePanelTexts::OneLevel, {named(most)}));
     else
-        summary_->setText(FromUtf8(OutcomePanelTexts::MostLikely) + named(most) + QStringLiteral("、") +
-                          FromUtf8(OutcomePanelTexts::LeastLikely) + named(fewest) + QStringLiteral("。"));
+        summary_->setText(Said(OutcomePanelTexts::MostAndLeastLikely, {named(most), named(fewest)}));
 
     QStringList notes;
     notes.append(unreachable.isEmpty()
                      ? FromUtf8(OutcomePanelTexts::EveryLevel)
-                     : FromUtf8(OutcomePanelTexts::UnreachableLevels) + unreachable.join(QStringLiteral("、")));
+                     : Said(OutcomePanelTexts::UnreachableLevels,
+                            {unreachable.join(FromUtf8(OutcomePanelTexts::ListSeparator)).toStdString()}));
     for (const dat::GrazingSheets& graze : counts.grazing)
-        notes.append(FromUtf8(OutcomePanelTexts::Warning) + FromUtf8(dat::GrazingMessage(graze)));
+        notes.append(Said(OutcomePanelTexts::Warning, {dat::GrazingMessage(graze)}));
     if (unreadPoints)
         notes.append(FromUtf8(OutcomePanelTexts::UnreadPoints));
     note_->setText(notes.join(QLatin1Char('\n')));

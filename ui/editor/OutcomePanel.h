@@ -15,25 +15,43 @@ namespace OutcomePanelTexts {
 inline constexpr std::string_view Title = "クイズの結果";
 inline constexpr std::string_view Lowest = "最低";
 inline constexpr std::string_view Highest = "最高";
-inline constexpr std::string_view Points = "点";
-inline constexpr std::string_view Sheets = "通り";
-inline constexpr std::string_view ChartCaption = "1問に1つずつ答えを選ぶ答え方が、どのレベルになるか（全部で";
+// %1 a score as the game shows it.
+inline constexpr std::string_view Points = "%1点";
+// %1 a number of answer sheets.
+inline constexpr std::string_view Sheets = "%1通り";
+// %1 Lowest or Highest, %2 the total, %3 the level it rates.
+inline constexpr std::string_view TotalWithLevel = "%1 %2（%3）";
+// %1 every way of answering.
+inline constexpr std::string_view ChartCaption = "1問に1つずつ答えを選ぶ答え方が、どのレベルになるか（全部で%1）";
 inline constexpr std::string_view ChartName = "レベルごとの答え方の割合";
 inline constexpr std::string_view Unreachable = "到達できません";
 inline constexpr std::string_view BelowShown = "0.1%未満";
-inline constexpr std::string_view Below = "点未満";
-inline constexpr std::string_view Above = "点超";
-inline constexpr std::string_view Exactly = "点ちょうど";
-inline constexpr std::string_view Or = "か";
-inline constexpr std::string_view Totals = "合計点";
+// The scores a level takes: %1 the threshold below it, %2 the one above.
+inline constexpr std::string_view Between = "%1〜%2点未満";
+// %1 the lowest threshold, %2 the highest.
+inline constexpr std::string_view BelowOrAbove = "%1点未満か%2点超";
+// %1 the highest threshold.
+inline constexpr std::string_view Exactly = "%1点ちょうど";
+// A level's row at length: %1 its title, %2 its scores, %3 its share;
+// %4 its sheets, %5 the lowest total they end on, %6 the highest.
+inline constexpr std::string_view RowUnreached = "%1（%2）：%3";
+inline constexpr std::string_view RowReached = "%1（%2）：%3、%4、合計点 %5";
+inline constexpr std::string_view RowReachedRange = "%1（%2）：%3、%4、合計点 %5〜%6";
 inline constexpr std::string_view Counting = "数えています…";
-inline constexpr std::string_view MostLikely = "いちばん多いのは";
-inline constexpr std::string_view LeastLikely = "いちばん少ないのは";
-inline constexpr std::string_view OneLevel = "どの答え方でも同じレベルになります：";
-inline constexpr std::string_view UnreachableLevels = "どの答え方でも到達できないレベル：";
+// %1 a level's title, %2 its share.
+inline constexpr std::string_view NamedLevel = "「%1」（%2）";
+// %1 the level that most sheets reach, %2 the one that fewest reach, each a NamedLevel.
+inline constexpr std::string_view MostAndLeastLikely = "いちばん多いのは%1、いちばん少ないのは%2。";
+// %1 the one level, a NamedLevel.
+inline constexpr std::string_view OneLevel = "どの答え方でも同じレベルになります：%1";
+// %1 the levels' titles.
+inline constexpr std::string_view UnreachableLevels = "どの答え方でも到達できないレベル：%1";
 inline constexpr std::string_view EveryLevel = "どのレベルにも到達できます。";
-inline constexpr std::string_view Warning = "警告：";
+// %1 the warning.
+inline constexpr std::string_view Warning = "警告：%1";
 inline constexpr std::string_view UnreadPoints = "数値として読めない点数は、ゲームと同じく0点として数えています。";
+// Between the items of a list.
+inline constexpr std::string_view ListSeparator = "、";
 } // namespace OutcomePanelTexts
 
 // "50〜60点未満", "10点未満か100点超", "100点ちょうど": the scores a level

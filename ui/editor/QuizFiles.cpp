@@ -2,11 +2,14 @@
 
 #include "CellChecks.h"
 #include "FileReplacer.h"
+#include "Filled.h"
 #include "HeldFiles.h"
 #include "Printable.h"
 #include "QuestionFile.h"
 #include "QuestionFileMaker.h"
+#include "QuestionFileTexts.h"
 #include "QuizSource.h"
+#include "ReplaceTexts.h"
 #include "ShownPath.h"
 #include "SourceEncodings.h"
 #include "SystemErrors.h"
@@ -19,11 +22,28 @@ namespace {
 
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
+// %1 the line, %2 what is wrong there.
+constexpr std::string_view SourceLineNote = "%1行目: %2";
+// %1 the source, %2 the system's phrase.
+constexpr std::string_view SourceReadFailed = "ソース%1の途中で、読み込みに失敗しました（%2）。";
+// %1 the source, %2 the most bytes read.
+constexpr std::string_view SourceTooLarge = "ソース%1が大きすぎます（%2バイトまでです）。";
+
+// %1 the file, %2 the cause and what to do.
+constexpr std::string_view SaveFailed = "%1に保存できませんでした。%2";
+// What the editor holds: a save over it is refused.
+constexpr std::string_view OpenedSource = "開いているソース";
+constexpr RemedyWords SaveRemedies = {
+    "別の名前で保存して下さい。",
+    "別の名前で保存するか、そのプログラムを終えてから保存し直して下さい。",
+    "もう一度保存して下さい。",
+};
+
 using dat::QuotedPath;
 
 std::string SourceLine(const dat::SourceNote& note)
 {
-    return std::to_string(note.line) + "行目: " + note.message;
+    return Filled(SourceLineNote, {std::to_string(note.line), note.message});
 }
 
 void OpenQuestionFile(const std::string& path, InputFile& file, OpenedQuiz& opened)
@@ -46,12 +66,10 @@ void OpenSource(const std::string& path, std::unique_ptr<InputFile> file, Opened
     switch (read.failure) {
     case dat::SourceReadFailure::None: break;
     case dat::SourceReadFailure::ReadFailed:
-        opened.error =
-            "ソース" + QuotedPath(path) + "の途中で、読み込みに失敗しました（" + ErrorPhrase(read.errorNumber) + "）。";
+        opened.error = Filled(SourceReadFailed, {QuotedPath(path), ErrorPhrase(read.errorNumber)});
         return;
     case dat::SourceReadFailure::TooLarge:
-        opened.error = "ソース" + QuotedPath(path) + "が大きすぎます（" + std::to_string(dat::MaxSourceBytes) +
-                       "バイトまでです）。";
+        opened.error = Filled(SourceTooLarge, {QuotedPath(path), std::to_string(dat::MaxSourceBytes)});
         return;
     }
     // Bytes that fit no encoding read as UTF-8, each broken one U+FFFD,
@@ -100,23 +118,7 @@ OpenedQuiz OpenQuiz(const std::string& path, HeldFiles& files)
 
 std::string SaveFailureMessage(const std::string& path, const ReplaceResult& result)
 {
-    const std::string target = QuotedPath(path);
-    switch (result.failure) {
-    case ReplaceFailure::Held:
-        return target + "は、開いているソースと同じファイルです。ソースを上書きしないよう、別の名前で保存して下さい。";
-    case ReplaceFailure::HeldElsewhere:
-        return target + "は、ほかのプログラム（起動中のゲームなど）が開いているファイルです。上書きしないので、"
-                        "別の名前で保存するか、そのプログラムを終えてから保存し直して下さい。";
-    case ReplaceFailure::Changed:
-        return target + "が、保存している間に別のファイルに変わりました。もう一度保存して下さい。";
-    case ReplaceFailure::NotRegularFile:
-        return target + "は通常のファイルではありません（" + FileKindPhrase(result.fileKind) +
-               "）。デバイス、名前付きパイプ、ソケットには保存しません。";
-    case ReplaceFailure::NameRefused:
-        return target + "は、保存先のファイルシステムが受け付けない名前です（FAT や exFAT では「?」「*」「:」"
-                        "などの文字が使えません）。別の名前で保存して下さい。";
-    default: return dat::ReplaceFailureMessage(path, result);
-    }
+    return Filled(SaveFailed, {QuotedPath(path), ReplaceCauseAndRemedy(result, OpenedSource, SaveRemedies)});
 }
 
 WriteResult SaveQuestionFile(const std::string& path, const QuestionTable& table, const HeldFiles& files)

@@ -1,5 +1,6 @@
 #include "QuizModel.h"
 
+#include "Filled.h"
 #include "Marks.h"
 #include "Printable.h"
 #include "QtText.h"
@@ -36,13 +37,13 @@ QString ColumnName(int column)
     if (column == QuestionColumn)
         return FromUtf8(QuizModelTexts::QuestionColumn);
     if (column < FirstPointsColumn)
-        return FromUtf8(QuizModelTexts::AnswerColumn) + QString::number(column - FirstAnswerColumn + 1);
-    return FromUtf8(QuizModelTexts::PointsColumn) + QString::number(column - FirstPointsColumn + 1);
+        return FromUtf8(Filled(QuizModelTexts::AnswerColumn, {std::to_string(column - FirstAnswerColumn + 1)}));
+    return FromUtf8(Filled(QuizModelTexts::PointsColumn, {std::to_string(column - FirstPointsColumn + 1)}));
 }
 
 QString RowName(int row)
 {
-    return FromUtf8(QuizModelTexts::RowHeading) + QString::number(RecordOf(row));
+    return FromUtf8(Filled(QuizModelTexts::RowHeading, {std::to_string(RecordOf(row))}));
 }
 
 QuizModel::QuizModel(dat::BoardMeasureInterface* board, QUndoStack& undo, QObject* parent)

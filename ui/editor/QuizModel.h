@@ -22,9 +22,11 @@ namespace ordavia::editor {
 // The names of the table's columns and of the undo steps.
 namespace QuizModelTexts {
 inline constexpr std::string_view QuestionColumn = "問題";
-inline constexpr std::string_view AnswerColumn = "答え";
-inline constexpr std::string_view PointsColumn = "点数";
-inline constexpr std::string_view RowHeading = "問";
+// %1 the answer's number.
+inline constexpr std::string_view AnswerColumn = "答え%1";
+inline constexpr std::string_view PointsColumn = "点数%1";
+// %1 the question's number.
+inline constexpr std::string_view RowHeading = "問%1";
 inline constexpr std::string_view EditStep = "入力";
 inline constexpr std::string_view PasteStep = "貼り付け";
 inline constexpr std::string_view ClearStep = "削除";

@@ -110,8 +110,8 @@ std::string PrintQuiz(QPrinter& printer, const QuizSheet& sheet)
         QStringList answers;
         for (int answer = 0; answer < 3; ++answer)
             answers.append(
-                Worded(QuizPrintTexts::Answer, {std::to_string(answer + 1), cells.value(4 + answer).toStdString()}) +
-                QStringLiteral("　") + cells.value(1 + answer));
+                Worded(QuizPrintTexts::Answer, {std::to_string(answer + 1), cells.value(4 + answer).toStdString(),
+                                                cells.value(1 + answer).toStdString()}));
         qreal height = pages.Measure(cells.value(0), bold, indent).height() + line / 2;
         for (const QString& answer : answers)
             height += pages.Measure(answer, text, indent * 1.5).height();
@@ -131,9 +131,8 @@ std::string PrintQuiz(QPrinter& printer, const QuizSheet& sheet)
         const qreal scale = printer.logicalDpiX() / static_cast<qreal>(chart.logicalDpiX());
         chart.resize(static_cast<int>(pages.Width() / scale), chart.sizeHint().height());
         const qreal chartHeight = chart.height() * scale;
-        QString title = FromUtf8(QuizPrintTexts::Outcome);
-        if (sheet.stillCounting)
-            title += FromUtf8(QuizPrintTexts::StillCounting);
+        const QString title = sheet.stillCounting ? Worded(QuizPrintTexts::StillCounting, {QuizPrintTexts::Outcome})
+                                                  : FromUtf8(QuizPrintTexts::Outcome);
         sent = pages.MakeRoom(line * 4 + chartHeight);
         pages.Text(title, heading, 0, line / 2);
         pages.Text(sheet.totals, text, 0, line / 2);

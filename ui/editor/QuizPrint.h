@@ -22,10 +22,11 @@ inline constexpr std::string_view PreviewTitle = "印刷プレビュー";
 inline constexpr std::string_view Heading = "%1　問題の一覧";
 // %1 the question's number.
 inline constexpr std::string_view Question = "問%1";
-// %1 the answer's number, %2 its points.
-inline constexpr std::string_view Answer = "答え%1（%2点）";
+// %1 the answer's number, %2 its points, %3 the answer.
+inline constexpr std::string_view Answer = "答え%1（%2点）　%3";
 inline constexpr std::string_view Outcome = "クイズの結果";
-inline constexpr std::string_view StillCounting = "（数え終わる前の結果です）";
+// %1 Outcome.
+inline constexpr std::string_view StillCounting = "%1（数え終わる前の結果です）";
 // %1 the page.
 inline constexpr std::string_view Page = "― %1 ―";
 inline constexpr std::string_view NoPrinter =

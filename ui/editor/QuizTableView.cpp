@@ -26,8 +26,8 @@ namespace {
 // A tooltip's lines: plain text does not wrap by itself.
 constexpr int TipLineWidth = 60; // in half-width characters; a kanji takes two
 constexpr qsizetype MostTipCharacters = 2000;
-constexpr std::string_view TipMore = "…（全部で";
-constexpr std::string_view TipCharacters = "文字。続きは表のセルで）";
+// %1 how many characters the text has.
+constexpr std::string_view TipMore = "…（全部で%1文字。続きは表のセルで）";
 
 QString Wrapped(const QString& text)
 {
@@ -49,7 +49,7 @@ QString Wrapped(const QString& text)
         width += cells;
     }
     if (text.size() > MostTipCharacters)
-        wrapped += ui::FromUtf8(TipMore) + QString::number(text.size()) + ui::FromUtf8(TipCharacters);
+        wrapped += ui::FromUtf8(Filled(TipMore, {std::to_string(text.size())}));
     return wrapped;
 }
 

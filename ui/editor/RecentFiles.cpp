@@ -1,5 +1,6 @@
 #include "RecentFiles.h"
 
+#include "Filled.h"
 #include "QtText.h"
 #include "SettingsStore.h"
 
@@ -77,10 +78,12 @@ void RecentFiles::Fill()
         // "&1 quiz.dat（/home/author/quizzes）"; the tenth has no key.
         const QString key = i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QStringLiteral("1&0 ");
         // A name's own "&" is no access key.
+        const auto plain = [](QString text) {
+            return text.replace(QLatin1Char('&'), QLatin1String("&&")).toStdString();
+        };
         QAction* entry = menu_.addAction(
-            key + QString(file.fileName()).replace(QLatin1Char('&'), QLatin1String("&&")) + QStringLiteral("（") +
-            QDir::toNativeSeparators(file.absolutePath()).replace(QLatin1Char('&'), QLatin1String("&&")) +
-            QStringLiteral("）"));
+            FromUtf8(Filled(RecentFilesTexts::Entry, {key.toStdString(), plain(file.fileName()),
+                                                      plain(QDir::toNativeSeparators(file.absolutePath()))})));
         entry->setObjectName(QStringLiteral("recentFile%1").arg(i + 1));
         const std::string path = paths_[i];
         connect(entry, &QAction::triggered, this, [this, path] { choose_(path); });

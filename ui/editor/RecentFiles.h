@@ -15,6 +15,8 @@ namespace RecentFilesTexts {
 inline constexpr std::string_view Menu = "最近使ったファイル";
 inline constexpr std::string_view None = "（まだありません）";
 inline constexpr std::string_view Clear = "一覧を消す";
+// %1 the entry's access key, %2 the file's name, %3 its folder.
+inline constexpr std::string_view Entry = "%1%2（%3）";
 // %1 the file.
 inline constexpr std::string_view Missing = "%1が見つからないため、最近使ったファイルの一覧から外しました。";
 // The settings they are stored under.

@@ -9,7 +9,7 @@
 #include "Printable.h"
 #include "QtDialogs.h"
 #include "QtText.h"
-#include "QuestionFileMaker.h"
+#include "ReplaceTexts.h"
 #include "SystemErrors.h"
 #include "UserFolders.h"
 
@@ -147,7 +147,7 @@ std::string RecoveryFolder::Write(const RecoveryCopy& copy)
     const ReplaceResult written =
         writer.Replace(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), files_);
     if (!written)
-        return Filled(RecoveryTexts::NotWritten, {dat::ReplaceFailureMessage(file, written)});
+        return Filled(RecoveryTexts::NotReplaced, {ReplaceCause(written)});
     written_ = true;
     return {};
 }
@@ -257,7 +257,7 @@ void OfferLeftovers(EditorWindow& window, RecoveryFolder& folder, ui::DialogProv
 {
     for (RecoveryFolder::Leftover& leftover : folder.Leftovers()) {
         const RecoveryCopy& copy = leftover.copy;
-        const std::string name = copy.name.empty() ? std::string(EditorWindowTexts::Untitled) : copy.name;
+        const std::string name = copy.name.empty() ? std::string(QuizDocumentTexts::Untitled) : copy.name;
         const std::string file = copy.File().empty() ? std::string(RecoveryTexts::NoFile) : dat::Quoted(copy.File());
         QMessageBox box(&window);
         QPushButton* restore = box.addButton(FromUtf8(RecoveryTexts::RestoreButton), QMessageBox::AcceptRole);

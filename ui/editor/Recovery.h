@@ -43,6 +43,8 @@ inline constexpr std::string_view NotPrivate =
     "ほかのユーザーのものか、ほかのユーザーも書き込めるフォルダの中にあります";
 // %1 why.
 inline constexpr std::string_view NotWritten = "復元用のコピーを書けませんでした（%1）。早めに保存して下さい。";
+// %1 the writer's cause, a sentence.
+inline constexpr std::string_view NotReplaced = "復元用のコピーを書けませんでした。%1早めに保存して下さい。";
 } // namespace RecoveryTexts
 
 // What a window with unsaved changes keeps, so that its author gets them

@@ -2,6 +2,7 @@
 
 #include "Cell.h"
 #include "DatCommands.h"
+#include "Filled.h"
 #include "QtText.h"
 #include "QuizModel.h"
 #include "QuizTexts.h"
@@ -59,7 +60,7 @@ TrialPanel::TrialPanel(QWidget* parent) : QWidget(parent)
         auto* button = new QToolButton(this);
         button->setObjectName(QStringLiteral("trialAnswer%1").arg(row + 1));
         button->setToolTip(RowName(row));
-        button->setAccessibleName(RowName(row) + FromUtf8(TrialPanelTexts::QuestionAnswer));
+        button->setAccessibleName(FromUtf8(Filled(TrialPanelTexts::QuestionAnswer, {RowName(row).toStdString()})));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QToolButton::clicked, this, [this, row] { Cycle(row); });
@@ -163,7 +164,8 @@ void TrialPanel::Replay()
             answers[static_cast<std::size_t>(row)] = answer.digitValue() - 1;
     }
     if (!missing.isEmpty()) {
-        score_->setText(FromUtf8(TrialPanelTexts::Unanswered) + missing.join(QStringLiteral("、")));
+        score_->setText(FromUtf8(Filled(TrialPanelTexts::Unanswered,
+                                        {missing.join(FromUtf8(TrialPanelTexts::ListSeparator)).toStdString()})));
         for (QLabel* label : {level_, comment_, code_})
             label->clear();
         return;
@@ -171,10 +173,10 @@ void TrialPanel::Replay()
 
     const std::string name = handleName_->text().toStdString();
     const TrialResult result = PlaySheet(quiz_, answers, name);
-    QString score = FromUtf8(result.score) + FromUtf8(TrialPanelTexts::Points);
-    if (ParseNumber(result.score) != result.total)
-        score += FromUtf8(TrialPanelTexts::HeldValue) + QString::number(result.total, 'g', 17) + QStringLiteral("）");
-    score_->setText(score);
+    score_->setText(FromUtf8(ParseNumber(result.score) == result.total
+                                 ? Filled(TrialPanelTexts::Points, {result.score})
+                                 : Filled(TrialPanelTexts::PointsHeld,
+                                          {result.score, QString::number(result.total, 'g', 17).toStdString()})));
     level_->setText(FromUtf8(result.level));
     comment_->setText(FromUtf8(result.comment));
     if (result.code)

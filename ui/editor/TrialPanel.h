@@ -18,15 +18,21 @@ namespace TrialPanelTexts {
 inline constexpr std::string_view Title = "答えてみる";
 inline constexpr std::string_view Intro = "20問の答えを選ぶと、ゲームと同じ計算で結果を出します。";
 inline constexpr std::string_view AnswersLabel = "答え（1〜3、未回答は-）";
-inline constexpr std::string_view QuestionAnswer = "の答え";
+// %1 the question, as its row is named.
+inline constexpr std::string_view QuestionAnswer = "%1の答え";
 inline constexpr std::string_view HandleNameLabel = "ハンドル名";
 inline constexpr std::string_view ScoreLabel = "点数";
 inline constexpr std::string_view LevelLabel = "レベル";
 inline constexpr std::string_view CommentLabel = "コメント";
 inline constexpr std::string_view CodeLabel = "パスワード";
-inline constexpr std::string_view Points = "点";
-inline constexpr std::string_view HeldValue = "（内部の値は";
-inline constexpr std::string_view Unanswered = "まだ答えていない問題があります：";
+// %1 the score as the game shows it.
+inline constexpr std::string_view Points = "%1点";
+// %1 the score as the game shows it, %2 the value it holds.
+inline constexpr std::string_view PointsHeld = "%1点（内部の値は%2）";
+// %1 the questions not answered yet.
+inline constexpr std::string_view Unanswered = "まだ答えていない問題があります：%1";
+// Between the items of a list.
+inline constexpr std::string_view ListSeparator = "、";
 inline constexpr std::string_view NoHandleName = "ハンドル名を入れると表示します";
 inline constexpr std::string_view UnusableHandleName = "このハンドル名はゲームでは使えません";
 } // namespace TrialPanelTexts

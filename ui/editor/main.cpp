@@ -1,11 +1,11 @@
 // ordavia-editor [FILE]: the quiz editor, FILE a question file or a source.
 
 #include "BoardFonts.h"
-#include "CommandLine.h"
 #include "ConsoleProgram.h"
 #include "DialogProvider.h"
 #include "EditorProgram.h"
 #include "EndingSignals.h"
+#include "ProgramCommandLine.h"
 #include "ProgramLook.h"
 #include "QtText.h"
 #include "SampleFolder.h"

@@ -5,15 +5,16 @@
 #include "Cell.h"
 #include "CodePage932.h"
 #include "FileWriter.h"
+#include "Filled.h"
 #include "GameFlow.h"
 #include "HeldFiles.h"
 #include "PreviewWindow.h"
 #include "Printers.h"
 #include "QtText.h"
+#include "ReplaceTexts.h"
 #include "ResultSheet.h"
 #include "ShownPath.h"
 #include "SpoolerReport.h"
-#include "SystemErrors.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -37,46 +38,24 @@ constexpr std::string_view SaveFilter = "データファイル (*.txt)|*.txt";
 // Paper is read from further away than the window's 9 points.
 constexpr double PrintPointSize = 12;
 
-std::string SaveFailed(const std::string& path, const std::string& cause)
-{
-    return "結果を保存できませんでした。\nファイル：" + ShownPath(path) + "\n原因：" + cause;
-}
+// %1 the file, %2 the cause.
+constexpr std::string_view SaveFailed = "結果を保存できませんでした。\nファイル：%1\n原因：%2";
+// What the game holds: a save over it is refused.
+constexpr std::string_view QuestionFileInPlay = "出題中の問題ファイル";
+constexpr RemedyWords SaveRemedies = {
+    "別のファイル名を選んで下さい。",
+    "別のファイル名を選ぶか、そのプログラムを終えてから保存し直して下さい。",
+    "もう一度保存して下さい。",
+};
 
-std::string CauseOf(const ReplaceResult& result)
-{
-    switch (result.failure) {
-    case ReplaceFailure::Held:
-        return "出題中の問題ファイルです。問題ファイルは上書きできないので、別のファイル名を選んで下さい。";
-    case ReplaceFailure::HeldElsewhere:
-        return "ほかに起動しているオルダヴィアなど、別のプログラムが開いているファイルです。上書きできないので、"
-               "別のファイル名を選んで下さい。";
-    case ReplaceFailure::Unresolvable:
-        return "シンボリックリンクをたどれません（リンクが多すぎるか、循環しています）。別のファイル名を選んで下さい。";
-    case ReplaceFailure::ProtectedLink:
-        return "ほかのユーザーも書き込めるフォルダ（/tmp など）に、ほかのユーザーが作ったシンボリックリンクです。"
-               "システムの決まりでたどれないリンクなので、書き込みません。別のファイル名を選んで下さい。";
-    case ReplaceFailure::ProtectedFile:
-        return "ほかのユーザーも書き込めるフォルダ（/tmp など）に、ほかのユーザーが置いたファイルです。"
-               "システムの決まりで書き込めないファイルなので、上書きしません。別のファイル名を選んで下さい。";
-    case ReplaceFailure::Changed:
-        return "保存している間に、保存先が別のファイルに変わりました。もう一度保存して下さい。";
-    case ReplaceFailure::NotRegularFile:
-        return "保存先は通常のファイルではありません（" + FileKindPhrase(result.fileKind) + "）。";
-    case ReplaceFailure::NoPermission: return "このファイルまたはフォルダに書き込む権限がありません。";
-    case ReplaceFailure::ReadOnlyPlace: return "保存先が読み取り専用です。";
-    case ReplaceFailure::NameRefused:
-        return "保存先のファイルシステムが、この名前を受け付けません（USB メモリなどの FAT や exFAT "
-               "では「?」「*」「:」などの文字が使えません）。別の名前を選んで下さい。";
-    case ReplaceFailure::MissingFolder: return "保存先のフォルダがありません。";
-    case ReplaceFailure::IsFolder: return "同じ名前のフォルダがあります。";
-    case ReplaceFailure::DiskFull: return "ディスクの空き容量が足りません。";
-    case ReplaceFailure::None:
-    case ReplaceFailure::Other: break;
-    }
-    if (result.errorNumber == 0)
-        return "ファイルに書き込めませんでした。";
-    return "ファイルに書き込めませんでした（" + ErrorPhrase(result.errorNumber) + "）。";
-}
+// %1 the file.
+constexpr std::string_view NotAResultSheet =
+    "「%1」は、結果を保存したファイルではありません。\n上書きすると、今の中身は失われます。上書きしますか？";
+// %1 the character.
+constexpr std::string_view UnwritableCause = "文字「%1」はシフトJISのファイルに書き表せません。";
+// %1 the printer, %2 the cause; without a printer's name, %1 the cause.
+constexpr std::string_view PrintFailedOn = "結果を印刷できませんでした。\nプリンター：%1\n原因：%2";
+constexpr std::string_view PrintFailed = "結果を印刷できませんでした。\n原因：%1";
 
 // The save dialog suggests ".txt", the ending of quiz sources too: only a
 // result sheet is replaced without asking.
@@ -101,28 +80,21 @@ bool MayReplace(const std::string& path, DialogsInterface& dialogs)
                 return true;
         }
     } // let go of before the save writes it
-    return dialogs.MsgBox("「" + ShownPath(path) +
-                              "」は、結果を保存したファイルではありません。\n上書きすると、今の中身は失われます。" +
-                              "上書きしますか？",
-                          MessageButtons::YesNoDefaultNo, MessageIcon::Warning) == MessageAnswer::Yes;
+    return dialogs.MsgBox(Filled(NotAResultSheet, {ShownPath(path)}), MessageButtons::YesNoDefaultNo,
+                          MessageIcon::Warning) == MessageAnswer::Yes;
 }
 
-std::string UnwritableCause(const std::string& character)
+std::string PrintFailure(const QPrinter* printer, std::string_view cause)
 {
-    return "文字「" + character + "」はシフトJISのファイルに書き表せません。";
-}
-
-std::string PrintFailed(const QPrinter* printer, const std::string& cause)
-{
-    std::string message = "結果を印刷できませんでした。";
     if (printer != nullptr && !printer->printerName().isEmpty())
-        message += "\nプリンター：" + printer->printerName().toStdString();
-    return message + "\n原因：" + cause;
+        return Filled(PrintFailedOn, {printer->printerName().toStdString(), cause});
+    return Filled(PrintFailed, {cause});
 }
 
 // The sheet is code page 932 text, and its first line is the data name,
 // which the question file's name gives: a character that the code page
-// lacks is written as "?", and the player is told so once.
+// lacks is written as "?", and the player is told so once. %1 the name as
+// the sheet writes it.
 constexpr std::string_view LackingDataNameNotice =
     "問題ファイルの名前に、シフトJISで書き表せない文字があります。結果のデータ名は、その文字を「?」にして「%1」と"
     "書きます。";
@@ -174,8 +146,8 @@ void ResultOutputs::TellOfLackingCharacters()
     if (!written.lacking || toldOfDataName_ == written.text)
         return;
     toldOfDataName_ = written.text;
-    platform_.dialogs.MsgBox(FromUtf8(LackingDataNameNotice).arg(FromUtf8(written.text)).toStdString(),
-                             MessageButtons::OK, MessageIcon::Information);
+    platform_.dialogs.MsgBox(Filled(LackingDataNameNotice, {written.text}), MessageButtons::OK,
+                             MessageIcon::Information);
 }
 
 ResultOutputs::Outcome ResultOutputs::Save()
@@ -206,7 +178,7 @@ ResultOutputs::Outcome ResultOutputs::Save()
     // nowhere); the write goes to what was checked here, and looks again.
     CheckResult checked = platform_.writer.Check(path, platform_.files);
     if (!checked) {
-        Warn(SaveFailed(path, CauseOf(checked)));
+        Warn(Filled(SaveFailed, {ShownPath(path), ReplaceCauseAndRemedy(checked, QuestionFileInPlay, SaveRemedies)}));
         return Outcome::Failed;
     }
 
@@ -221,12 +193,12 @@ ResultOutputs::Outcome ResultOutputs::Save()
 
     const cp932::EncodeResult sheet = EncodeSheet(MakeSheetLines(state_, *handleName));
     if (!sheet.bytes) {
-        Warn(SaveFailed(path, UnwritableCause(sheet.badCharacter)));
+        Warn(Filled(SaveFailed, {ShownPath(path), Filled(UnwritableCause, {sheet.badCharacter})}));
         return Outcome::Failed;
     }
     const ReplaceResult written = platform_.writer.Replace(std::move(checked.target), *sheet.bytes, platform_.files);
     if (!written) {
-        Warn(SaveFailed(path, CauseOf(written)));
+        Warn(Filled(SaveFailed, {ShownPath(path), ReplaceCauseAndRemedy(written, QuestionFileInPlay, SaveRemedies)}));
         return Outcome::Failed;
     }
     return Outcome::Done;
@@ -247,7 +219,7 @@ ResultOutputs::Outcome ResultOutputs::Print(Failures failures)
     const std::unique_ptr<QPrinter> printer = platform_.printers.DefaultPrinter();
     if (!printer) {
         if (failures == Failures::Report)
-            Warn(PrintFailed(nullptr, std::string(NoPrinterCause)));
+            Warn(PrintFailure(nullptr, NoPrinterCause));
         return Outcome::Failed;
     }
 
@@ -258,7 +230,7 @@ ResultOutputs::Outcome ResultOutputs::Print(Failures failures)
     const std::string cause = PrintSheet(*printer, MakeSheetLines(state_, *handleName));
     if (!cause.empty()) {
         if (failures == Failures::Report)
-            Warn(PrintFailed(printer.get(), cause));
+            Warn(PrintFailure(printer.get(), cause));
         return Outcome::Failed;
     }
     return Outcome::Done;

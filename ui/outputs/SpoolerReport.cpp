@@ -1,5 +1,7 @@
 #include "SpoolerReport.h"
 
+#include "Filled.h"
+
 #include <QPrinter>
 
 #ifdef ORDAVIA_HAVE_CUPS
@@ -7,6 +9,14 @@
 #endif
 
 namespace ordavia::ui {
+
+namespace {
+
+// %1 what the spooler said.
+constexpr std::string_view Refused =
+    "印刷システムが、送った印刷データを途中で受け付けませんでした（システムからの報告：%1）。";
+
+} // namespace
 
 std::optional<std::string> SpoolerRefusal()
 {
@@ -30,7 +40,7 @@ std::optional<std::string> SpoolerRefusedCause(const QPrinter& printer)
     const std::optional<std::string> said = SpoolerRefusal();
     if (!said)
         return std::nullopt;
-    return "印刷システムが、送った印刷データを途中で受け付けませんでした（システムからの報告：" + *said + "）。";
+    return Filled(Refused, {*said});
 }
 
 } // namespace ordavia::ui

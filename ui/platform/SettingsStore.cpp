@@ -2,8 +2,10 @@
 
 #include "ApplicationTitle.h"
 #include "FileReplacer.h"
+#include "Filled.h"
 #include "HeldFiles.h"
 #include "QtText.h"
+#include "ReplaceTexts.h"
 #include "SystemErrors.h"
 
 #include <QDir>
@@ -21,25 +23,43 @@ namespace {
 constexpr std::string_view NoHome = "ホームフォルダが分からないため（環境変数 HOME "
                                     "がないか、絶対パスではありません）、設定は保存しません。";
 
-std::string Quoted(const QString& path)
+// %1 the settings file, %2 what it is.
+constexpr std::string_view NotRegular =
+    "設定ファイル「%1」が通常のファイルではありません（%2）。このファイルには読み書きしません。";
+// %1 the settings file, %2 why.
+constexpr std::string_view Unreadable =
+    "設定ファイル「%1」を読めませんでした（%2）。このファイルはそのままにしてあります。";
+// %1 the settings file, %2 its length, %3 the most read.
+constexpr std::string_view TooLarge =
+    "設定ファイル「%1」が大きすぎます（%2バイト。%3バイトまでしか読みません）。このファイルには読み書きしません。";
+// %1 the settings file.
+constexpr std::string_view Grew =
+    "設定ファイル「%1」が読んでいる間に大きくなりました。このファイルには読み書きしません。";
+// %1 the settings file, %2 the cause, a sentence.
+constexpr std::string_view Unwritable = "設定ファイル「%1」に書き込めませんでした。%2";
+// %1 a phrase, as a sentence of its own.
+constexpr std::string_view Sentence = "%1。";
+
+std::string NotRegularMessage(const QString& path, FileKind kind)
 {
-    return "設定ファイル「" + path.toStdString() + "」";
+    return Filled(NotRegular, {path.toStdString(), FileKindPhrase(kind)});
 }
 
-std::string NotRegular(const QString& path, FileKind kind)
+std::string UnreadableMessage(const QString& path, std::string_view cause)
 {
-    return Quoted(path) + "が通常のファイルではありません（" + FileKindPhrase(kind) +
-           "）。このファイルには読み書きしません。";
+    return Filled(Unreadable, {path.toStdString(), cause});
 }
 
-std::string Unreadable(const QString& path, const std::string& cause)
+std::string UnwritableMessage(const QString& path, std::string_view cause)
 {
-    return Quoted(path) + "を読めませんでした（" + cause + "）。このファイルはそのままにしてあります。";
+    return Filled(Unwritable, {path.toStdString(), cause});
 }
 
-std::string Unwritable(const QString& path, const std::string& cause)
+// A write of the store's own copy that failed, of which the toolkit tells
+// nothing more.
+std::string CopyNotWritten(const QString& path)
 {
-    return Quoted(path) + "に書き込めませんでした（" + cause + "）。";
+    return UnwritableMessage(path, ReplaceCause({ReplaceFailure::Other, InputOutputError()}));
 }
 
 // The bytes of the settings file as they are (none when there is no file
@@ -59,44 +79,29 @@ SettingsBytes ReadSettingsFile(const QString& path)
     if (!opened) {
         switch (opened.error.failure) {
         case OpenFailure::NotFound: return {};
-        case OpenFailure::NotRegularFile: return {{}, NotRegular(path, FileKindAt(name))};
+        case OpenFailure::NotRegularFile: return {{}, NotRegularMessage(path, FileKindAt(name))};
         case OpenFailure::AccessDenied:
         case OpenFailure::Other: break;
         }
-        return {{}, Unreadable(path, opened.error.detail)};
+        return {{}, UnreadableMessage(path, opened.error.detail)};
     }
     const std::uint64_t length = opened.file->Length();
     if (length > SettingsStore::MaxFileBytes)
         return {{},
-                Quoted(path) + "が大きすぎます（" + std::to_string(length) + "バイト。" +
-                    std::to_string(SettingsStore::MaxFileBytes) +
-                    "バイトまでしか読みません）。このファイルには読み書きしません。"};
+                Filled(TooLarge,
+                       {path.toStdString(), std::to_string(length), std::to_string(SettingsStore::MaxFileBytes)})};
     SettingsBytes read;
     std::array<char, 4096> buffer{};
     for (;;) {
         const std::ptrdiff_t got = opened.file->Read(buffer.data(), buffer.size());
         if (got < 0)
-            return {{}, Unreadable(path, ErrorPhrase(LastErrorNumber()))};
+            return {{}, UnreadableMessage(path, ErrorPhrase(LastErrorNumber()))};
         if (got == 0)
             return read;
         read.bytes.append(buffer.data(), static_cast<std::size_t>(got));
         if (read.bytes.size() > static_cast<std::size_t>(SettingsStore::MaxFileBytes))
-            return {{}, Quoted(path) + "が読んでいる間に大きくなりました。このファイルには読み書きしません。"};
+            return {{}, Filled(Grew, {path.toStdString()})};
     }
-}
-
-std::string ReplaceCause(const ReplaceResult& result)
-{
-    switch (result.failure) {
-    case ReplaceFailure::ProtectedLink:
-        return "ほかのユーザーが作ったシンボリックリンクで、システムの決まりでたどれません";
-    case ReplaceFailure::ProtectedFile: return "ほかのユーザーのファイルで、システムの決まりで書き込めません";
-    case ReplaceFailure::HeldElsewhere: return "ほかのプログラムが開いています";
-    case ReplaceFailure::Changed: return "書き込んでいる間に別のファイルに変わりました";
-    case ReplaceFailure::NameRefused: return "ファイルシステムがこの名前を受け付けません";
-    default: break;
-    }
-    return ErrorPhrase(result.errorNumber != 0 ? result.errorNumber : InputOutputError());
 }
 
 std::string StatusPhrase(QSettings::Status status)
@@ -179,14 +184,14 @@ std::string SettingsStore::SaveSettings(std::string_view application, std::strin
     // own: the toolkit opens nothing that another program could swap.
     QTemporaryDir work;
     if (!work.isValid())
-        return Unwritable(*file, ErrorPhrase(InputOutputError()));
+        return CopyNotWritten(*file);
     const QString copy = work.filePath(QStringLiteral("settings.conf"));
     {
         QFile out(copy);
         if (!out.open(QIODevice::WriteOnly) ||
             out.write(current.bytes.data(), static_cast<qint64>(current.bytes.size())) !=
                 static_cast<qint64>(current.bytes.size()))
-            return Unwritable(*file, ErrorPhrase(InputOutputError()));
+            return CopyNotWritten(*file);
     }
     {
         // This file alone: the organisation-wide and system files are not
@@ -196,18 +201,18 @@ std::string SettingsStore::SaveSettings(std::string_view application, std::strin
         // anything is written over it.
         store.allKeys();
         if (store.status() != QSettings::NoError)
-            return Unreadable(*file, StatusPhrase(store.status()));
+            return UnreadableMessage(*file, StatusPhrase(store.status()));
         store.beginGroup(FromUtf8(section));
         for (const auto& [key, value] : settings)
             store.setValue(FromUtf8(key), FromUtf8(value));
         store.endGroup();
         store.sync();
         if (store.status() != QSettings::NoError)
-            return Unwritable(*file, StatusPhrase(store.status()));
+            return UnwritableMessage(*file, Filled(Sentence, {StatusPhrase(store.status())}));
     }
     QFile written(copy);
     if (!written.open(QIODevice::ReadOnly))
-        return Unwritable(*file, ErrorPhrase(InputOutputError()));
+        return CopyNotWritten(*file);
     const QByteArray bytes = written.readAll();
 
     QDir().mkpath(QFileInfo(*file).absolutePath());
@@ -218,8 +223,8 @@ std::string SettingsStore::SaveSettings(std::string_view application, std::strin
     if (replaced)
         return {};
     if (replaced.failure == ReplaceFailure::NotRegularFile || replaced.failure == ReplaceFailure::IsFolder)
-        return NotRegular(*file, replaced.fileKind);
-    return Unwritable(*file, ReplaceCause(replaced));
+        return NotRegularMessage(*file, replaced.fileKind);
+    return UnwritableMessage(*file, ReplaceCause(replaced));
 }
 
 } // namespace ordavia::ui

@@ -5,6 +5,7 @@
 #include "SettingsStore.h"
 
 #include "ApplicationTitle.h"
+#include "Filled.h"
 #include "QtText.h"
 
 #include <QCoreApplication>
@@ -16,12 +17,9 @@ namespace ordavia::ui {
 namespace {
 
 // The registry refuses a write only for want of rights, or of room for the
-// key.
-std::string Unwritable(const QString& key)
-{
-    return "設定をレジストリの「" + key.toStdString() +
-           "」に書き込めませんでした（書き込む権限がないか、キーを作れません）。";
-}
+// key. %1 the key.
+constexpr std::string_view Unwritable =
+    "設定をレジストリの「%1」に書き込めませんでした（書き込む権限がないか、キーを作れません）。";
 
 } // namespace
 
@@ -60,12 +58,12 @@ std::string SettingsStore::SaveSettings(std::string_view application, std::strin
     for (const auto& [name, value] : settings) {
         store.setValue(FromUtf8(name), FromUtf8(value));
         if (store.status() != QSettings::NoError)
-            return Unwritable(key);
+            return Filled(Unwritable, {key.toStdString()});
     }
     store.endGroup();
     store.sync();
     if (store.status() != QSettings::NoError)
-        return Unwritable(key);
+        return Filled(Unwritable, {key.toStdString()});
     return {};
 }
 

@@ -2,7 +2,7 @@
 // the toolkit starts: the terminal's answers, the toolkit's own options,
 // the one file, and what the toolkit is handed.
 
-#include "CommandLine.h"
+#include "ProgramCommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "ActiveWindow.h"
 #include "EditorRig.h"
 #include "PdfPrinters.h"
+#include "QuestionFileTexts.h"
 #include "SystemDialogs.h"
 #include "UiTestSupport.h"
 
@@ -464,8 +465,8 @@ void EditorTest::everyTextAsThePlayerReadsIt_data()
             &ShownDialog::text));
     row("held by a game",
         u"「<folder>/"
-        u"quiz.dat」は、ほかのプログラム（起動中のゲームなど）が開いているファイルです。上書きしないので、別の名前で"
-        u"保存するか、そのプログラムを終えてから保存し直して下さい。",
+        u"quiz.dat」に保存できませんでした。ほかのプログラム（起動中のゲームなど）が開いているファイルなので、上書き"
+        u"しません。別の名前で保存するか、そのプログラムを終えてから保存し直して下さい。",
         lastBox(
             [](Rig& rig, const QTemporaryDir& folder) {
                 const QString path = CopyOfSample(folder);
@@ -689,9 +690,9 @@ void EditorTest::systemDialogsOpenSaveAndExport()
     };
     QVERIFY(run("openAction", QString(), QStringLiteral("公平な判断.dat")));
     QVERIFY(program.window.windowTitle().startsWith(QStringLiteral("公平な判断.dat[*]")));
-    QVERIFY(run("saveAsAction", Q(editor::EditorWindowTexts::SaveAsTitle), QStringLiteral("別名")));
+    QVERIFY(run("saveAsAction", Q(editor::QuizDocumentTexts::SaveAsTitle), QStringLiteral("別名")));
     QCOMPARE(ReadBytes(folder + QStringLiteral("/別名.dat")), ReadBytes(SamplePath()));
-    QVERIFY(run("exportAction", Q(editor::EditorWindowTexts::ExportTitle), QStringLiteral("ソース")));
+    QVERIFY(run("exportAction", Q(editor::QuizDocumentTexts::ExportTitle), QStringLiteral("ソース")));
     QCOMPARE(Q(dat::ParseSource(ReadBytes(folder + QStringLiteral("/ソース.txt")).toStdString()).written.at(0).at(0)),
              program.window.Model().data(program.window.Model().index(0, 0), Qt::DisplayRole).toString());
 #else
@@ -1057,7 +1058,7 @@ void EditorTest::sourceOpensWithItsProblemsOnTheCells()
     rig.provider.answers.push_back(Choose(source));
     rig.provider.answers.push_back(Press(QMessageBox::Ok));
     QVERIFY(!rig.window.Save());
-    QVERIFY(rig.Messages().back().contains(QStringLiteral("ソースを上書きしないよう")));
+    QVERIFY(rig.Messages().back().contains(QStringLiteral("開いているソースと同じファイルなので、上書きしません。")));
     QCOMPARE(ReadBytes(source), text.toUtf8());
 
     const QString made = folder.filePath(QStringLiteral("quiz.dat"));
@@ -1988,6 +1989,15 @@ void EditorTest::saveDialogsSuggestTheQuizsOwnName()
     rig.provider.answers.push_back(suggested(name));
     QVERIFY(!rig.window.ExportSource());
     QCOMPARE(name, folder.filePath(QStringLiteral("見本.txt")));
+
+#ifdef _WIN32
+    // Opened by a path with backslashes, as a Windows command line gives it.
+    Rig native;
+    QVERIFY(native.window.Open(Path(QDir::toNativeSeparators(source))));
+    native.provider.answers.push_back(suggested(name));
+    QVERIFY(!native.window.Save());
+    QCOMPARE(QDir::fromNativeSeparators(name), folder.filePath(QStringLiteral("クイズ.dat")));
+#endif
 }
 
 QTEST_MAIN(EditorTest)

@@ -2,8 +2,9 @@
 // GameProgram wires it: the file loads as the open dialog's choice would,
 // with the same checks, the same messages and the same end.
 
-#include "CommandLine.h"
+#include "ProgramCommandLine.h"
 #include "ProgramHarness.h"
+#include "QuestionFileTexts.h"
 #include "TestQuizzes.h"
 
 #include "QuestionFile.h"

@@ -3,6 +3,7 @@
 // boxes, and no fallback to a face with Chinese forms.
 
 #include "ProgramHarness.h"
+#include "QuestionFileTexts.h"
 #include "TestQuizzes.h"
 
 #include "BoardFonts.h"

@@ -344,7 +344,8 @@ private slots:
             u"設定をレジストリの「<folder>」に書き込めませんでした（書き込む権限がないか、キーを作れません）。",
 #else
             u"ウィンドウの位置を保存できませんでした。\n"
-            u"設定ファイル「<folder>/ordavia.conf」に書き込めませんでした（途中の名前がフォルダではありません）。",
+            u"設定ファイル「<folder>/ordavia.conf」に書き込めませんでした。書き込み先のフォルダがないか、途中の名前が"
+            u"フォルダではありません。",
 #endif
             [](ProgramHarness& p) {
                 const UnwritableSettings unwritable;

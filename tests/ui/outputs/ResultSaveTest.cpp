@@ -525,9 +525,9 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas_data()
     QTest::newRow("read-only file system") << Trouble::ReadOnlyFileSystem << QStringLiteral("読み取り専用");
     QTest::newRow("full disk") << Trouble::FullDisk << QStringLiteral("ディスクの空き容量が足りません");
     // Through a real file that the writer has to throw away again.
-    QTest::newRow("write stops half-way") << Trouble::StopsHalfWay << QStringLiteral("書き込めませんでした");
-    QTest::newRow("first write refused") << Trouble::RefusesAtOnce << QStringLiteral("書き込めませんでした");
-    QTest::newRow("missing folder") << Trouble::MissingFolder << QStringLiteral("フォルダがありません");
+    QTest::newRow("write stops half-way") << Trouble::StopsHalfWay << QStringLiteral("入出力エラーが起きました");
+    QTest::newRow("first write refused") << Trouble::RefusesAtOnce << QStringLiteral("入出力エラーが起きました");
+    QTest::newRow("missing folder") << Trouble::MissingFolder << QStringLiteral("書き込み先のフォルダがない");
     QTest::newRow("a folder of that name") << Trouble::FolderOfThatName << QStringLiteral("同じ名前のフォルダ");
 }
 
@@ -622,28 +622,33 @@ void ResultSaveTest::eachFailureIsExplained_data()
         QTest::newRow(name) << failure << error << QString::fromUtf16(cause);
     };
     row("the question file in play", ReplaceFailure::Held, 0,
-        u"出題中の問題ファイルです。問題ファイルは上書きできないので、別のファイル名を選んで下さい。");
+        u"出題中の問題ファイルと同じファイルなので、上書きしません。別のファイル名を選んで下さい。");
     row("held by another program", ReplaceFailure::HeldElsewhere, 0,
-        u"ほかに起動しているオルダヴィアなど、別のプログラムが開いているファイルです。上書きできないので、"
-        u"別のファイル名を選んで下さい。");
+        u"ほかのプログラム（起動中のゲームなど）が開いているファイルなので、上書きしません。別のファイル名を選ぶか、"
+        u"そのプログラムを終えてから保存し直して下さい。");
     row("a link that leads nowhere", ReplaceFailure::Unresolvable, ELOOP,
         u"シンボリックリンクをたどれません（リンクが多すぎるか、循環しています）。別のファイル名を選んで下さい。");
     row("changed while written", ReplaceFailure::Changed, 0,
-        u"保存している間に、保存先が別のファイルに変わりました。もう一度保存して下さい。");
+        u"書き込んでいる間に、書き込み先が別のファイルに変わりました。もう一度保存して下さい。");
     row("not a regular file", ReplaceFailure::NotRegularFile, 0,
-        u"保存先は通常のファイルではありません（名前付きパイプ）。");
+        u"通常のファイルではありません（名前付きパイプ）。通常のファイルにだけ書き込みます。別のファイル名を選んで下さ"
+        u"い。");
     row("no permission", ReplaceFailure::NoPermission, EACCES,
         u"このファイルまたはフォルダに書き込む権限がありません。");
-    row("read-only place", ReplaceFailure::ReadOnlyPlace, EROFS, u"保存先が読み取り専用です。");
-    row("missing folder", ReplaceFailure::MissingFolder, ENOENT, u"保存先のフォルダがありません。");
-    row("folder of that name", ReplaceFailure::IsFolder, EISDIR, u"同じ名前のフォルダがあります。");
-    row("disk full", ReplaceFailure::DiskFull, ENOSPC, u"ディスクの空き容量が足りません。");
+    // A read-only place and a full disk are told in the system's words
+    // where it gives a number (ReplaceTextsTest, for each system's numbers);
+    // these rows give none.
+    row("read-only place", ReplaceFailure::ReadOnlyPlace, 0, u"読み取り専用のファイルシステムです。");
+    row("missing folder", ReplaceFailure::MissingFolder, ENOENT,
+        u"書き込み先のフォルダがないか、途中の名前がフォルダではありません。");
+    row("folder of that name", ReplaceFailure::IsFolder, EISDIR,
+        u"同じ名前のフォルダがあります。別のファイル名を選んで下さい。");
+    row("disk full", ReplaceFailure::DiskFull, 0, u"ディスクの空き容量が足りません。");
     row("a name the file system refuses", ReplaceFailure::NameRefused, ENOENT,
-        u"保存先のファイルシステムが、この名前を受け付けません（USB メモリなどの FAT や exFAT "
-        u"では「?」「*」「:」などの文字が使えません）。別の名前を選んで下さい。");
-    row("other", ReplaceFailure::Other, InputOutputError(),
-        u"ファイルに書き込めませんでした（入出力エラーが起きました）。");
-    row("other, no error known", ReplaceFailure::Other, 0, u"ファイルに書き込めませんでした。");
+        u"書き込み先のファイルシステムが、この名前を受け付けません（USB メモリなどの FAT や exFAT "
+        u"では「?」「*」「:」などの文字が使えません）。別のファイル名を選んで下さい。");
+    row("other", ReplaceFailure::Other, InputOutputError(), u"入出力エラーが起きました。");
+    row("other, no error known", ReplaceFailure::Other, 0, u"書き込みに失敗しました。");
 }
 
 void ResultSaveTest::eachFailureIsExplained()

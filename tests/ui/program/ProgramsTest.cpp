@@ -5,13 +5,13 @@
 #include "TestQuizzes.h"
 #include "UiTestSupport.h"
 
-#include "CommandLine.h"
 #include "ConsoleProgram.h"
 #include "EditorProgram.h"
 #include "FakeProgram.h"
 #include "FileWriter.h"
 #include "GameProgram.h"
 #include "PdfPrinters.h"
+#include "ProgramCommandLine.h"
 #include "SystemProgramStarter.h"
 #include "SystemRegistry.h"
 

@@ -1,4 +1,6 @@
-#include "CommandLine.h"
+#include "ProgramCommandLine.h"
+
+#include "Filled.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +14,12 @@
 namespace ordavia::ui {
 
 namespace {
+
+constexpr std::string_view Unwritten = "標準出力に書き込めません。";
+// %1 the option.
+constexpr std::string_view ValueMissing = "オプション「%1」の後に値を指定して下さい。";
+constexpr std::string_view UnknownOption = "使えないオプションが指定されています。";
+constexpr std::string_view MoreThanOneFile = "ファイルは一つだけ指定して下さい。";
 
 // The options that the toolkit's application object takes out of argv (Qt
 // 6's application, its X11 and QML parts), as it spells them with one dash;
@@ -72,7 +80,7 @@ CommandLine Answered(const CommandLineUsage& usage, const std::string& text, std
 {
     out << text << std::flush;
     if (!out) {
-        err << usage.program << ": 標準出力に書き込めません。\n" << std::flush;
+        err << usage.program << ": " << Unwritten << "\n" << std::flush;
         return {std::nullopt, {}, ExitUnwritten};
     }
     return {std::nullopt, {}, ExitAnswered};
@@ -103,16 +111,15 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const Com
             line.toolkit.push_back(i);
             if (toolkit->takesValue) {
                 if (i + 1 == arguments.size())
-                    return UsageError(
-                        usage, "オプション「" + std::string(toolkit->name) + "」の後に値を指定して下さい。", err);
+                    return UsageError(usage, Filled(ValueMissing, {toolkit->name}), err);
                 line.toolkit.push_back(++i);
             }
         } else if (!optionsEnded && IsOption(argument)) {
             // Not echoed: the bytes may be anything, and a terminal would
             // obey its control characters.
-            return UsageError(usage, "使えないオプションが指定されています。", err);
+            return UsageError(usage, UnknownOption, err);
         } else if (line.file) {
-            return UsageError(usage, "ファイルは一つだけ指定して下さい。", err);
+            return UsageError(usage, MoreThanOneFile, err);
         } else {
             line.file = argument;
         }

@@ -1,5 +1,6 @@
-#include "CommandLine.h"
+#include "DatCommandLine.h"
 
+#include "Filled.h"
 #include "Printable.h"
 
 #include <algorithm>
@@ -26,6 +27,12 @@ constexpr ProgramOption ProgramOptions[] = {
     {"-h", HelpText},
     {"--version", VersionText},
 };
+
+// %1 the option as given, quoted.
+constexpr std::string_view UnknownOption = "不明なオプション%1です。";
+// %1 the command as given, quoted.
+constexpr std::string_view UnknownCommand = "不明なコマンド%1です。";
+constexpr std::string_view NoCommand = "コマンドを指定して下さい。";
 
 std::string Usage()
 {
@@ -105,7 +112,7 @@ std::optional<Arguments> ReadArguments(const Command& command, std::span<const s
             }
             read.options.emplace_back(option->name, option->takesValue ? arguments[++i] : std::string());
         } else if (IsOption(argument) && !command.dashedOperands) {
-            UsageError(console, "不明なオプション" + Quoted(argument) + "です。");
+            UsageError(console, Filled(UnknownOption, {Quoted(argument)}));
             return std::nullopt;
         } else {
             read.operands.push_back(argument);
@@ -132,7 +139,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, Console& console, 
         }
     }
     if (arguments.empty())
-        return UsageError(console, "コマンドを指定して下さい。");
+        return UsageError(console, std::string(NoCommand));
 
     // An unknown command's arguments are read as those of a command without
     // options, so that an unknown option is named before the command.
@@ -143,7 +150,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, Console& console, 
     if (!read)
         return ExitFailed;
     if (command == nullptr)
-        return UsageError(console, "不明なコマンド" + Quoted(arguments.front()) + "です。");
+        return UsageError(console, Filled(UnknownCommand, {Quoted(arguments.front())}));
     return command->run(*read, console, board);
 }
 
