@@ -371,11 +371,11 @@ private slots:
         QTest::newRow("thousands") << BoardElement::MiddleButton << QStringLiteral("約1,234,567.5円")
                                    << QStringLiteral("1,234,567.5") << Shows::Smaller;
         QTest::newRow("full-width") << BoardElement::RightButton << QStringLiteral("およそ４．９９９９倍")
-                                    << QStringLiteral("４．９９９９") << Shows::Smaller;
+                                    << QStringLiteral("４．９９９９") << Shows::AsDrawn;
         // Too long to be whole at any size: all of it shows, parted where
         // the line is full rather than at its point.
         QTest::newRow("longer than a line")
-            << BoardElement::MiddleButton << QStringLiteral("4.99999999999999") << QString() << Shows::Smaller;
+            << BoardElement::MiddleButton << QStringLiteral("4.99999999999999") << QString() << Shows::AsDrawn;
     }
 
     void numbersStayWhole()
