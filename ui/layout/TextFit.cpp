@@ -353,21 +353,23 @@ qreal FirstBaseline(const FittedText& fitted, const QFont& font, const TextBox& 
     return BlockTop(fitted, font, box, device) + BoxOf(LayOutLine(layout), sized, device).ascent;
 }
 
-void DrawFitted(QPainter& painter, const FittedText& fitted, const QFont& font, const TextBox& box)
+namespace {
+
+// Each line of a fitted text as DrawFitted places it: its index, the line
+// laid out on its own, where its layout's origin goes, and the top and the
+// height of the room it takes.
+template <typename Visit>
+void ForEachPlacedLine(const FittedText& fitted, const QFont& font, const TextBox& box, const QPaintDevice* device,
+                       Visit visit)
 {
     const QFont sized = Sized(font, fitted.pointSize);
-    QPaintDevice* device = painter.device();
     const QFontMetricsF metrics(sized, device);
-    const bool outlines = IsSyntheticBold(sized) && device != nullptr && device->devicePixelRatioF() > 1;
     const QRectF area = box.rect;
     const qreal yOffset = BlockTop(fitted, font, box, device);
-
-    painter.save();
-    painter.setFont(sized);
     qreal top = -metrics.leading();
-    for (const QString& text : fitted.lines) {
+    for (qsizetype i = 0; i < fitted.lines.size(); ++i) {
         top = std::ceil(top + metrics.leading());
-        QTextLayout layout(text, sized, device);
+        QTextLayout layout(fitted.lines[i], sized, const_cast<QPaintDevice*>(device));
         const QTextLine line = LayOutLine(layout);
         const LineBox room = BoxOf(line, sized, device);
         const qreal advance = line.horizontalAdvance();
@@ -378,6 +380,23 @@ void DrawFitted(QPainter& painter, const FittedText& fitted, const QFont& font, 
             xOffset = (area.width() - advance) / 2;
         // The toolkit puts the baseline its own ascent below the origin.
         const QPointF origin(area.x() + xOffset, area.y() + yOffset + top + room.ascent - line.ascent());
+        if (!visit(i, line, origin, area.y() + yOffset + top, room.ascent + room.descent))
+            return;
+        top += room.ascent + room.descent;
+    }
+}
+
+} // namespace
+
+void DrawFitted(QPainter& painter, const FittedText& fitted, const QFont& font, const TextBox& box)
+{
+    const QFont sized = Sized(font, fitted.pointSize);
+    QPaintDevice* device = painter.device();
+    const bool outlines = IsSyntheticBold(sized) && device != nullptr && device->devicePixelRatioF() > 1;
+
+    painter.save();
+    painter.setFont(sized);
+    ForEachPlacedLine(fitted, font, box, device, [&](qsizetype, const QTextLine& line, QPointF origin, qreal, qreal) {
         if (!outlines) {
             line.draw(&painter, origin);
         } else {
@@ -391,9 +410,27 @@ void DrawFitted(QPainter& painter, const FittedText& fitted, const QFont& font, 
             }
             painter.fillPath(path, painter.pen().color());
         }
-        top += room.ascent + room.descent;
-    }
+        return true;
+    });
     painter.restore();
+}
+
+QRectF CharacterBox(const FittedText& fitted, const QFont& font, const TextBox& box, qsizetype line, qsizetype column,
+                    const QPaintDevice* device)
+{
+    QRectF found;
+    ForEachPlacedLine(fitted, font, box, device,
+                      [&](qsizetype index, const QTextLine& placed, QPointF origin, qreal top, qreal height) {
+                          if (index != line)
+                              return true;
+                          const int length = placed.textLength();
+                          const int from = static_cast<int>(std::clamp<qsizetype>(column, 0, length));
+                          const qreal left = placed.cursorToX(from);
+                          const qreal right = placed.cursorToX(qMin(from + 1, length));
+                          found = QRectF(origin.x() + left, top, qMax<qreal>(right - left, 0), height);
+                          return false;
+                      });
+    return found;
 }
 
 } // namespace ordavia::ui

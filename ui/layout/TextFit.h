@@ -60,6 +60,13 @@ qreal FirstBaseline(const FittedText& fitted, const QFont& font, const TextBox& 
 // but vanish at twice the pixel density.
 void DrawFitted(QPainter& painter, const FittedText& fitted, const QFont& font, const TextBox& box);
 
+// Where DrawFitted draws the character at `column` of line `line` of a
+// fitted text, in the box's coordinates: as wide as its advance, as tall as
+// its line's room; at the end of a line, none wide. Empty for a line the
+// text does not have.
+QRectF CharacterBox(const FittedText& fitted, const QFont& font, const TextBox& box, qsizetype line, qsizetype column,
+                    const QPaintDevice* device = nullptr);
+
 // The font asks for bold, and the face chosen has none of its own.
 bool IsSyntheticBold(const QFont& font);
 
