@@ -19,6 +19,7 @@ ORDAVIA_PACKAGES=(
     dpkg-dev debhelper file lintian groff man-db
     weston qt6-wayland
     openbox xdotool
+    orca at-spi2-core python3-pyatspi dbus-daemon
 )
 
 # What .ci/run's gates need on top: clang-format, and clang with libFuzzer and

@@ -12,12 +12,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -47,8 +49,19 @@ public:
             }
             done = true;
         });
-        const bool finished = QTest::qWaitFor([&done] { return done.load(); },
-                                              static_cast<int>(std::chrono::milliseconds(timeout).count()));
+        // An event loop rather than QTest::qWaitFor, which sleeps between
+        // its rounds: a screen reader that asks the program about each of
+        // its objects waits for the program's answer to every question.
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done)
+                loop.quit();
+        });
+        poll.start(20);
+        QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+        loop.exec();
+        const bool finished = done.load();
         if (!finished) {
             // Stopped at its next step; its thread is joined only once it has
             // ended, as it may be waiting on the program's thread.

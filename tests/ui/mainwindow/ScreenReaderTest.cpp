@@ -197,7 +197,8 @@ private slots:
             if (caption[offset] == QLatin1Char('\n'))
                 continue;
             const QRect box = text->characterRect(offset);
-            QVERIFY2(drawn.contains(box), qPrintable(QStringLiteral("character %1 at %2,%3").arg(offset).arg(box.x()).arg(box.y())));
+            QVERIFY2(drawn.contains(box),
+                     qPrintable(QStringLiteral("character %1 at %2,%3").arg(offset).arg(box.x()).arg(box.y())));
             if (!previous.isNull() && box.top() == previous.top() && box != previous)
                 QVERIFY2(box.left() >= previous.left(), qPrintable(QString::number(offset)));
             previous = box;
@@ -218,8 +219,10 @@ private slots:
         ProgramHarness game;
         game.Start();
         QVERIFY(WaitActive(game.window));
-        const QString whole = QStringLiteral("とても長い答えなのでボタンの中には収まらずに途中で切られてしまうほどの答え");
-        const QString other = QStringLiteral("次の問題のとても長い答えもやはり途中で切られてしまうほどの長さがある答え");
+        const QString whole =
+            QStringLiteral("とても長い答えなのでボタンの中には収まらずに途中で切られてしまうほどの答え");
+        const QString other =
+            QStringLiteral("次の問題のとても長い答えもやはり途中で切られてしまうほどの長さがある答え");
         game.window.SetCaption(BoardElement::MiddleButton, whole.toStdString());
         auto* middle = static_cast<ui::PaintedButton*>(game.window.Widget(BoardElement::MiddleButton));
         QVERIFY(middle->ShownCaption().cut);
