@@ -121,10 +121,10 @@ private slots:
         OrcaSpeech orca(log_);
         const QString failure = XTestPlayer::Play([&](XTestPlayer& player) {
             player.AwaitKeyboard(game.window, QStringLiteral("the board"));
-            orca.Await(player, Sentences({Q(ui::ProgramTexts::Name), Q(ui::ProgramTexts::Version),
-                                          Q(ui::ProgramTexts::Credits)}) +
-                                   Buttons(QStringLiteral("開始"), QStringLiteral("問題を開く"),
-                                           QStringLiteral("終了")));
+            orca.Await(
+                player,
+                Sentences({Q(ui::ProgramTexts::Name), Q(ui::ProgramTexts::Version), Q(ui::ProgramTexts::Credits)}) +
+                    Buttons(QStringLiteral("開始"), QStringLiteral("問題を開く"), QStringLiteral("終了")));
 
             // "開始" without a quiz: its box is spoken.
             player.Keys({QStringLiteral("1")});
@@ -144,16 +144,16 @@ private slots:
             player.Keys({QStringLiteral("1")});
             for (int n = 1; n <= 20; ++n) {
                 const QString number = QString::number(n);
-                orca.Await(player, Sentences({QStringLiteral("第%1問（全20問）").arg(n),
-                                              QStringLiteral("第%1問").arg(n)}) +
-                                       Buttons(number + QStringLiteral("-あ"), number + QStringLiteral("-い"),
-                                               number + QStringLiteral("-う")));
+                orca.Await(player,
+                           Sentences({QStringLiteral("第%1問（全20問）").arg(n), QStringLiteral("第%1問").arg(n)}) +
+                               Buttons(number + QStringLiteral("-あ"), number + QStringLiteral("-い"),
+                                       number + QStringLiteral("-う")));
                 player.Keys({QStringLiteral("3")});
             }
-            const QString result = Sentences({QStringLiteral("結果発表"), QStringLiteral("100点"),
-                                              Q(LevelTitleTable[10]), Q(LevelCommentTable[10])}) +
-                                   Buttons(QStringLiteral("結果保存"), QStringLiteral("新規開始"),
-                                           QStringLiteral("終了"));
+            const QString result =
+                Sentences({QStringLiteral("結果発表"), QStringLiteral("100点"), Q(LevelTitleTable[10]),
+                           Q(LevelCommentTable[10])}) +
+                Buttons(QStringLiteral("結果保存"), QStringLiteral("新規開始"), QStringLiteral("終了"));
             orca.Await(player, result);
 
             // Asked where it is, Orca says the result again.
@@ -179,10 +179,10 @@ private slots:
             player.AwaitKeyboard(game.window, QStringLiteral("the board after the quit question"));
 
             player.Keys({QStringLiteral("2")});
-            orca.Await(player, Sentences({Q(ui::ProgramTexts::Name), Q(ui::ProgramTexts::Version),
-                                          Q(ui::ProgramTexts::Credits)}) +
-                                   Buttons(QStringLiteral("開始"), QStringLiteral("データを開く"),
-                                           QStringLiteral("終了")));
+            orca.Await(
+                player,
+                Sentences({Q(ui::ProgramTexts::Name), Q(ui::ProgramTexts::Version), Q(ui::ProgramTexts::Credits)}) +
+                    Buttons(QStringLiteral("開始"), QStringLiteral("データを開く"), QStringLiteral("終了")));
         });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -85,6 +86,13 @@ public:
     void Type(const QString& text)
     {
         Run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
+    }
+
+    // A click of the pointer's first button at a place of the screen.
+    void Click(QPoint where)
+    {
+        Run({QStringLiteral("mousemove"), QString::number(where.x()), QString::number(where.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
     }
 
     // Holds a key down for a while: the X server repeats it meanwhile.

@@ -23,7 +23,9 @@ void WriteFile(const QString& path, const std::string& bytes)
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-// What ui/main.cpp does with `ordavia FILE`.
+// What ui/main.cpp does with `ordavia FILE`. The file loads once the
+// window shows on the screen, so that its boxes sit over the window: before
+// that, nothing of it is done.
 void StartWith(ProgramHarness& program, const QString& path)
 {
     const std::string bytes = path.toStdString();
@@ -33,7 +35,15 @@ void StartWith(ProgramHarness& program, const QString& path)
     QVERIFY(!operands.exitStatus);
     QVERIFY(operands.file);
     program.Start();
+    const bool exposed = program.window.windowHandle()->isExposed();
     program.game.Open(*operands.file);
+    if (!exposed) {
+        QVERIFY(!program.state.quizLoaded);
+        QVERIFY(program.recording.messages.empty());
+        QVERIFY(program.scripted.shown.empty());
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&program.window));
+    QTest::qWait(0);
 }
 
 } // namespace
