@@ -20,6 +20,7 @@ ORDAVIA_PACKAGES=(
     weston qt6-wayland
     openbox xdotool
     orca at-spi2-core python3-pyatspi dbus-daemon
+    qt6ct qt6-gtk-platformtheme
 )
 
 # What .ci/run's gates need on top: clang-format, and clang with libFuzzer and
