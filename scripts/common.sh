@@ -13,7 +13,7 @@ ORDAVIA_PACKAGES=(
     qt6-base-dev qt6-base-private-dev qt6-translations-l10n libgl-dev libxcb1-dev
     libwayland-dev wayland-protocols
     libgtest-dev libbenchmark-dev
-    fonts-ipafont-gothic
+    fonts-ipafont-gothic fonts-noto-cjk
     xvfb xauth poppler-utils
     desktop-file-utils appstream
     dpkg-dev debhelper file lintian groff man-db

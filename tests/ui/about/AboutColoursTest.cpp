@@ -142,9 +142,9 @@ private slots:
         const QColor ground = Ground(drawn);
         QVERIFY2(Shows(drawn, colour), qPrintable(QStringLiteral("no pixel of %1").arg(colour.name())));
         const double measured = Contrast(colour, ground);
-        QVERIFY2(measured >= contrast, qPrintable(QStringLiteral("%1 on %2: %3:1")
-                                                      .arg(colour.name(), ground.name())
-                                                      .arg(measured, 0, 'f', 2)));
+        QVERIFY2(
+            measured >= contrast,
+            qPrintable(QStringLiteral("%1 on %2: %3:1").arg(colour.name(), ground.name()).arg(measured, 0, 'f', 2)));
         // The ground is the dialog's, not the desktop's.
         QVERIFY(Contrast(ground, QApplication::palette().color(QPalette::Window)) > 3);
     }
