@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -12,36 +14,72 @@
 
 #include "xdg-shell-client-protocol.h"
 #endif
+#include <qpa/qplatformwindow.h>
 
 namespace ordavia::ui {
 
 namespace {
 
-bool IsFixedSize(const QWindow& window)
+constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+bool OnWayland()
 {
-    return window.minimumSize() == window.maximumSize();
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-// The request to maximize has gone to the compositor unanswered: it is
-// taken back before the compositor reads it, in the same batch of
-// requests, so that no maximized state is ever configured. The toolkit
+#ifdef ORDAVIA_HAVE_WAYLAND
+xdg_toplevel* Toplevel(QWindow& window)
+{
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    return native != nullptr
+               ? static_cast<xdg_toplevel*>(native->nativeResourceForWindow(QByteArrayLiteral("xdg_toplevel"), &window))
+               : nullptr;
+}
+#endif
+
+// A request to enlarge the window has gone to the compositor unanswered:
+// it is taken back before the compositor reads it, in the same batch of
+// requests, so that no enlarged state is ever configured. The toolkit
 // offers no way: it takes back only a state the compositor has confirmed.
-void TakeBackMaximizing(QWindow& window)
+void TakeBackEnlarging(QWindow& window, Qt::WindowStates states)
 {
 #ifdef ORDAVIA_HAVE_WAYLAND
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-        auto* toplevel = native != nullptr ? static_cast<xdg_toplevel*>(native->nativeResourceForWindow(
-                                                 QByteArrayLiteral("xdg_toplevel"), &window))
-                                           : nullptr;
-        if (toplevel != nullptr)
-            xdg_toplevel_unset_maximized(toplevel);
-    }
+    xdg_toplevel* toplevel = OnWayland() ? Toplevel(window) : nullptr;
+    if (toplevel == nullptr)
+        return;
+    if (states & Qt::WindowMaximized)
+        xdg_toplevel_unset_maximized(toplevel);
+    if (states & Qt::WindowFullScreen)
+        xdg_toplevel_unset_fullscreen(toplevel);
 #else
     (void)window;
+    (void)states;
 #endif
 }
 
+// Where the toolkit's Wayland window takes the compositor's configurations:
+// each is applied in a call posted to it, which this sees first.
+QObject* ConfiguredObject(QWindow& window)
+{
+#ifdef ORDAVIA_HAVE_WAYLAND
+    if (OnWayland() && window.handle() != nullptr)
+        return dynamic_cast<QObject*>(window.handle());
+#else
+    (void)window;
+#endif
+    return nullptr;
+}
+
+// A compositor may maximize or fullscreen any window by its own keys
+// (weston's Super+Shift+M and F), whatever sizes the window allows, and
+// requires a maximized one to be exactly as large as it says: the toolkit
+// acknowledges the state at once and would keep the window at its fixed
+// size, and the compositor would end the program. So before the toolkit
+// applies a configuration, a fixed window's size is set free; a window the
+// compositor has not enlarged is fixed again at once, and one it has is
+// answered at the size it asked for, asked at once to take the state back,
+// and fixed again once it has: the window keeps its size but for the
+// moment between, and the connection lives.
 class FixedSizeWindows : public QObject {
 public:
     explicit FixedSizeWindows(QObject* application) : QObject(application) { application->installEventFilter(this); }
@@ -50,27 +88,103 @@ public:
     {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
-            QWindow* window = widget->isWindow() ? widget->windowHandle() : nullptr;
-            if (window != nullptr && !watched_.contains(window)) {
-                watched_.insert(window);
-                connect(window, &QObject::destroyed, this, [this, window] { watched_.remove(window); });
-                connect(window, &QWindow::windowStateChanged, this,
-                        [window](Qt::WindowState state) { Unmaximize(*window, state); });
-            }
+            if (QWindow* window = widget->isWindow() ? widget->windowHandle() : nullptr)
+                Watch(*window);
+        } else if (event->type() == QEvent::MetaCall) {
+            if (const auto found = configured_.constFind(watched); found != configured_.constEnd() && *found)
+                BeforeConfiguring(**found);
         }
         return false;
     }
 
 private:
-    static void Unmaximize(QWindow& window, Qt::WindowState state)
+    void Watch(QWindow& window)
     {
-        if (state != Qt::WindowMaximized || !IsFixedSize(window))
+        if (!watched_.contains(&window)) {
+            watched_.insert(&window);
+            connect(&window, &QObject::destroyed, this, [this, window = &window] {
+                watched_.remove(window);
+                freed_.remove(window);
+            });
+            connect(&window, &QWindow::windowStateChanged, this,
+                    [this, window = &window](Qt::WindowState state) { StateChanged(*window, state); });
+        }
+        // The toolkit makes it anew when the window shows again.
+        if (QObject* configured = ConfiguredObject(window);
+            configured != nullptr && !configured_.contains(configured)) {
+            configured_.insert(configured, &window);
+            connect(configured, &QObject::destroyed, this, [this, configured] { configured_.remove(configured); });
+        }
+    }
+
+    bool IsFixedSize(const QWindow& window) const
+    {
+        return freed_.contains(&window) || window.minimumSize() == window.maximumSize();
+    }
+
+    void BeforeConfiguring(QWindow& window)
+    {
+        if (freed_.contains(&window) || window.minimumSize() != window.maximumSize() || window.handle() == nullptr)
             return;
-        TakeBackMaximizing(window);
-        window.setWindowStates(window.windowStates() & ~Qt::WindowMaximized);
+        const QSize before = window.handle()->geometry().size();
+        freed_.insert(&window, window.minimumSize());
+        window.setMinimumSize(QSize(0, 0));
+        window.setMaximumSize(QSize(QWINDOWSIZE_MAX, QWINDOWSIZE_MAX));
+        // After the configuration, posted behind it: a window it left at its
+        // size is fixed again at once.
+        QMetaObject::invokeMethod(
+            this,
+            [this, window = QPointer<QWindow>(&window), before] {
+                if (window != nullptr && window->handle() != nullptr && window->handle()->geometry().size() == before)
+                    FixAgain(*window);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void FixAgain(QWindow& window)
+    {
+        const QSize size = freed_.take(&window);
+        if (!size.isValid())
+            return;
+        window.setMinimumSize(size);
+        window.setMaximumSize(size);
+    }
+
+    void StateChanged(QWindow& window, Qt::WindowState state)
+    {
+        if (!IsFixedSize(window))
+            return;
+        Q_UNUSED(state);
+        const Qt::WindowStates states = window.windowStates();
+        if (!(states & Enlarged)) {
+            FixAgain(window);
+            return;
+        }
+        TakeBackEnlarging(window, states);
+        if (freed_.contains(&window)) {
+            // The compositor's own: its state stands until it takes it back.
+            AskUntilTakenBack(window);
+            return;
+        }
+        window.setWindowStates(states & ~Enlarged);
+    }
+
+    // A compositor answers a request to take a state back only once the
+    // window has shown in that state: it is asked again until it has.
+    void AskUntilTakenBack(QWindow& window)
+    {
+        QTimer::singleShot(100, &window, [this, window = &window] {
+            const Qt::WindowStates states = window->windowStates();
+            if (!freed_.contains(window) || !(states & Enlarged))
+                return;
+            TakeBackEnlarging(*window, states);
+            AskUntilTakenBack(*window);
+        });
     }
 
     QSet<QWindow*> watched_;
+    QHash<QObject*, QPointer<QWindow>> configured_; // the toolkit's window, by its window
+    QHash<const QWindow*, QSize> freed_;            // fixed windows set free for a configuration, and their size
 };
 
 } // namespace
