@@ -36,14 +36,6 @@ struct Desktop {
                 &game.window, [this, file] { game.game.Open(file.toStdString()); }, Qt::QueuedConnection);
     }
 
-    // The box on show, when it has the keyboard.
-    template <typename Box>
-    static Box* ActiveBox()
-    {
-        auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
-        return box != nullptr && QApplication::activeWindow() == box ? box : nullptr;
-    }
-
     int Question() const { return game.state.questionNumber; }
 
     ui::ModalDialogProvider modal;
@@ -91,7 +83,7 @@ QString OffCentre(const QWidget& box, const QWidget& window)
 
 QString FileNameText()
 {
-    auto* dialog = Desktop::ActiveBox<QFileDialog>();
+    auto* dialog = ActiveBox<QFileDialog>();
     auto* name = dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
     return name != nullptr ? name->text() : QString();
 }
@@ -139,8 +131,7 @@ private slots:
             }
             // "結果保存" opens the save dialog at the first press.
             player.Hold(QStringLiteral("1"), 2s);
-            player.Await(QStringLiteral("the save dialog"),
-                         [] { return Desktop::ActiveBox<QFileDialog>() != nullptr; });
+            player.Await(QStringLiteral("the save dialog"), [] { return ActiveBox<QFileDialog>() != nullptr; });
             player.Settle();
             if (const QString typed = XTestPlayer::OnProgramThread<QString>(&FileNameText); !typed.isEmpty())
                 player.Fail(QStringLiteral("the held key typed \"%1\" into the save dialog").arg(typed));
@@ -169,29 +160,26 @@ private slots:
 
             // "開始" without a quiz says so.
             player.Keys({QStringLiteral("1")});
-            player.Await(QStringLiteral("the message"), [] { return Desktop::ActiveBox<QMessageBox>() != nullptr; });
+            player.Await(QStringLiteral("the message"), [] { return ActiveBox<QMessageBox>() != nullptr; });
             player.Keys({QStringLiteral("Return")});
             boardHasTheKeyboard(player, QStringLiteral("the message"));
 
             // The open dialog, cancelled.
             player.Keys({QStringLiteral("2")});
-            player.Await(QStringLiteral("the open dialog"),
-                         [] { return Desktop::ActiveBox<QFileDialog>() != nullptr; });
+            player.Await(QStringLiteral("the open dialog"), [] { return ActiveBox<QFileDialog>() != nullptr; });
             player.Keys({QStringLiteral("Escape")});
             boardHasTheKeyboard(player, QStringLiteral("the cancelled open dialog"));
 
             // About, from the menu bar: ファイル(A), then right to ヘルプ.
             player.Keys(
                 {QStringLiteral("alt+a"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Return")});
-            player.Await(QStringLiteral("the About dialog"),
-                         [] { return Desktop::ActiveBox<about::AboutDialog>() != nullptr; });
+            player.Await(QStringLiteral("the About dialog"), [] { return ActiveBox<about::AboutDialog>() != nullptr; });
             player.Keys({QStringLiteral("Escape")});
             boardHasTheKeyboard(player, QStringLiteral("About"));
 
             // "終了", answered No.
             player.Keys({QStringLiteral("3")});
-            player.Await(QStringLiteral("the quit question"),
-                         [] { return Desktop::ActiveBox<QMessageBox>() != nullptr; });
+            player.Await(QStringLiteral("the quit question"), [] { return ActiveBox<QMessageBox>() != nullptr; });
             player.Keys({QStringLiteral("Escape")});
             boardHasTheKeyboard(player, QStringLiteral("the quit question"));
 
@@ -208,19 +196,17 @@ private slots:
             // The save dialog, cancelled; then the save, the handle name
             // cancelled; then the save with a name.
             player.Keys({QStringLiteral("1")});
-            player.Await(QStringLiteral("the save dialog"),
-                         [] { return Desktop::ActiveBox<QFileDialog>() != nullptr; });
+            player.Await(QStringLiteral("the save dialog"), [] { return ActiveBox<QFileDialog>() != nullptr; });
             player.Keys({QStringLiteral("Escape")});
             boardHasTheKeyboard(player, QStringLiteral("the cancelled save dialog"));
             for (const bool named : {false, true}) {
                 player.Keys({QStringLiteral("1")});
-                player.Await(QStringLiteral("the save dialog"),
-                             [] { return Desktop::ActiveBox<QFileDialog>() != nullptr; });
+                player.Await(QStringLiteral("the save dialog"), [] { return ActiveBox<QFileDialog>() != nullptr; });
                 player.Type(saved);
                 player.Await(QStringLiteral("the name typed"), [&] { return FileNameText() == saved; });
                 player.Keys({QStringLiteral("Return")});
                 player.Await(QStringLiteral("the handle name box"),
-                             [] { return Desktop::ActiveBox<QInputDialog>() != nullptr; });
+                             [] { return ActiveBox<QInputDialog>() != nullptr; });
                 if (named) {
                     player.Type(QStringLiteral("player"));
                     player.Keys({QStringLiteral("Return")});
@@ -272,8 +258,7 @@ private slots:
             // 印刷プレビュー, the third entry of ファイル(A); then the handle name.
             player.Keys(
                 {QStringLiteral("alt+a"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
-            player.Await(QStringLiteral("the handle name box"),
-                         [] { return Desktop::ActiveBox<QInputDialog>() != nullptr; });
+            player.Await(QStringLiteral("the handle name box"), [] { return ActiveBox<QInputDialog>() != nullptr; });
             player.Type(QStringLiteral("player"));
             player.Keys({QStringLiteral("Return")});
             ui::PreviewWindow* preview = nullptr;
@@ -334,9 +319,9 @@ private slots:
         }
         Desktop desktop(path);
         const QString failure = XTestPlayer::Play([&](XTestPlayer& player) {
-            player.Await(QStringLiteral("the file's box"), [] { return Desktop::ActiveBox<QMessageBox>() != nullptr; });
+            player.Await(QStringLiteral("the file's box"), [] { return ActiveBox<QMessageBox>() != nullptr; });
             const QString placed = XTestPlayer::OnProgramThread<QString>([&] {
-                QWidget* box = Desktop::ActiveBox<QMessageBox>();
+                QWidget* box = ActiveBox<QMessageBox>();
                 return box != nullptr ? OffCentre(*box, desktop.game.window) + TitleCut(*box)
                                       : QStringLiteral("the box went");
             });
@@ -352,9 +337,9 @@ private slots:
             // "開始" without a quiz: the narrowest box there is.
             player.AwaitKeyboard(desktop.game.window, QStringLiteral("the board"));
             player.Keys({QStringLiteral("1")});
-            player.Await(QStringLiteral("the box"), [] { return Desktop::ActiveBox<QMessageBox>() != nullptr; });
+            player.Await(QStringLiteral("the box"), [] { return ActiveBox<QMessageBox>() != nullptr; });
             const QString narrow = XTestPlayer::OnProgramThread<QString>([&] {
-                QWidget* box = Desktop::ActiveBox<QMessageBox>();
+                QWidget* box = ActiveBox<QMessageBox>();
                 return box != nullptr ? OffCentre(*box, desktop.game.window) + TitleCut(*box)
                                       : QStringLiteral("the box went");
             });
@@ -371,7 +356,7 @@ private:
     void Load(XTestPlayer& player, Desktop& desktop)
     {
         player.Keys({QStringLiteral("2")});
-        player.Await(QStringLiteral("the open dialog"), [] { return Desktop::ActiveBox<QFileDialog>() != nullptr; });
+        player.Await(QStringLiteral("the open dialog"), [] { return ActiveBox<QFileDialog>() != nullptr; });
         player.Type(quizPath_);
         player.Await(QStringLiteral("the quiz's path typed"), [this] { return FileNameText() == quizPath_; });
         player.Keys({QStringLiteral("Return")});

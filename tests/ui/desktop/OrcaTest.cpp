@@ -86,13 +86,6 @@ QString Buttons(const QString& left, const QString& middle, const QString& right
     return Sentences({QStringLiteral("1、") + left, QStringLiteral("2、") + middle, QStringLiteral("3、") + right});
 }
 
-template <typename Box>
-Box* ActiveBox()
-{
-    auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
-    return box != nullptr && QApplication::activeWindow() == box ? box : nullptr;
-}
-
 } // namespace
 
 class OrcaTest : public QObject {

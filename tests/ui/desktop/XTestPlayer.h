@@ -31,6 +31,14 @@
 
 namespace ordavia::uitest {
 
+// The box on show, when it has the keyboard.
+template <typename Box>
+Box* ActiveBox()
+{
+    auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
+    return box != nullptr && QApplication::activeWindow() == box ? box : nullptr;
+}
+
 class XTestPlayer : public QObject {
 public:
     using Script = std::function<void(XTestPlayer&)>;

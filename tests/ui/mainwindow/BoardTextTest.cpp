@@ -4,6 +4,7 @@
 
 #include "LoneWindow.h"
 #include "ProgramHarness.h"
+#include "ShownText.h"
 #include "UiTestSupport.h"
 
 #include "BoardFonts.h"
@@ -37,22 +38,6 @@ namespace {
 enum class Shows { AsDrawn, Smaller, Cut };
 
 const QString Ellipsis = QStringLiteral("…");
-
-// What an element shows, and where.
-struct Shown {
-    ui::FittedText fitted;
-    ui::TextBox box;
-    QFont font;
-};
-
-Shown ShownOn(const ui::MainWindow& window, BoardElement element)
-{
-    QWidget* widget = window.Widget(element);
-    if (auto* label = qobject_cast<ui::FittedLabel*>(widget))
-        return {label->Shown(), label->Box(), label->font()};
-    auto* button = static_cast<ui::PaintedButton*>(widget);
-    return {button->ShownCaption(), button->CaptionBox(), button->font()};
-}
 
 QString Repeated(const QString& text, int times)
 {

@@ -7,6 +7,7 @@
 // ordavia-dat check finds it as the board shows it.
 
 #include "ProgramHarness.h"
+#include "ShownText.h"
 
 #include "BoardFonts.h"
 #include "BoardLayout.h"
@@ -28,22 +29,6 @@ using namespace ordavia::uitest;
 namespace {
 
 const QString SamplePath = QStringLiteral(ORDAVIA_DATA_DIR "/公平な判断.dat");
-
-// What an element shows, and where.
-struct Shown {
-    ui::FittedText fitted;
-    ui::TextBox box;
-    QFont font;
-};
-
-Shown ShownOn(const ui::MainWindow& window, BoardElement element)
-{
-    QWidget* widget = window.Widget(element);
-    if (auto* label = qobject_cast<ui::FittedLabel*>(widget))
-        return {label->Shown(), label->Box(), label->font()};
-    auto* button = static_cast<ui::PaintedButton*>(widget);
-    return {button->ShownCaption(), button->CaptionBox(), button->font()};
-}
 
 // Where a fitted text's ink lies when nothing clips it, in its box's
 // coordinates: drawn as the board draws it, on a canvas wider than the box.
