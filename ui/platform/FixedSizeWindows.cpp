@@ -11,10 +11,10 @@
 
 #ifdef ORDAVIA_HAVE_WAYLAND
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
 
 #include "xdg-shell-client-protocol.h"
 #endif
-#include <qpa/qplatformwindow.h>
 
 namespace ordavia::ui {
 
@@ -68,6 +68,17 @@ QObject* ConfiguredObject(QWindow& window)
     (void)window;
 #endif
     return nullptr;
+}
+
+// The size the toolkit's window has now, which it sets as it applies a
+// configuration, before the window hears of it.
+QSize PlatformSize(QWindow& window)
+{
+#ifdef ORDAVIA_HAVE_WAYLAND
+    if (window.handle() != nullptr)
+        return window.handle()->geometry().size();
+#endif
+    return window.size();
 }
 
 // A compositor may maximize or fullscreen any window by its own keys
@@ -124,9 +135,9 @@ private:
 
     void BeforeConfiguring(QWindow& window)
     {
-        if (freed_.contains(&window) || window.minimumSize() != window.maximumSize() || window.handle() == nullptr)
+        if (freed_.contains(&window) || window.minimumSize() != window.maximumSize())
             return;
-        const QSize before = window.handle()->geometry().size();
+        const QSize before = PlatformSize(window);
         freed_.insert(&window, window.minimumSize());
         window.setMinimumSize(QSize(0, 0));
         window.setMaximumSize(QSize(QWINDOWSIZE_MAX, QWINDOWSIZE_MAX));
@@ -135,7 +146,7 @@ private:
         QMetaObject::invokeMethod(
             this,
             [this, window = QPointer<QWindow>(&window), before] {
-                if (window != nullptr && window->handle() != nullptr && window->handle()->geometry().size() == before)
+                if (window != nullptr && PlatformSize(*window) == before)
                     FixAgain(*window);
             },
             Qt::QueuedConnection);
