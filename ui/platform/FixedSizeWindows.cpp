@@ -22,12 +22,12 @@ namespace {
 
 constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
 
+#ifdef ORDAVIA_HAVE_WAYLAND
 bool OnWayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-#ifdef ORDAVIA_HAVE_WAYLAND
 xdg_toplevel* Toplevel(QWindow& window)
 {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
@@ -140,7 +140,7 @@ private:
         const QSize before = PlatformSize(window);
         freed_.insert(&window, window.minimumSize());
         window.setMinimumSize(QSize(0, 0));
-        window.setMaximumSize(QSize(QWINDOWSIZE_MAX, QWINDOWSIZE_MAX));
+        window.setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         // After the configuration, posted behind it: a window it left at its
         // size is fixed again at once.
         QMetaObject::invokeMethod(
