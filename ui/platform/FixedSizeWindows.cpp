@@ -85,9 +85,11 @@ QSize PlatformSize(QWindow& window)
 // (weston's Super+Shift+M and F), whatever sizes the window allows, and
 // requires a maximized one to be exactly as large as it says: the toolkit
 // acknowledges the state at once and would keep the window at its fixed
-// size, and the compositor would end the program. So before the toolkit
-// applies a configuration, a fixed window's size is set free; a window the
-// compositor has not enlarged is fixed again at once, and one it has is
+// size, and the compositor would end the program. The toolkit applies a
+// configuration in a call posted to its Wayland window, or, when that comes
+// while the window paints, as the window's paint ends. So before either, a
+// fixed window's largest size is set free; a window the configuration left
+// at its size is fixed again at once, and one the compositor enlarged is
 // answered at the size it asked for, asked at once to take the state back,
 // and fixed again once it has: the window keeps its size but for the
 // moment between, and the connection lives.
@@ -104,6 +106,16 @@ public:
         } else if (event->type() == QEvent::MetaCall) {
             if (const auto found = configured_.constFind(watched); found != configured_.constEnd() && *found)
                 BeforeConfiguring(**found);
+        } else if ((event->type() == QEvent::UpdateRequest || event->type() == QEvent::Expose) &&
+                   !configured_.isEmpty()) {
+            // A paint of the window, or of its widget.
+            QWindow* window = nullptr;
+            if (watched->isWindowType())
+                window = static_cast<QWindow*>(watched);
+            else if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                window = static_cast<QWidget*>(watched)->windowHandle();
+            if (window != nullptr && watched_.contains(window) && ConfiguredObject(*window) != nullptr)
+                BeforeConfiguring(*window);
         }
         return false;
     }
@@ -138,8 +150,9 @@ private:
         if (freed_.contains(&window) || window.minimumSize() != window.maximumSize())
             return;
         const QSize before = PlatformSize(window);
-        freed_.insert(&window, window.minimumSize());
-        window.setMinimumSize(QSize(0, 0));
+        // The largest size only: a configuration that enlarges the window is
+        // all there is to answer, and each change is a commit of the window.
+        freed_.insert(&window, window.maximumSize());
         window.setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         // After the configuration, posted behind it: a window it left at its
         // size is fixed again at once.
@@ -155,10 +168,8 @@ private:
     void FixAgain(QWindow& window)
     {
         const QSize size = freed_.take(&window);
-        if (!size.isValid())
-            return;
-        window.setMinimumSize(size);
-        window.setMaximumSize(size);
+        if (size.isValid())
+            window.setMaximumSize(size);
     }
 
     void StateChanged(QWindow& window, Qt::WindowState state)
@@ -195,7 +206,7 @@ private:
 
     QSet<QWindow*> watched_;
     QHash<QObject*, QPointer<QWindow>> configured_; // the toolkit's window, by its window
-    QHash<const QWindow*, QSize> freed_;            // fixed windows set free for a configuration, and their size
+    QHash<const QWindow*, QSize> freed_;            // fixed windows set free to grow, and their size
 };
 
 } // namespace

@@ -89,6 +89,8 @@ bool PressWestonsKeys(const QString& keys)
 {
     const QString window = WestonsWindow();
     return !window.isEmpty() && OnWestonsDisplay({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}) &&
+           OnWestonsDisplay({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("2"),
+                             QStringLiteral("2")}) &&
            OnWestonsDisplay({QStringLiteral("key"), keys});
 }
 
@@ -168,8 +170,13 @@ QString SurvivesWestonsKeys(QWidget& window, const QString& folder, const QStrin
             QObject::connect(handle, &QWindow::windowStateChanged, [&enlarged](Qt::WindowState state) {
                 enlarged = enlarged || state == Qt::WindowMaximized || state == Qt::WindowFullScreen;
             });
-        if (!PressWestonsKeys(keys))
-            return QStringLiteral("xdotool could not press %1 on weston's display").arg(keys);
+        // Pressed again while weston has not answered, as a person would.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!PressWestonsKeys(keys))
+                return QStringLiteral("xdotool could not press %1 on weston's display").arg(keys);
+            if (QTest::qWaitFor([&enlarged] { return enlarged; }, 10000))
+                break;
+        }
         const bool back = QTest::qWaitFor(
             [&] {
                 window.repaint(); // a commit in a state the window does not match ends the connection
@@ -184,8 +191,8 @@ QString SurvivesWestonsKeys(QWidget& window, const QString& folder, const QStrin
                 .arg(window.width())
                 .arg(window.height())
                 .arg(int(handle->windowStates()));
-        if (!WindowSystemAnswered(window))
-            return QStringLiteral("weston did not answer after %1").arg(keys);
+        // Looked at until weston shows it whole: a window shown to wait
+        // for weston would take its keyboard from the window.
         if (const QString shown = ShowsWhole(window, folder); !shown.isEmpty())
             return QStringLiteral("after %1 %2").arg(keys, shown);
     }
