@@ -55,6 +55,10 @@ public:
 
     virtual void SetCaption(BoardElement element, std::string_view caption) = 0;
     virtual void SetVisible(BoardElement element, bool visible) = 0;
+    // Which of the quiz's questions the question screen shows, from 1, told
+    // before its texts: a board gives it to a screen reader and shows it
+    // nowhere. A board that nobody reads may leave it.
+    virtual void SetQuestionNumber(int number) { (void)number; }
 };
 
 } // namespace ordavia

@@ -87,6 +87,7 @@ void GameFlow::ShowNextQuestionOrResult()
 {
     ++state_.questionNumber;
     if (state_.questionNumber < ResultQuestionNumber) {
+        board_.SetQuestionNumber(state_.questionNumber);
         for (BoardButton button : BoardButtons)
             board_.SetCaption(ElementOf(button),
                               DisplayText(table_(state_.questionNumber, FirstAnswerColumn + PositionOf(button))));

@@ -21,11 +21,14 @@ ORDAVIA_PACKAGES=(
     "${ORDAVIA_PLAY_PACKAGES[@]}"
     git
     libgtest-dev libbenchmark-dev
+    fonts-ipafont-gothic fonts-noto-cjk
     xvfb xauth poppler-utils
     desktop-file-utils appstream
     dpkg-dev debhelper file lintian blhc groff man-db
     weston
     openbox xdotool
+    orca at-spi2-core python3-pyatspi dbus-daemon
+    qt6ct qt6-gtk-platformtheme
     # the NTFS, exFAT and FAT file systems that tests make and mount
     ntfs-3g exfatprogs exfat-fuse dosfstools fusefat
     # the print spooler that tests start, with its PDF printer

@@ -80,6 +80,7 @@ protected:
         ExpectScreen(Screen::Question,
                      {tag + " " + number + "-1", tag + " " + number + "-2", tag + " " + number + "-3"});
         EXPECT_EQ(board[BoardElement::Question].caption, tag + " 問" + number);
+        EXPECT_EQ(board.questionNumber, n);
         EXPECT_EQ(state.questionNumber, n);
         EXPECT_EQ(state.screen, Screen::Question);
     }

@@ -18,6 +18,8 @@ public:
     };
 
     std::vector<std::string> log;
+    // The question number last told, kept out of the log of what shows.
+    int questionNumber = 0;
 
     State& operator[](BoardElement element) { return states_.at(static_cast<std::size_t>(element)); }
 
@@ -32,6 +34,8 @@ public:
         (*this)[element].visible = visible;
         log.push_back((visible ? "show " : "hide ") + Name(element));
     }
+
+    void SetQuestionNumber(int number) override { questionNumber = number; }
 
     static std::string Name(BoardElement element)
     {

@@ -50,5 +50,8 @@ for _ in $(seq 200); do
 done
 [ -S "$runtime/wayland-test" ] || fail "weston made no socket within 10 s"
 
-# Without DISPLAY nothing can slip back to X11 unnoticed.
-env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland "$@"
+# Without DISPLAY nothing can slip back to X11 unnoticed; the X display
+# weston runs in is named apart, for a test that presses weston's own keys
+# or looks at its screen.
+env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland \
+    ORDAVIA_WESTON_X_DISPLAY="$xvfb_display" "$@"

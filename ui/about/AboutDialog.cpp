@@ -53,6 +53,11 @@ constexpr TwipRect NoticePlace{240, 2640, 3870, 825};
 constexpr TwipRect OkButtonPlace{4245, 2625, 1467, 345};
 constexpr TwipRect SystemInfoButtonPlace{4260, 3075, 1452, 345};
 
+// The face the dialog's texts stand on: their colours are fixed, so it is
+// too, whatever the desktop's colours, lest a dark one put black on near
+// black. Windows' own light face, on which the etched separator shows.
+const QColor LightFace(0xF0, 0xF0, 0xF0);
+
 // What a screen reader reads for a caption with a mnemonic: the caption as
 // seen, without the "&" that underlines the key.
 QString AsSeen(const QString& caption)
@@ -144,6 +149,10 @@ AboutDialog::AboutDialog(AboutPlatform platform, QWidget* owner) : QDialog(owner
     setWindowTitle(FromUtf8(AboutDialogTexts::Caption));
     setAccessibleName(FromUtf8(AboutDialogTexts::Caption));
     setFont(ui::DefaultFont());
+    QPalette face = palette();
+    face.setColor(QPalette::Window, LightFace);
+    setPalette(face);
+    setAutoFillBackground(true);
 
     const QString title = FromUtf8(ui::ProgramTexts::Name);
     icon_ = new PictureBox(this);

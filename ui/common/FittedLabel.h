@@ -11,7 +11,9 @@ namespace ordavia::ui {
 
 // A label that draws its plain text through the text fitting: shrunk, then
 // cut with "…", when it does not fit, and bold whatever the pixel density.
-// A screen reader reads the whole text; when it is cut, so does the tooltip.
+// A screen reader reads the whole text, as its name and as text whose
+// characters lie where they are drawn (a reader's review of the window
+// goes through them); when it is cut, so does the tooltip.
 class FittedLabel : public QLabel {
     Q_OBJECT
 public:
@@ -26,6 +28,9 @@ public:
     // What the label draws now.
     FittedText Shown();
     TextBox Box() const;
+    // Where the character at `offset` of the caption is drawn, in the
+    // label's coordinates; a character past a cut, where the cut's "…" is.
+    QRect CharacterRect(int offset);
 
 protected:
     bool event(QEvent* event) override;

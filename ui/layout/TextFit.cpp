@@ -1,8 +1,10 @@
 #include "TextFit.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,18 +13,135 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace ordavia::ui {
 
 namespace {
 
+// How far a line reaches above and below its baseline.
+struct LineBox {
+    qreal ascent = 0;
+    qreal descent = 0;
+};
+
+// How much of a line a face takes, as a share of its size. The toolkit's
+// line holds the face's lowest and highest glyphs; for the faces the board
+// was drawn for (MS PGothic, IPA) that is their em square and a little room
+// below it, but Noto Sans CJK's is nearly half as tall again as its em
+// square. A face is taken no higher above its baseline than its typographic
+// ascender, and no taller in all than a tenth more than its typographic box,
+// so that a text takes about the same room in every Japanese face and a box
+// made for one holds it in the others.
+constexpr qreal RoomBeyondBox = 0.1;
+// Differences smaller than this are the toolkit's rounding.
+constexpr qreal Rounding = 0.01;
+
+// The typographic box of a face, as shares of its size: ascender, and
+// descender with the line gap; none where the face has no such table.
+std::optional<LineBox> TypographicShare(const QRawFont& face)
+{
+    // The faces a program draws with are few; their tables are read once.
+    thread_local QHash<QString, std::optional<LineBox>> known;
+    const QString key = face.familyName() + QLatin1Char('\n') + face.styleName();
+    if (const auto found = known.constFind(key); found != known.constEnd())
+        return *found;
+
+    std::optional<LineBox> share;
+    const QByteArray os2 = face.fontTable("OS/2");
+    const qreal units = face.unitsPerEm();
+    constexpr int TypoAscender = 68; // then the descender and the line gap, big-endian
+    if (os2.size() >= TypoAscender + 6 && units > 0) {
+        const auto field = [&os2](int at) {
+            return static_cast<std::int16_t>((static_cast<std::uint8_t>(os2[at]) << 8) |
+                                             static_cast<std::uint8_t>(os2[at + 1]));
+        };
+        const qreal ascender = field(TypoAscender) / units;
+        const qreal descender = -field(TypoAscender + 2) / units;
+        const qreal gap = field(TypoAscender + 4) / units;
+        if (ascender > 0 && descender >= 0 && gap >= 0)
+            share = LineBox{ascender, descender + gap};
+    }
+    known.insert(key, share);
+    return share;
+}
+
+// A face's line at its size: the toolkit's, less what lies beyond the
+// face's typographic box as above. `Foot` keeps only the box below the
+// baseline: the room under a face's descender holds no glyph of a line of
+// Japanese, which a box of one line may leave out.
+enum class Below { Line, Foot };
+
+LineBox FaceBox(const QRawFont& face, Below below = Below::Line)
+{
+    LineBox box{face.ascent(), face.descent()};
+    const std::optional<LineBox> typographic = TypographicShare(face);
+    if (!typographic)
+        return box;
+    const qreal size = face.pixelSize();
+    const qreal rounding = Rounding * size;
+    if (typographic->ascent * size < box.ascent - rounding)
+        box.ascent = typographic->ascent * size;
+    const qreal line = (typographic->ascent + typographic->descent) * (1 + RoomBeyondBox) * size;
+    if (line < box.ascent + box.descent - rounding)
+        box.descent = qMax<qreal>(line - box.ascent, 0);
+    if (below == Below::Foot)
+        box.descent = qMin(box.descent, typographic->descent * size);
+    return box;
+}
+
+// Whether a run of glyphs draws anything: a space, or a word joiner that
+// the board's faces lack and another face stands in for, draws nothing.
+bool Inks(const QGlyphRun& run)
+{
+    const QRawFont face = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    return std::any_of(glyphs.begin(), glyphs.end(),
+                       [&face](quint32 glyph) { return !face.boundingRect(glyph).isEmpty(); });
+}
+
+// The room a laid-out line takes: that of the tallest face drawing it, or
+// of the font's own face for a line that draws nothing.
+LineBox BoxOf(const QTextLine& line, const QFont& font, const QPaintDevice* device, Below below = Below::Line)
+{
+    LineBox box;
+    bool drawn = false;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        if (!Inks(run))
+            continue;
+        const LineBox face = FaceBox(run.rawFont(), below);
+        box.ascent = qMax(box.ascent, face.ascent);
+        box.descent = qMax(box.descent, face.descent);
+        drawn = true;
+    }
+    if (!drawn) {
+        const QFont resolved = device != nullptr ? QFont(font, device) : font;
+        box = FaceBox(QRawFont::fromFont(resolved, QFontDatabase::Japanese), below);
+    }
+    return box;
+}
+
+// One line of text laid out on its own, as DrawFitted draws it: the caller
+// keeps the layout, which the line belongs to.
+QTextLine LayOutLine(QTextLayout& layout)
+{
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return line;
+}
+
 struct Lines {
     QStringList texts;
     QList<qreal> tops;
+    QList<qreal> heights;
     qreal width = 0;
     qreal height = 0;
+    qreal footless = 0;        // the height without the foot of the last line
     bool numberBroken = false; // a line starts inside a number
 };
 
@@ -52,8 +171,9 @@ QTextOption::WrapMode WrapOf(const TextBox& box)
     return box.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap;
 }
 
-// As drawText does it: "\n" separates lines, each line starts on a whole
-// pixel, and the font's leading stands between lines. A number breaks only
+// As drawText does it, but for the height of a line: "\n" separates lines,
+// each line starts on a whole pixel, and the font's leading stands between
+// lines. A number breaks only
 // where it is wider than a line: a word joiner between its characters keeps
 // the break before it.
 Lines Break(const QString& source, const QFont& font, const TextBox& box, const QPaintDevice* device)
@@ -94,12 +214,15 @@ Lines Break(const QString& source, const QFont& font, const TextBox& box, const 
         lines.texts.append(original.mid(start, end - start).remove(QChar::LineSeparator));
         for (const Span& number : numbers)
             lines.numberBroken = lines.numberBroken || (number.start < start && start < number.end);
-        // Not QTextLine::height(), which rounds up where drawText does not.
-        height += line.ascent() + line.descent();
+        const LineBox room = BoxOf(line, font, device);
+        lines.heights.append(room.ascent + room.descent);
+        lines.footless = height + room.ascent + BoxOf(line, font, device, Below::Foot).descent;
+        height += room.ascent + room.descent;
         lines.width = qMax(lines.width, line.naturalTextWidth());
     }
     layout.endLayout();
     lines.height = qMax<qreal>(height, 0);
+    lines.footless = qMax<qreal>(lines.footless, 0);
     return lines;
 }
 
@@ -109,11 +232,11 @@ QFont Sized(QFont font, double pointSize)
     return font;
 }
 
-// One line needs only the width: a line a little taller than its box loses
-// nothing but the empty foot of its descent.
+// The lines' height counts as well as their width, in one line as in many;
+// one line may leave out the empty room under its face's box.
 bool Fits(const Lines& lines, const TextBox& box)
 {
-    return lines.width <= box.rect.width() && (!box.wrap || lines.height <= box.rect.height());
+    return lines.width <= box.rect.width() && (box.wrap ? lines.height : lines.footless) <= box.rect.height();
 }
 
 } // namespace
@@ -164,7 +287,7 @@ FittedText FitText(const QString& text, const QFont& font, const TextBox& box, c
     const QFontMetricsF metrics(smallest, device);
     const Lines lines = Break(text, smallest, box, device);
     qsizetype shown = 0;
-    while (shown < lines.texts.size() && lines.tops[shown] + metrics.height() <= box.rect.height())
+    while (shown < lines.texts.size() && lines.tops[shown] + lines.heights[shown] <= box.rect.height())
         ++shown;
     shown = qMax<qsizetype>(shown, 1);
     FittedText cut;
@@ -190,7 +313,7 @@ FittedText FitText(const QString& text, const QFont& font, const TextBox& box, c
         }
         width = qMax(width, metrics.horizontalAdvance(line));
     }
-    cut.size = QSizeF(width, lines.tops[shown - 1] + metrics.height());
+    cut.size = QSizeF(width, lines.texts.isEmpty() ? 0.0 : lines.tops[shown - 1] + lines.heights[shown - 1]);
     return cut;
 }
 
@@ -211,43 +334,69 @@ qreal BlockTop(const FittedText& fitted, const QFont& font, const TextBox& box, 
         return area.height() - fitted.size.height();
     if (box.wrap || fitted.pointSize >= font.pointSizeF())
         return 0;
-    // A single line made smaller sits as low as its own size's baseline.
-    return QFontMetricsF(font, device).ascent() - QFontMetricsF(Sized(font, fitted.pointSize), device).ascent();
+    // A single line made smaller sits as low as its own size's baseline, as
+    // far as its box lets it.
+    const auto ascent = [device](const QFont& sized) {
+        const QFont resolved = device != nullptr ? QFont(sized, device) : sized;
+        return FaceBox(QRawFont::fromFont(resolved, QFontDatabase::Japanese)).ascent;
+    };
+    const qreal lower = ascent(font) - ascent(Sized(font, fitted.pointSize));
+    return qMax<qreal>(0, qMin(lower, area.height() - fitted.size.height()));
 }
 
 } // namespace
 
 qreal FirstBaseline(const FittedText& fitted, const QFont& font, const TextBox& box, const QPaintDevice* device)
 {
-    return BlockTop(fitted, font, box, device) + QFontMetricsF(Sized(font, fitted.pointSize), device).ascent();
+    const QFont sized = Sized(font, fitted.pointSize);
+    QTextLayout layout(fitted.lines.value(0), sized, const_cast<QPaintDevice*>(device));
+    return BlockTop(fitted, font, box, device) + BoxOf(LayOutLine(layout), sized, device).ascent;
 }
 
-void DrawFitted(QPainter& painter, const FittedText& fitted, const QFont& font, const TextBox& box)
+namespace {
+
+// Each line of a fitted text as DrawFitted places it: its index, the line
+// laid out on its own, where its layout's origin goes, and the top and the
+// height of the room it takes.
+template <typename Visit>
+void ForEachPlacedLine(const FittedText& fitted, const QFont& font, const TextBox& box, const QPaintDevice* device,
+                       Visit visit)
 {
     const QFont sized = Sized(font, fitted.pointSize);
-    QPaintDevice* device = painter.device();
     const QFontMetricsF metrics(sized, device);
-    const bool outlines = IsSyntheticBold(sized) && device != nullptr && device->devicePixelRatioF() > 1;
     const QRectF area = box.rect;
     const qreal yOffset = BlockTop(fitted, font, box, device);
-
-    painter.save();
-    painter.setFont(sized);
     qreal top = -metrics.leading();
-    for (const QString& text : fitted.lines) {
+    for (qsizetype i = 0; i < fitted.lines.size(); ++i) {
         top = std::ceil(top + metrics.leading());
-        QTextLayout layout(text, sized, device);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(1e6);
-        layout.endLayout();
+        QTextLayout layout(fitted.lines[i], sized, const_cast<QPaintDevice*>(device));
+        const QTextLine line = LayOutLine(layout);
+        const LineBox room = BoxOf(line, sized, device);
         const qreal advance = line.horizontalAdvance();
         qreal xOffset = 0;
         if (box.alignment & Qt::AlignRight)
             xOffset = area.width() - advance;
         else if (box.alignment & Qt::AlignHCenter)
             xOffset = (area.width() - advance) / 2;
-        const QPointF origin(area.x() + xOffset, area.y() + yOffset + top);
+        // The toolkit puts the baseline its own ascent below the origin.
+        const QPointF origin(area.x() + xOffset, area.y() + yOffset + top + room.ascent - line.ascent());
+        if (!visit(i, line, origin, area.y() + yOffset + top, room.ascent + room.descent))
+            return;
+        top += room.ascent + room.descent;
+    }
+}
+
+} // namespace
+
+void DrawFitted(QPainter& painter, const FittedText& fitted, const QFont& font, const TextBox& box)
+{
+    const QFont sized = Sized(font, fitted.pointSize);
+    QPaintDevice* device = painter.device();
+    const bool outlines = IsSyntheticBold(sized) && device != nullptr && device->devicePixelRatioF() > 1;
+
+    painter.save();
+    painter.setFont(sized);
+    ForEachPlacedLine(fitted, font, box, device, [&](qsizetype, const QTextLine& line, QPointF origin, qreal, qreal) {
         if (!outlines) {
             line.draw(&painter, origin);
         } else {
@@ -261,9 +410,27 @@ void DrawFitted(QPainter& painter, const FittedText& fitted, const QFont& font, 
             }
             painter.fillPath(path, painter.pen().color());
         }
-        top += line.ascent() + line.descent();
-    }
+        return true;
+    });
     painter.restore();
+}
+
+QRectF CharacterBox(const FittedText& fitted, const QFont& font, const TextBox& box, qsizetype line, qsizetype column,
+                    const QPaintDevice* device)
+{
+    QRectF found;
+    ForEachPlacedLine(fitted, font, box, device,
+                      [&](qsizetype index, const QTextLine& placed, QPointF origin, qreal top, qreal height) {
+                          if (index != line)
+                              return true;
+                          const int length = placed.textLength();
+                          const int from = static_cast<int>(std::clamp<qsizetype>(column, 0, length));
+                          const qreal left = placed.cursorToX(from);
+                          const qreal right = placed.cursorToX(qMin(from + 1, length));
+                          found = QRectF(origin.x() + left, top, qMax<qreal>(right - left, 0), height);
+                          return false;
+                      });
+    return found;
 }
 
 } // namespace ordavia::ui

@@ -34,20 +34,23 @@ struct FittedText {
     bool cut = false;
 };
 
-// The text laid out at the font's own size, as QPainter::drawText would lay
-// it out, so that what is measured here is what is drawn. `device` gives the
-// DPI; none means the screen's.
+// The text laid out at the font's own size, as DrawFitted draws it, so that
+// what is measured here is what is drawn: lines break as QPainter::drawText
+// breaks them, and each takes the room of the faces that draw it, a face's
+// typographic box where its own line holds more room than its glyphs use.
+// `device` gives the DPI; none means the screen's.
 FittedText LayOut(const QString& text, const QFont& font, const TextBox& box, const QPaintDevice* device = nullptr);
 
 // The largest size from the font's own down to FloorPoints, in steps of
-// StepPoints, at which the whole text fits the box; else the text at the
-// floor, cut. The font must be sized in points.
+// StepPoints, at which the whole text fits the box, in width and in height,
+// one line as well as many; else the text at the floor, cut. The font must
+// be sized in points.
 FittedText FitText(const QString& text, const QFont& font, const TextBox& box, const QPaintDevice* device = nullptr);
 
 // How far below the box's top DrawFitted puts the first line's baseline. A
 // text kept to one line keeps the baseline of its font's own size when it
 // is made smaller, so that it stands on one line with its neighbours (a
-// score shrunk to fit beside its "点").
+// score shrunk to fit beside its "点"), as far as the box holds it there.
 qreal FirstBaseline(const FittedText& fitted, const QFont& font, const TextBox& box,
                     const QPaintDevice* device = nullptr);
 
@@ -56,6 +59,13 @@ qreal FirstBaseline(const FittedText& fitted, const QFont& font, const TextBox& 
 // glyphs get the synthetic bold at the unscaled size only, so it would all
 // but vanish at twice the pixel density.
 void DrawFitted(QPainter& painter, const FittedText& fitted, const QFont& font, const TextBox& box);
+
+// Where DrawFitted draws the character at `column` of line `line` of a
+// fitted text, in the box's coordinates: as wide as its advance, as tall as
+// its line's room; at the end of a line, none wide. Empty for a line the
+// text does not have.
+QRectF CharacterBox(const FittedText& fitted, const QFont& font, const TextBox& box, qsizetype line, qsizetype column,
+                    const QPaintDevice* device = nullptr);
 
 // The font asks for bold, and the face chosen has none of its own.
 bool IsSyntheticBold(const QFont& font);

@@ -26,6 +26,8 @@
 #include <QMenuBar>
 #include <QShortcut>
 
+#include <algorithm>
+
 namespace ordavia::ui {
 
 namespace {
@@ -261,11 +263,94 @@ void MainWindow::ConfirmQuit()
 void MainWindow::SetCaption(BoardElement element, std::string_view caption)
 {
     board_->SetCaption(element, caption);
+    ReadSoon();
 }
 
 void MainWindow::SetVisible(BoardElement element, bool visible)
 {
     board_->SetVisible(element, visible);
+    ReadSoon();
+}
+
+void MainWindow::SetQuestionNumber(int number)
+{
+    questionNumber_ = number;
+    ReadSoon();
+}
+
+QString MainWindow::Reading() const
+{
+    struct Shown {
+        QRect place;
+        QString text;
+    };
+    std::vector<Shown> labels;
+    for (BoardElement element : BoardElements) {
+        QWidget* widget = Widget(element);
+        if (qobject_cast<PaintedButton*>(widget) != nullptr || !widget->isVisibleTo(board_))
+            continue;
+        labels.push_back({widget->geometry(), Caption(element)});
+        if (element == BoardElement::Question && questionNumber_ > 0)
+            labels.back().text.prepend(
+                FromUtf8(MainWindowTexts::QuestionNumberSpoken).arg(questionNumber_).arg(QuestionRecords) +
+                QChar(0x3002));
+    }
+    std::stable_sort(labels.begin(), labels.end(), [](const Shown& a, const Shown& b) {
+        return a.place.top() != b.place.top() ? a.place.top() < b.place.top() : a.place.left() < b.place.left();
+    });
+
+    QStringList sentences;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (i > 0 && labels[i].place.top() == labels[i - 1].place.top() && !sentences.isEmpty())
+            sentences.back() += labels[i].text;
+        else
+            sentences.append(labels[i].text);
+    }
+    for (BoardButton button : BoardButtons)
+        sentences.append(
+            FromUtf8(MainWindowTexts::ButtonSpoken).arg(PositionOf(button) + 1).arg(Caption(ElementOf(button))));
+
+    QString reading;
+    for (const QString& sentence : sentences) {
+        if (sentence.isEmpty())
+            continue;
+        reading += sentence;
+        static const QString Ends = QStringLiteral("。．.！!？?");
+        if (!Ends.contains(sentence.back()))
+            reading += QChar(0x3002);
+    }
+    return reading;
+}
+
+void MainWindow::ReadSoon()
+{
+    readingDue_ = true;
+    if (readingQueued_)
+        return;
+    readingQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            readingQueued_ = false;
+            ReadNow();
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::ReadNow()
+{
+    // A reader speaks only the window that has the keyboard.
+    if (!readingDue_ || !isActiveWindow())
+        return;
+    readingDue_ = false;
+    announcer_.Announce(Reading());
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && readingDue_)
+        ReadSoon();
 }
 
 void MainWindow::showEvent(QShowEvent* event)

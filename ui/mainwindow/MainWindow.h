@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Announcer.h"
 #include "BoardInterface.h"
 #include "BoardView.h"
 #include "DialogsInterface.h"
@@ -47,6 +48,11 @@ inline constexpr std::string_view OpenButton = "開く";
 inline constexpr std::string_view SaveButton = "上書き保存";
 inline constexpr std::string_view PrintButton = PrintEntry;
 inline constexpr std::string_view SaveButtonMessage = " '上書き保存' ﾎﾞﾀﾝのｺｰﾄﾞを追加します。";
+
+// What a screen reader is told, beside the board's own texts: which question
+// of how many is on show, and each board button after its key.
+inline constexpr std::string_view QuestionNumberSpoken = "第%1問（全%2問）";
+inline constexpr std::string_view ButtonSpoken = "%1、%2";
 } // namespace MainWindowTexts
 
 // The bars, over the board.
@@ -96,6 +102,13 @@ public:
 
     void SetCaption(BoardElement element, std::string_view caption) override;
     void SetVisible(BoardElement element, bool visible) override;
+    void SetQuestionNumber(int number) override;
+
+    // What the board shows, as a screen reader is told it whenever it
+    // changes: the labels top to bottom, those on one line read together,
+    // the question's number before the question, then each button after
+    // its key, a sentence each.
+    QString Reading() const;
 
     // The widget that shows an element.
     QWidget* Widget(BoardElement element) const { return board_->Widget(element); }
@@ -121,6 +134,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void MakeMenus();
@@ -129,6 +143,11 @@ private:
     void ToggleStatusBar();
     void UnloadOthersAndStorePlacement();
     void Rescale();
+    // The board has changed: the reader is told once the change is done,
+    // and, while another window has the keyboard, once the board has it
+    // again.
+    void ReadSoon();
+    void ReadNow();
 
     MainWindowPlatform platform_;
     MenuOperations operations_;
@@ -144,6 +163,11 @@ private:
     ImageList toolbarPictures_;
     ToolBar* toolBar_ = nullptr;
     StatusBar* statusBar_ = nullptr;
+
+    Announcer announcer_{*this};
+    int questionNumber_ = 0;
+    bool readingDue_ = true; // the title screen is new to a reader too
+    bool readingQueued_ = false;
 };
 
 } // namespace ordavia::ui

@@ -2,9 +2,12 @@
 
 #include "BoardLayout.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPen>
+#include <QScreen>
+#include <QToolTip>
 
 namespace ordavia::ui {
 
@@ -24,6 +27,8 @@ void PaintedButton::SetCaption(const QString& caption)
     setText(escaped);
     setAccessibleName(caption);
     fit_.Reset();
+    if (keyboardFocus_)
+        ShowWholeCaption();
 }
 
 bool PaintedButton::event(QEvent* event)
@@ -90,6 +95,64 @@ TextBox PaintedButton::CaptionBox() const
 FittedText PaintedButton::ShownCaption()
 {
     return fit_.Get();
+}
+
+void PaintedButton::focusInEvent(QFocusEvent* event)
+{
+    QPushButton::focusInEvent(event);
+    keyboardFocus_ = event->reason() != Qt::MouseFocusReason;
+    if (keyboardFocus_)
+        ShowWholeCaption();
+}
+
+void PaintedButton::focusOutEvent(QFocusEvent* event)
+{
+    QPushButton::focusOutEvent(event);
+    HideWholeCaption();
+    keyboardFocus_ = false;
+}
+
+void PaintedButton::ShowWholeCaption()
+{
+    if (!isVisible() || !fit_.Get().cut) {
+        HideWholeCaption();
+        return;
+    }
+    if (whole_ == nullptr) {
+        whole_ = new QLabel(this, Qt::ToolTip);
+        whole_->setObjectName(QStringLiteral("wholeCaption"));
+        whole_->setTextFormat(Qt::PlainText); // an answer may hold "<"
+        whole_->setWordWrap(true);
+        whole_->setFrameStyle(QFrame::Box | QFrame::Plain);
+        whole_->setMargin(2);
+        whole_->setPalette(QToolTip::palette());
+        whole_->setForegroundRole(QPalette::ToolTipText);
+        whole_->setBackgroundRole(QPalette::ToolTipBase);
+        whole_->setAutoFillBackground(true);
+    }
+    whole_->setFont(font());
+    whole_->setText(caption_);
+    // As wide as the text, up to the window's width, under the button and
+    // on its screen.
+    const int widest = window()->width();
+    whole_->setFixedWidth(qMin(widest, whole_->fontMetrics().horizontalAdvance(caption_) + 2 * whole_->margin() +
+                                           2 * whole_->frameWidth() + 2));
+    whole_->setFixedHeight(whole_->heightForWidth(whole_->width()));
+    QRect place(mapToGlobal(QPoint(0, height())), whole_->size());
+    if (const QScreen* shown = screen()) {
+        const QRect room = shown->availableGeometry();
+        place.moveLeft(qBound(room.left(), place.left(), qMax(room.left(), room.right() - place.width())));
+        if (place.bottom() > room.bottom())
+            place.moveBottom(mapToGlobal(QPoint(0, 0)).y() - 1);
+    }
+    whole_->move(place.topLeft());
+    whole_->show();
+}
+
+void PaintedButton::HideWholeCaption()
+{
+    if (whole_ != nullptr)
+        whole_->hide();
 }
 
 void PaintedButton::keyPressEvent(QKeyEvent* event)

@@ -4,6 +4,8 @@
 #include "TextFit.h"
 
 #include <QColor>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 
@@ -23,13 +25,26 @@ public:
     // Where the caption is laid out, and how it shows there.
     TextBox CaptionBox() const;
     FittedText ShownCaption();
+    // The whole caption as it shows under the button, while it does.
+    QLabel* WholeCaption() const { return whole_ != nullptr && whole_->isVisible() ? whole_.data() : nullptr; }
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // A cut caption shows whole under the button while the keyboard is on
+    // it, as the pointer's tooltip shows it; a screen reader reads the
+    // button's name, which is the whole caption. Not the toolkit's tooltip,
+    // which the release of the key that brought the focus takes away.
+    void ShowWholeCaption();
+    void HideWholeCaption();
+    bool keyboardFocus_ = false;
+    QPointer<QLabel> whole_;
+
     QColor face_;
     QString caption_;
     LazyFit fit_{*this, [this] { return caption_; }, [this] { return CaptionBox(); }};

@@ -1,6 +1,7 @@
 #include "PreviewWindow.h"
 
 #include "BoardFonts.h"
+#include "KeyboardReturn.h"
 #include "LoadedWindows.h"
 #include "ProgramIcon.h"
 #include "QtText.h"
@@ -238,7 +239,17 @@ void PreviewWindow::ApplyScreenDpi()
 
 void PreviewWindow::PutAway()
 {
+    const bool keyboardHere = isActiveWindow();
     hide();
+    if (keyboardHere)
+        GiveKeyboardBack(Board());
+}
+
+QWidget* PreviewWindow::Board() const
+{
+    // The main window is the first loaded one.
+    QWidget* first = windows_.Count() > 0 ? windows_.At(0) : nullptr;
+    return first != this ? first : nullptr;
 }
 
 void PreviewWindow::showEvent(QShowEvent* event)
@@ -254,6 +265,10 @@ void PreviewWindow::closeEvent(QCloseEvent* event)
     // new one.
     loaded_ = false;
     event->accept();
+    // Once it has gone: closed by its close box, it had the keyboard.
+    if (QWidget* board = Board(); board != nullptr && isActiveWindow())
+        QMetaObject::invokeMethod(
+            board, [board] { GiveKeyboardBack(board); }, Qt::QueuedConnection);
 }
 
 } // namespace ordavia::ui

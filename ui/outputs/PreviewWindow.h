@@ -49,7 +49,9 @@ inline constexpr TwipRect PreviewClientArea{0, 0, 4680, 3195};
 
 // The preview window: the result sheet's five preview lines on a white
 // sheet, in text boxes the player may edit, and a button that puts it away.
-// Closing it unloads it, and it deletes itself, so make it with new.
+// Closing it unloads it, and it deletes itself, so make it with new. Put
+// away or closed while it has the keyboard, it gives the keyboard back to
+// the main window.
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
@@ -85,6 +87,8 @@ protected:
 
 private:
     void PutAway();
+    // The main window, where the keyboard goes back to.
+    QWidget* Board() const;
     void ApplyScreenDpi();
     void Place();
     static int WidthNeeded(const QLineEdit& box);

@@ -1,10 +1,10 @@
 #include "DialogProvider.h"
 
 #include "KeyRepeats.h"
+#include "KeyboardReturn.h"
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSet>
 
@@ -42,21 +42,6 @@ private:
     QSet<int> pressedHere_;
 };
 
-// An X11 window manager may give the keyboard back to no window when a box
-// closes: one that gives it only to windows in the task bar leaves the main
-// window, which keeps out of it there, without keys until it is clicked. The
-// box's owner is raised and activated, so that the player goes on by the
-// keyboard. Elsewhere the window system gives it back itself.
-void GiveActivationBack(const QDialog& dialog)
-{
-    QWidget* owner = dialog.parentWidget() != nullptr ? dialog.parentWidget()->window() : nullptr;
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || owner == nullptr || !owner->isVisible() ||
-        owner->isMinimized())
-        return;
-    owner->raise();
-    owner->activateWindow();
-}
-
 } // namespace
 
 ModalDialogProvider::ModalDialogProvider()
@@ -72,7 +57,8 @@ int ModalDialogProvider::Run(QDialog& dialog)
         const HeldKeyGuard guard;
         result = dialog.exec();
     }
-    GiveActivationBack(dialog);
+    // The box's owner has the keyboard again.
+    GiveKeyboardBack(dialog.parentWidget() != nullptr ? dialog.parentWidget()->window() : nullptr);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "LineBreaks.h"
 #include "QtText.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -119,11 +120,28 @@ void ScrollWhenTall(QMessageBox& box, QLabel& label)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setFocusPolicy(Qt::StrongFocus);
     area->setWidgetResizable(true);
-    const int width = label.sizeHint().width() + box.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width =
+        std::max(label.sizeHint().width(), label.minimumWidth()) + box.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     area->setWidget(&label);
     area->setMinimumWidth(width);
     area->setMaximumHeight(std::max(room - beside, label.fontMetrics().lineSpacing() * 4));
     grid->addWidget(area, row, column, rows, columns);
+}
+
+// How wide a window must be for a window manager's title bar to show its
+// title whole: the title in a title bar's bold face, beside the bar's icon
+// and its three buttons, each about as wide as the bar is high, and the room
+// around them. The toolkit's own box leaves the width of its title in a
+// plain face and 50 pixels, which a narrow box's title outgrows (openbox
+// shows "データ… 要です").
+int TitleBarWidth(const QString& title)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    constexpr int Controls = 6; // the icon, three buttons, the room around
+    const int bar = metrics.height() + 8;
+    return metrics.horizontalAdvance(title) + Controls * bar;
 }
 
 } // namespace
@@ -144,6 +162,11 @@ void SetUpMessageBox(QMessageBox& box, const QString& title, const QString& text
         EvenMargins(box, *label);
     const QFontMetricsF metrics(label->font());
     box.setText(BreakLines(text, metrics, LineWidth(box, *label, metrics)));
+    // The box grows with its text's column, which it measures as it shows;
+    // a width set on the column stands for the column's own measure.
+    const int needed = TitleBarWidth(title) - BesideText(box, *label);
+    if (needed > QFontMetrics(label->font()).boundingRect(QRect(), 0, label->text()).width())
+        label->setMinimumWidth(needed);
     ScrollWhenTall(box, *label);
 }
 

@@ -65,7 +65,8 @@ public:
 
     // Loads the question file at `path` as the open dialog's choice would
     // be loaded, with the same checks and messages: the file named on the
-    // command line.
+    // command line. While the window has yet to show on the screen, once it
+    // does, so that a box of the load sits over it.
     void Open(const std::string& path);
 
     // What the menus and the toolbar run; the main window has them from

@@ -12,12 +12,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -27,6 +30,14 @@
 #include <thread>
 
 namespace ordavia::uitest {
+
+// The box on show, when it has the keyboard.
+template <typename Box>
+Box* ActiveBox()
+{
+    auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
+    return box != nullptr && QApplication::activeWindow() == box ? box : nullptr;
+}
 
 class XTestPlayer : public QObject {
 public:
@@ -47,8 +58,19 @@ public:
             }
             done = true;
         });
-        const bool finished = QTest::qWaitFor([&done] { return done.load(); },
-                                              static_cast<int>(std::chrono::milliseconds(timeout).count()));
+        // An event loop rather than QTest::qWaitFor, which sleeps between
+        // its rounds: a screen reader that asks the program about each of
+        // its objects waits for the program's answer to every question.
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done)
+                loop.quit();
+        });
+        poll.start(20);
+        QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+        loop.exec();
+        const bool finished = done.load();
         if (!finished) {
             // Stopped at its next step; its thread is joined only once it has
             // ended, as it may be waiting on the program's thread.
@@ -72,6 +94,13 @@ public:
     void Type(const QString& text)
     {
         Run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
+    }
+
+    // A click of the pointer's first button at a place of the screen.
+    void Click(QPoint where)
+    {
+        Run({QStringLiteral("mousemove"), QString::number(where.x()), QString::number(where.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
     }
 
     // Holds a key down for a while: the X server repeats it meanwhile.

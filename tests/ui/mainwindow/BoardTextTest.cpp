@@ -4,6 +4,7 @@
 
 #include "LoneWindow.h"
 #include "ProgramHarness.h"
+#include "ShownText.h"
 #include "UiTestSupport.h"
 
 #include "BoardFonts.h"
@@ -37,22 +38,6 @@ namespace {
 enum class Shows { AsDrawn, Smaller, Cut };
 
 const QString Ellipsis = QStringLiteral("…");
-
-// What an element shows, and where.
-struct Shown {
-    ui::FittedText fitted;
-    ui::TextBox box;
-    QFont font;
-};
-
-Shown ShownOn(const ui::MainWindow& window, BoardElement element)
-{
-    QWidget* widget = window.Widget(element);
-    if (auto* label = qobject_cast<ui::FittedLabel*>(widget))
-        return {label->Shown(), label->Box(), label->font()};
-    auto* button = static_cast<ui::PaintedButton*>(widget);
-    return {button->ShownCaption(), button->CaptionBox(), button->font()};
-}
 
 QString Repeated(const QString& text, int times)
 {
@@ -369,11 +354,11 @@ private slots:
         QTest::newRow("thousands") << BoardElement::MiddleButton << QStringLiteral("約1,234,567.5円")
                                    << QStringLiteral("1,234,567.5") << Shows::Smaller;
         QTest::newRow("full-width") << BoardElement::RightButton << QStringLiteral("およそ４．９９９９倍")
-                                    << QStringLiteral("４．９９９９") << Shows::Smaller;
+                                    << QStringLiteral("４．９９９９") << Shows::AsDrawn;
         // Too long to be whole at any size: all of it shows, parted where
         // the line is full rather than at its point.
         QTest::newRow("longer than a line")
-            << BoardElement::MiddleButton << QStringLiteral("4.99999999999999") << QString() << Shows::Smaller;
+            << BoardElement::MiddleButton << QStringLiteral("4.99999999999999") << QString() << Shows::AsDrawn;
     }
 
     void numbersStayWhole()

@@ -24,7 +24,9 @@ void WriteFile(const QString& path, const std::string& bytes)
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-// What ui/main.cpp does with `ordavia FILE`.
+// What ui/main.cpp does with `ordavia FILE`. The file loads once the
+// window shows on the screen, so that its boxes sit over the window: before
+// that, nothing of it is done.
 void StartWith(ProgramHarness& program, const QString& path)
 {
     std::ostringstream out, err;
@@ -32,7 +34,15 @@ void StartWith(ProgramHarness& program, const QString& path)
     QVERIFY(!line.exitStatus);
     QVERIFY(line.file);
     program.Start();
+    const bool exposed = program.window.windowHandle()->isExposed();
     program.game.Open(*line.file);
+    if (!exposed) {
+        QVERIFY(!program.state.quizLoaded);
+        QVERIFY(program.recording.messages.empty());
+        QVERIFY(program.scripted.shown.empty());
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&program.window));
+    QTest::qWait(0);
 }
 
 } // namespace

@@ -252,6 +252,10 @@ int CommandLineChild(const QString& program, int argc, char** argv)
     if (game) {
         Game started;
         started.program.Open(*line.file);
+        // It loads once the window shows.
+        if (!QTest::qWaitForWindowExposed(&started.program.window))
+            return 3;
+        QTest::qWait(0);
         if (started.program.state.quizLoaded)
             std::printf("loaded %s\n", DisplayText(started.program.state.dataName).c_str());
     } else {
