@@ -205,6 +205,8 @@ private slots:
 
         ProgramHarness game(folder.path());
         game.Start();
+        // A file loads once the window shows.
+        QVERIFY(QTest::qWaitForWindowExposed(&game.window));
         game.game.Open(quiz.toStdString());
         QVERIFY(game.state.quizLoaded);
         game.Press(BoardButton::Left);
