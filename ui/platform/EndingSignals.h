@@ -1,37 +1,33 @@
 #pragma once
 
+#include "EndingSignalPipe.h"
+
 #include <QObject>
 
-#include <memory>
+class QSocketNotifier;
 
 namespace ordavia::ui {
 
-// The signals by which a session or a person ends the program before it
-// ends itself: SIGTERM (what a logout or a shutdown sends), SIGHUP (a
-// terminal that closes) and SIGINT (Ctrl+C). Their handler only writes
-// the signal's number to a pipe; the program's thread reads it there as
-// any other event (Ending), does what must be done first, and then ends as
-// the signal would have ended it (EndAsSignalled). Windows has no such
-// signals: its session's end comes through the toolkit's commit-data
-// request, which the programs answer themselves. One at a time in a
-// program.
+// The signals that end the program (EndingSignalPipe) as an event on the
+// program's thread: Ending comes once one came, the program does what must
+// be done first, and then ends as the signal would have (EndAsSignalled).
+// Windows has no such signals: its session's end comes through the
+// toolkit's commit-data request, which the programs answer themselves.
 class EndingSignals : public QObject {
     Q_OBJECT
 public:
     explicit EndingSignals(QObject* parent = nullptr);
     ~EndingSignals() override;
 
-    // Ends the program as the signal `number` ends it, without its exit's
-    // handlers, as the signal would have.
-    [[noreturn]] static void EndAsSignalled(int number);
+    [[noreturn]] static void EndAsSignalled(int number) { EndingSignalPipe::EndAsSignalled(number); }
 
 signals:
     // On the program's thread, after one of the signals came.
     void Ending(int number);
 
 private:
-    struct Pipe;
-    std::unique_ptr<Pipe> pipe_;
+    EndingSignalPipe pipe_;
+    QSocketNotifier* notifier_ = nullptr; // gone before the pipe closes
 };
 
 } // namespace ordavia::ui

@@ -10,32 +10,17 @@
 #endif
 #include <windows.h>
 
+#include "PathBesideTest.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+using ordavia::testing::PathBesideTest;
+using ordavia::testing::Wide;
+
 namespace {
-
-std::wstring Wide(const std::string& utf8)
-{
-    std::wstring wide(utf8.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                                               wide.data(), static_cast<int>(wide.size()))));
-    return wide;
-}
-
-// A file beside this test, by its path from here.
-std::wstring Beside(const char* relative)
-{
-    std::wstring self(MAX_PATH * 4, L'\0');
-    self.resize(::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
-    std::wstring path = self.substr(0, self.find_last_of(L"\\/") + 1) + Wide(relative);
-    for (wchar_t& c : path)
-        if (c == L'/')
-            c = L'\\';
-    return path;
-}
 
 // The program started from a console of its own: its status, then what
 // that console showed.
@@ -43,8 +28,8 @@ std::string StartedFromAConsole(const char* program, const std::string& argument
 {
     const std::filesystem::path result =
         std::filesystem::temp_directory_path() / ("ordavia-console-start-" + std::to_string(::GetCurrentProcessId()));
-    std::wstring line = L"\"" + Beside(ORDAVIA_CONSOLE_START) + L"\" \"" + result.wstring() + L"\" \"" +
-                        Beside(program) + L"\" \"" + Wide(argument) + L"\"";
+    std::wstring line = L"\"" + PathBesideTest(ORDAVIA_CONSOLE_START) + L"\" \"" + result.wstring() + L"\" \"" +
+                        PathBesideTest(program) + L"\" \"" + Wide(argument) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

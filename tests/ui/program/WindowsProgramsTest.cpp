@@ -11,6 +11,8 @@
 #endif
 #include <windows.h>
 
+#include "PathBesideTest.h"
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +22,9 @@
 #include <set>
 #include <string>
 #include <vector>
+
+using ordavia::testing::PathBesideTest;
+using ordavia::testing::Wide;
 
 namespace {
 
@@ -40,28 +45,9 @@ void PrintTo(const Program& program, std::ostream* out)
     *out << program.name;
 }
 
-std::wstring Wide(const std::string& utf8)
-{
-    std::wstring wide(utf8.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                                               wide.data(), static_cast<int>(wide.size()))));
-    return wide;
-}
-
-std::wstring PathFromTest(const char* relative)
-{
-    std::wstring self(MAX_PATH * 4, L'\0');
-    self.resize(::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
-    std::wstring path = self.substr(0, self.find_last_of(L"\\/") + 1) + Wide(relative);
-    for (wchar_t& c : path)
-        if (c == L'/')
-            c = L'\\';
-    return path;
-}
-
 std::wstring PathOf(const Program& program)
 {
-    return PathFromTest(program.relative);
+    return PathBesideTest(program.relative);
 }
 
 class WindowsPrograms : public ::testing::TestWithParam<Program> {};
@@ -194,7 +180,7 @@ TEST(WindowsManifests, SayWhatEachProgramRunsWith)
     };
     for (const auto& program : programs) {
         SCOPED_TRACE(program.name);
-        const std::string manifest = ManifestOf(PathFromTest(program.relative));
+        const std::string manifest = ManifestOf(PathBesideTest(program.relative));
         ASSERT_FALSE(manifest.empty());
         EXPECT_EQ(manifest.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>", 0), 0u);
         const std::string identity = "<assemblyIdentity type=\"win32\" name=\"ordavia." + std::string(program.name) +
