@@ -235,11 +235,11 @@ void AboutDialog::StartSystemInformation()
     }
 }
 
-bool AboutDialog::ReadRegistryText(RegKey root, const std::string& keyPath, const std::string& valueName,
+bool AboutDialog::ReadRegistryText(RegistryKey root, const std::string& keyPath, const std::string& valueName,
                                    std::string& value)
 {
     RegistryInterface& registry = platform_.registry;
-    RegKey key = 0;
+    RegistryKey key = 0;
     if (registry.OpenKey(root, keyPath, KeyAccess, key) != RegSuccess) {
         value.clear();
         return false;

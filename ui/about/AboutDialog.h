@@ -56,7 +56,8 @@ public:
     // Reads the string value `valueName` of the key `keyPath` under `root`
     // into `value` (UTF-8). True whenever the value was read, whatever its
     // type; a value that is not a string leaves `value` empty.
-    bool ReadRegistryText(RegKey root, const std::string& keyPath, const std::string& valueName, std::string& value);
+    bool ReadRegistryText(RegistryKey root, const std::string& keyPath, const std::string& valueName,
+                          std::string& value);
 
     // Places everything for a screen of this logical DPI; the dialog does it
     // itself when it moves to another screen.

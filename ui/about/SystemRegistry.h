@@ -8,10 +8,10 @@ namespace ordavia::about {
 // key opens and the system-information tool is never found.
 class SystemRegistry : public RegistryInterface {
 public:
-    std::int32_t OpenKey(RegKey root, const std::string& subKey, std::uint32_t access, RegKey& key) override;
-    std::int32_t QueryValue(RegKey key, const std::string& valueName, std::uint32_t& type, char* data,
+    std::int32_t OpenKey(RegistryKey root, const std::string& subKey, std::uint32_t access, RegistryKey& key) override;
+    std::int32_t QueryValue(RegistryKey key, const std::string& valueName, std::uint32_t& type, char* data,
                             std::uint32_t& size) override;
-    std::int32_t CloseKey(RegKey key) override;
+    std::int32_t CloseKey(RegistryKey key) override;
 };
 
 } // namespace ordavia::about

@@ -23,7 +23,7 @@ public:
         std::string data;
     };
     struct Open {
-        RegKey root;
+        RegistryKey root;
         std::string subKey;
         std::uint32_t access;
     };
@@ -37,22 +37,23 @@ public:
     std::vector<Query> queries;
     bool failEverything = false; // every call throws, as a broken layer might
 
-    void AddKey(RegKey root, const std::string& subKey) { keys_[{root, subKey}]; }
+    void AddKey(RegistryKey root, const std::string& subKey) { keys_[{root, subKey}]; }
 
     // The data as the system keeps it: a string value with its closing NUL.
-    void SetString(RegKey root, const std::string& subKey, const std::string& name, const std::string& text)
+    void SetString(RegistryKey root, const std::string& subKey, const std::string& name, const std::string& text)
     {
         SetValue(root, subKey, name, RegSz, text + '\0');
     }
 
-    void SetValue(RegKey root, const std::string& subKey, const std::string& name, std::uint32_t type, std::string data)
+    void SetValue(RegistryKey root, const std::string& subKey, const std::string& name, std::uint32_t type,
+                  std::string data)
     {
         keys_[{root, subKey}][name] = {type, std::move(data)};
     }
 
     std::size_t OpenHandles() const { return handles_.size(); }
 
-    std::int32_t OpenKey(RegKey root, const std::string& subKey, std::uint32_t access, RegKey& key) override
+    std::int32_t OpenKey(RegistryKey root, const std::string& subKey, std::uint32_t access, RegistryKey& key) override
     {
         opens.push_back({root, subKey, access});
         ThrowIfBroken();
@@ -64,7 +65,7 @@ public:
         return RegSuccess;
     }
 
-    std::int32_t QueryValue(RegKey key, const std::string& valueName, std::uint32_t& type, char* data,
+    std::int32_t QueryValue(RegistryKey key, const std::string& valueName, std::uint32_t& type, char* data,
                             std::uint32_t& size) override
     {
         ThrowIfBroken();
@@ -86,7 +87,7 @@ public:
         return RegSuccess;
     }
 
-    std::int32_t CloseKey(RegKey key) override
+    std::int32_t CloseKey(RegistryKey key) override
     {
         ThrowIfBroken();
         return handles_.erase(key) == 1 ? RegSuccess : RegInvalidHandle;
@@ -101,9 +102,9 @@ private:
             throw std::runtime_error("registry layer failed");
     }
 
-    std::map<std::pair<RegKey, std::string>, Values> keys_;
-    std::map<RegKey, Values*> handles_;
-    RegKey nextHandle_ = 0x1000;
+    std::map<std::pair<RegistryKey, std::string>, Values> keys_;
+    std::map<RegistryKey, Values*> handles_;
+    RegistryKey nextHandle_ = 0x1000;
 };
 
 } // namespace ordavia::about::testing
