@@ -7,6 +7,7 @@
 #include "Filled.h"
 #include "Printable.h"
 #include "QuestionFileTexts.h"
+#include "SourceEncodings.h"
 #include "SystemErrors.h"
 #include "Utf8.h"
 
@@ -41,8 +42,6 @@ constexpr std::string_view NotUtf8Line = "UTF-8として読めないバイトが
 constexpr std::string_view ColumnsWrong = "%1（%2列）。%3の%4列を%5で区切って書いて下さい。";
 constexpr std::string_view TooManyColumns = "列が多すぎます";
 constexpr std::string_view TooFewColumns = "列が足りません";
-constexpr std::string_view Comma = "コンマ";
-constexpr std::string_view Tab = "タブ";
 constexpr std::string_view ListSeparator = "、";
 // %1 the questions there are, %2 how many there must be.
 constexpr std::string_view TooManyQuestions = "問題が%1問あります。問題ファイルの問題はちょうど%2問です。";
@@ -309,6 +308,10 @@ std::string PointText(double point)
 SourceReadResult ReadSource(InputFile& file)
 {
     SourceReadResult result;
+    if (file.Length() > MaxSourceBytes) {
+        result.failure = SourceReadFailure::TooLarge;
+        return result;
+    }
     char block[64 * 1024];
     for (;;) {
         const std::ptrdiff_t got = file.Read(block, sizeof block);
@@ -365,9 +368,9 @@ ParsedSource ParseSource(std::string_view source, BoardMeasureInterface* board, 
                     ? SourceNote{cells[QuestionTable::Columns].line, cells[QuestionTable::Columns].column, {}}
                     : Place(last, utf8::Length(last.text) + (last.quoted ? 1 : 0));
             problem(at.line, at.column,
-                    Filled(ColumnsWrong, {count > QuestionTable::Columns ? TooManyColumns : TooFewColumns,
-                                          std::to_string(count), ColumnList(), std::to_string(QuestionTable::Columns),
-                                          separator == SourceSeparator::Comma ? Comma : Tab}));
+                    Filled(ColumnsWrong,
+                           {count > QuestionTable::Columns ? TooManyColumns : TooFewColumns, std::to_string(count),
+                            ColumnList(), std::to_string(QuestionTable::Columns), SeparatorName(separator)}));
             continue;
         }
 
