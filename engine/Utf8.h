@@ -7,6 +7,11 @@
 
 namespace ordavia::utf8 {
 
+// U+FFFD, which stands for bytes that read as no character.
+inline constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+// U+FEFF, the byte order mark that may open a text.
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 // Number of code points; a kanji is one. Invalid bytes count one each.
 std::size_t Length(std::string_view text);
 

@@ -18,9 +18,6 @@ namespace ordavia::dat {
 
 namespace {
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // what a broken byte decodes to
-
 // %1 the field, %2 the control character's byte.
 constexpr std::string_view ControlInText =
     "%1に制御文字（%2）があります。問題ファイルのテキストには制御文字を書けません。";
@@ -288,7 +285,7 @@ TextCheck CheckAndEncodeText(std::string_view utf8, std::string_view field)
         const std::size_t offset = at == std::string_view::npos ? 0 : Characters(utf8.substr(0, at));
         // What stands for a byte that did not read is no character of the
         // author's: the bytes are what is wrong.
-        if (encoded.badCharacter == Replacement)
+        if (encoded.badCharacter == utf8::Replacement)
             return TextCheck{TextFault{offset, Filled(BrokenBytesInText, {field})}, {}};
         return TextCheck{TextFault{offset, Filled(NotInCodePage932, {field, encoded.badCharacter})}, {}};
     }
@@ -337,8 +334,8 @@ ParsedSource ParseSource(std::string_view source, BoardMeasureInterface* board, 
         parsed.problems.push_back({line, column, std::move(message), inTable});
     };
 
-    if (source.substr(0, ByteOrderMark.size()) == ByteOrderMark)
-        source.remove_prefix(ByteOrderMark.size());
+    if (source.substr(0, utf8::ByteOrderMark.size()) == utf8::ByteOrderMark)
+        source.remove_prefix(utf8::ByteOrderMark.size());
 
     // Where each point of the kept records stands, for a sum that overflows.
     // A vector: clang 14 crashes evaluating the same std::array as a constant.
@@ -456,7 +453,7 @@ DumpedSource DumpSource(const QuestionTable& table)
                 refuse(Filled(TabOrLineEnd, {name}));
             else if (control != std::string::npos)
                 refuse(Filled(ControlInFile, {name, ControlShown(text, control)}));
-            else if (text.find(Replacement) != std::string::npos)
+            else if (text.find(utf8::Replacement) != std::string::npos)
                 refuse(Filled(BrokenBytesInFile, {name}));
             else if (const auto fault = CheckText(text, name))
                 refuse(fault->reason);

@@ -11,10 +11,8 @@ namespace ordavia::dat {
 
 namespace {
 
-constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view BigEndianMark = "\xFE\xFF";
-constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 
 // %1 the encoding, %2 the place, %3 the byte's number, %4 the bytes, %5 what they are.
 constexpr std::string_view Utf16Broken =
@@ -99,12 +97,12 @@ DecodedSource DecodeUtf16(std::string_view bytes, SourceEncoding encoding)
         }
         if (!decoded.fault)
             broken(at, 2, UnpairedSurrogate);
-        decoded.text += Replacement;
+        decoded.text += utf8::Replacement;
     }
     if (at < bytes.size()) {
         if (!decoded.fault)
             broken(at, 1, OddLastByte);
-        decoded.text += Replacement;
+        decoded.text += utf8::Replacement;
     }
     return decoded;
 }
@@ -152,7 +150,7 @@ std::string WithReplacements(std::string_view bytes)
     text.reserve(bytes.size());
     while (!bytes.empty()) {
         const std::string_view character = utf8::First(bytes);
-        text += utf8::IsValid(character) ? character : Replacement;
+        text += utf8::IsValid(character) ? character : utf8::Replacement;
         bytes.remove_prefix(character.size());
     }
     return text;
@@ -194,8 +192,8 @@ DecodedSource DecodeSource(std::string_view bytes)
 
     DecodedSource decoded;
     std::string_view text = bytes;
-    if (text.starts_with(Utf8Mark)) {
-        text.remove_prefix(Utf8Mark.size());
+    if (text.starts_with(utf8::ByteOrderMark)) {
+        text.remove_prefix(utf8::ByteOrderMark.size());
         decoded.encoding = SourceEncoding::Utf8WithMark;
     }
     std::string_view broken;
