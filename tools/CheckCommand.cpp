@@ -125,7 +125,7 @@ constexpr std::string_view NoFiles = "check には問題ファイルを1つ以�
 // of it, and the totals of the file it would make.
 int CheckSource(const std::string& path, InputFile& file, Console& console, BoardMeasureInterface* board)
 {
-    const std::string shown = Printable(path);
+    const std::string shown = PrintablePath(path);
     const SourceReadResult read = ReadSource(file);
     switch (read.failure) {
     case SourceReadFailure::None: break;

@@ -74,7 +74,7 @@ int Names(const std::string& folderName, bool apply, Console& console)
     OpenFolder folder(folderName);
     const ListResult listed = folder.Names();
     if (!listed) {
-        console.err << program << Filled(FolderUnreadable, {Quoted(folderName), ErrorPhrase(listed.errorNumber)})
+        console.err << program << Filled(FolderUnreadable, {QuotedPath(folderName), ErrorPhrase(listed.errorNumber)})
                     << "\n";
         return ExitFailed;
     }
