@@ -24,6 +24,10 @@ std::string_view First(std::string_view text);
 // True when the text is well-formed UTF-8.
 bool IsValid(std::string_view text);
 
+// Whether one character, as First gives it, is a control character: C0,
+// DEL or C1.
+bool IsControl(std::string_view character);
+
 // One character of UTF-8 text: its code point and how many bytes hold it.
 struct Decoded {
     char32_t character = 0;
