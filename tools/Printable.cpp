@@ -22,18 +22,24 @@ std::string EscapedByte(unsigned char byte)
     return buffer;
 }
 
+std::string EscapedBytes(std::string_view bytes)
+{
+    std::string shown;
+    for (const char byte : bytes)
+        shown += EscapedByte(static_cast<unsigned char>(byte));
+    return shown;
+}
+
 std::string Printable(std::string_view text)
 {
     std::string shown;
     while (!text.empty()) {
         const std::string_view character = utf8::First(text);
         text.remove_prefix(character.size());
-        if (!utf8::IsValid(character) || utf8::IsControl(character)) {
-            for (const char byte : character)
-                shown += EscapedByte(static_cast<unsigned char>(byte));
-        } else {
+        if (!utf8::IsValid(character) || utf8::IsControl(character))
+            shown += EscapedBytes(character);
+        else
             shown += character;
-        }
     }
     return shown;
 }

@@ -48,14 +48,6 @@ SourceNote After(std::string_view decoded)
     return at;
 }
 
-std::string Escaped(std::string_view bytes)
-{
-    std::string shown;
-    for (const char byte : bytes)
-        shown += EscapedByte(static_cast<unsigned char>(byte));
-    return shown;
-}
-
 std::string Place(const SourceNote& at)
 {
     return Filled(PlaceOf, {std::to_string(at.line), std::to_string(at.column)});
@@ -77,7 +69,7 @@ DecodedSource DecodeUtf16(std::string_view bytes, SourceEncoding encoding)
     const auto broken = [&](std::size_t at, std::size_t length, std::string_view what) {
         SourceNote note = After(decoded.text);
         note.message = Filled(Utf16Broken, {EncodingName(encoding), Place(note), std::to_string(at + 3),
-                                            Escaped(bytes.substr(at, length)), what});
+                                            EscapedBytes(bytes.substr(at, length)), what});
         decoded.fault = std::move(note);
     };
     std::size_t at = 0;
@@ -207,11 +199,11 @@ DecodedSource DecodeSource(std::string_view bytes)
     if (decoded.encoding == SourceEncoding::Utf8WithMark) {
         // A byte order mark of UTF-8 says what the author meant: its broken
         // bytes are not another code page's.
-        note.message = Filled(BrokenAfterUtf8Mark, {Place(note), byte, Escaped(broken)});
+        note.message = Filled(BrokenAfterUtf8Mark, {Place(note), byte, EscapedBytes(broken)});
     } else if (const std::optional<std::size_t> fault = FirstCodePageFault(text)) {
-        note.message = Filled(InNoEncoding,
-                              {Place(note), byte, Escaped(broken), Place(After(cp932::Decode(text.substr(0, *fault)))),
-                               std::to_string(*fault + 1), Escaped(CodePageBadBytes(text, *fault))});
+        note.message = Filled(InNoEncoding, {Place(note), byte, EscapedBytes(broken),
+                                             Place(After(cp932::Decode(text.substr(0, *fault)))),
+                                             std::to_string(*fault + 1), EscapedBytes(CodePageBadBytes(text, *fault))});
     } else {
         decoded.text = cp932::Decode(text);
         decoded.encoding = SourceEncoding::CodePage932;
