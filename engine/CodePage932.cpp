@@ -11,8 +11,6 @@ namespace ordavia::cp932 {
 
 namespace {
 
-constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // U+FFFD
-
 static_assert(std::ranges::is_sorted(table::Encodings, {}, &table::Encoding::character),
               "Encode looks characters up by binary search");
 
@@ -94,7 +92,7 @@ EncodeResult Encode(std::string_view utf8)
     }
     if (!utf8::IsValid(utf8)) {
         // There is no character to name; U+FFFD stands for the broken bytes.
-        result.badCharacter = std::string(Replacement);
+        result.badCharacter = std::string(utf8::Replacement);
         return result;
     }
     // No character takes more bytes in the code page than in UTF-8.
@@ -132,7 +130,7 @@ std::string Decode(std::string_view bytes)
     for (std::size_t at = 0; at < bytes.size();) {
         const Character read = CharacterAt(bytes, at);
         if (read.length == 0) {
-            text += Replacement;
+            text += utf8::Replacement;
             ++at;
             continue;
         }

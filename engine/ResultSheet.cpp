@@ -55,17 +55,9 @@ std::string FirstCharacterCode(std::string_view handleName)
 }
 
 // C0 and C1 controls, DEL, and the line and paragraph separators.
-bool IsControl(std::string_view character)
+bool IsControlOrSeparator(std::string_view character)
 {
-    if (character.size() == 1) {
-        const auto byte = static_cast<unsigned char>(character[0]);
-        return byte < 0x20 || byte == 0x7F;
-    }
-    const auto lead = static_cast<unsigned char>(character[0]);
-    const auto second = static_cast<unsigned char>(character[1]);
-    if (character.size() == 2)
-        return lead == 0xC2 && second >= 0x80 && second <= 0x9F;       // U+0080-U+009F
-    return character == "\xE2\x80\xA8" || character == "\xE2\x80\xA9"; // U+2028, U+2029
+    return utf8::IsControl(character) || character == "\xE2\x80\xA8" || character == "\xE2\x80\xA9"; // U+2028, U+2029
 }
 
 } // namespace
@@ -77,7 +69,7 @@ SheetDataName DataNameInSheet(const Cell& dataName)
     for (std::string_view rest = name; !rest.empty();) {
         const std::string_view character = utf8::First(rest);
         rest.remove_prefix(character.size());
-        if (IsControl(character)) {
+        if (IsControlOrSeparator(character)) {
             written.text += ControlStandIn;
         } else if (cp932::Encode(character)) {
             written.text += character;

@@ -74,6 +74,17 @@ std::string_view First(std::string_view text)
     return Left(text, 1);
 }
 
+bool IsControl(std::string_view character)
+{
+    if (character.empty())
+        return false;
+    const auto lead = static_cast<unsigned char>(character[0]);
+    if (character.size() == 1)
+        return lead < 0x20 || lead == 0x7F;
+    // U+0080 to U+009F are C2 80 to C2 9F.
+    return character.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(character[1]) <= 0x9F;
+}
+
 std::optional<Decoded> DecodeAt(std::string_view text, std::size_t at)
 {
     const std::size_t length = at < text.size() ? SequenceLength(text, at) : 0;

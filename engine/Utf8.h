@@ -7,6 +7,11 @@
 
 namespace ordavia::utf8 {
 
+// U+FFFD, which stands for bytes that read as no character.
+inline constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+// U+FEFF, the byte order mark that may open a text.
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 // Number of code points; a kanji is one. Invalid bytes count one each.
 std::size_t Length(std::string_view text);
 
@@ -18,6 +23,10 @@ std::string_view First(std::string_view text);
 
 // True when the text is well-formed UTF-8.
 bool IsValid(std::string_view text);
+
+// Whether one character, as First gives it, is a control character: C0,
+// DEL or C1.
+bool IsControl(std::string_view character);
 
 // One character of UTF-8 text: its code point and how many bytes hold it.
 struct Decoded {

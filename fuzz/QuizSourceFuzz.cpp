@@ -1,12 +1,15 @@
-// A quiz source of any bytes, through `ordavia-dat`'s parser: a source it
-// takes makes a question file that the game accepts and reads back as the
-// same quiz, and the dump of that quiz parses to it again.
+// A quiz source of any bytes, read as `ordavia-dat` reads one: decoded
+// into UTF-8 from whichever encoding fits it, then parsed with either
+// separator. A source it takes makes a question file that the game accepts
+// and reads back as the same quiz, and the dump of that quiz parses to it
+// again.
 
 #include "FuzzCheck.h"
 
 #include "QuestionFile.h"
 #include "QuestionFileMaker.h"
 #include "QuizSource.h"
+#include "SourceEncodings.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -29,18 +32,15 @@ void CheckNotes(const std::vector<dat::SourceNote>& notes, int lines)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// The parse of a decoded source with `separator`, and what a source it
+// takes makes.
+void CheckParsed(std::string_view source, dat::SourceSeparator separator, int lines)
 {
-    const std::string_view source(reinterpret_cast<const char*>(data), size);
-    const int lines = static_cast<int>(std::count(source.begin(), source.end(), '\n')) + 1;
-
-    const dat::ParsedSource parsed = dat::ParseSource(source);
+    const dat::ParsedSource parsed = dat::ParseSource(source, nullptr, separator);
     CheckNotes(parsed.problems, lines);
     CheckNotes(parsed.warnings, lines);
     if (!parsed.Ok())
-        return 0;
+        return;
     ORDAVIA_CHECK(parsed.records == QuestionRecords);
 
     const auto made = dat::QuestionFileBytes(parsed.table);
@@ -55,5 +55,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const dat::ParsedSource again = dat::ParseSource(dumped.text);
         ORDAVIA_CHECK(again.Ok() && fuzz::SameQuestions(again.table, parsed.table));
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const dat::DecodedSource decoded = dat::DecodeSource(bytes);
+    ORDAVIA_CHECK(utf8::IsValid(decoded.text));
+    if (!decoded.fault && decoded.encoding == dat::SourceEncoding::Utf8)
+        ORDAVIA_CHECK(decoded.text == bytes);
+    const int lines = static_cast<int>(std::count(decoded.text.begin(), decoded.text.end(), '\n')) + 1;
+    if (decoded.fault)
+        CheckNotes({*decoded.fault}, lines);
+
+    // What a source that fits no encoding reads as still parses: the
+    // editor shows it, each broken byte refused on its cell.
+    CheckParsed(decoded.text, dat::SourceSeparator::Tab, lines);
+    CheckParsed(decoded.text, dat::SourceSeparator::Comma, lines);
     return 0;
 }

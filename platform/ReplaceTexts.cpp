@@ -42,6 +42,29 @@ std::string SystemSentence(const ReplaceResult& result, std::string_view otherwi
     return Filled(SystemCause, {result.errorNumber != 0 ? ErrorPhrase(result.errorNumber) : std::string(otherwise)});
 }
 
+// The program's words for what can be done about the failure.
+std::string_view RemedyFor(ReplaceFailure failure, const RemedyWords& words)
+{
+    switch (failure) {
+    case ReplaceFailure::Held:
+    case ReplaceFailure::Unresolvable:
+    case ReplaceFailure::ProtectedLink:
+    case ReplaceFailure::ProtectedFile:
+    case ReplaceFailure::NotRegularFile:
+    case ReplaceFailure::IsFolder:
+    case ReplaceFailure::NameRefused: return words.anotherName;
+    case ReplaceFailure::HeldElsewhere: return words.anotherNameOrEnd;
+    case ReplaceFailure::Changed: return words.tryAgain;
+    case ReplaceFailure::None:
+    case ReplaceFailure::MissingFolder:
+    case ReplaceFailure::NoPermission:
+    case ReplaceFailure::ReadOnlyPlace:
+    case ReplaceFailure::DiskFull:
+    case ReplaceFailure::Other: break;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string ReplaceCause(const ReplaceResult& result, std::string_view held)
@@ -66,38 +89,9 @@ std::string ReplaceCause(const ReplaceResult& result, std::string_view held)
     return {};
 }
 
-ReplaceRemedy RemedyOf(ReplaceFailure failure)
-{
-    switch (failure) {
-    case ReplaceFailure::Held:
-    case ReplaceFailure::Unresolvable:
-    case ReplaceFailure::ProtectedLink:
-    case ReplaceFailure::ProtectedFile:
-    case ReplaceFailure::NotRegularFile:
-    case ReplaceFailure::IsFolder:
-    case ReplaceFailure::NameRefused: return ReplaceRemedy::AnotherName;
-    case ReplaceFailure::HeldElsewhere: return ReplaceRemedy::AnotherNameOrEnd;
-    case ReplaceFailure::Changed: return ReplaceRemedy::TryAgain;
-    case ReplaceFailure::None:
-    case ReplaceFailure::MissingFolder:
-    case ReplaceFailure::NoPermission:
-    case ReplaceFailure::ReadOnlyPlace:
-    case ReplaceFailure::DiskFull:
-    case ReplaceFailure::Other: return ReplaceRemedy::None;
-    }
-    return ReplaceRemedy::None;
-}
-
 std::string ReplaceCauseAndRemedy(const ReplaceResult& result, std::string_view held, const RemedyWords& words)
 {
-    std::string said = ReplaceCause(result, held);
-    switch (RemedyOf(result.failure)) {
-    case ReplaceRemedy::None: break;
-    case ReplaceRemedy::AnotherName: said += words.anotherName; break;
-    case ReplaceRemedy::AnotherNameOrEnd: said += words.anotherNameOrEnd; break;
-    case ReplaceRemedy::TryAgain: said += words.tryAgain; break;
-    }
-    return said;
+    return ReplaceCause(result, held) + std::string(RemedyFor(result.failure, words));
 }
 
 } // namespace ordavia

@@ -11,14 +11,6 @@ namespace ordavia {
 // ordavia-dat and the settings store alike: each adds only its own context
 // (which file, what it was doing) and its own words for the remedy.
 
-// What a person can do about a refused or failed write.
-enum class ReplaceRemedy {
-    None,             // nothing the program can offer
-    AnotherName,      // write under another name
-    AnotherNameOrEnd, // write under another name, or end the program that holds the file and try again
-    TryAgain,         // the same write again
-};
-
 // What this program holds, for a file that no window names.
 inline constexpr std::string_view HeldByThisProgram = "このプログラムが開いているファイル";
 
@@ -27,14 +19,13 @@ inline constexpr std::string_view HeldByThisProgram = "このプログラムが�
 // as ("出題中の問題ファイル", "ソース"). Empty for a result that did not fail.
 std::string ReplaceCause(const ReplaceResult& result, std::string_view held = HeldByThisProgram);
 
-ReplaceRemedy RemedyOf(ReplaceFailure failure);
-
-// How a program words each remedy, finished sentences in its own verbs
-// ("別の名前で保存して下さい。").
+// How a program words what a person can do about a refused or failed
+// write, finished sentences in its own verbs ("別の名前で保存して下さい。").
+// Where the program can offer nothing, it says nothing.
 struct RemedyWords {
-    std::string_view anotherName;
-    std::string_view anotherNameOrEnd;
-    std::string_view tryAgain;
+    std::string_view anotherName;      // write under another name
+    std::string_view anotherNameOrEnd; // another name, or end the program that holds the file and try again
+    std::string_view tryAgain;         // the same write again
 };
 
 // The cause, then the remedy for it in the program's own words.

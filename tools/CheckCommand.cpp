@@ -12,7 +12,6 @@
 #include "QuizSource.h"
 #include "Rating.h"
 #include "SourceEncodings.h"
-#include "SystemErrors.h"
 #include "Totals.h"
 
 #include <algorithm>
@@ -109,7 +108,6 @@ void ReportCells(std::string_view path, const QuestionTable& table, BoardMeasure
 
 // %1 the source's name, %2 the most bytes taken.
 constexpr std::string_view SourceTooLarge = "%1: ソースが大きすぎます（%2バイトまでです）。make は読みません。";
-constexpr std::string_view SourceReadFailed = "%1を読んでいる途中で、ファイルの読み込みに失敗しました（%2）。";
 constexpr std::string_view SourceInNoEncoding = "%1: 文字コードが分からないソースです。make は受け付けません。";
 // %1 the name, %2 the encoding, %3 the separator, %4 what make does with it.
 constexpr std::string_view SourceRead = "%1: ソースとして読みました（文字コード %2、%3区切り）。make は%4";
@@ -127,19 +125,15 @@ constexpr std::string_view NoFiles = "check には問題ファイルを1つ以�
 // of it, and the totals of the file it would make.
 int CheckSource(const std::string& path, InputFile& file, Console& console, BoardMeasureInterface* board)
 {
-    const std::string shown = Printable(path);
-    const auto tooLarge = [&] {
-        console.out << Filled(SourceTooLarge, {shown, std::to_string(MaxSourceBytes)}) << "\n";
-        return ExitRefused;
-    };
-    if (file.Length() > MaxSourceBytes)
-        return tooLarge();
+    const std::string shown = PrintablePath(path);
     const SourceReadResult read = ReadSource(file);
     switch (read.failure) {
     case SourceReadFailure::None: break;
-    case SourceReadFailure::TooLarge: return tooLarge();
+    case SourceReadFailure::TooLarge:
+        console.out << Filled(SourceTooLarge, {shown, std::to_string(MaxSourceBytes)}) << "\n";
+        return ExitRefused;
     case SourceReadFailure::ReadFailed:
-        console.err << Filled(SourceReadFailed, {shown, ErrorPhrase(read.errorNumber)}) << "\n";
+        console.err << SourceReadFailedMessage(shown, read.errorNumber) << "\n";
         return ExitFailed;
     }
     const DecodedSource decoded = DecodeSource(read.bytes);

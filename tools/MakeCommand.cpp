@@ -10,7 +10,6 @@
 #include "QuestionFileTexts.h"
 #include "QuizSource.h"
 #include "SourceEncodings.h"
-#include "SystemErrors.h"
 
 #include <memory>
 #include <ostream>
@@ -23,8 +22,6 @@ namespace {
 constexpr std::string_view StandardInput = "-";
 constexpr std::string_view StandardInputName = "（標準入力）";
 
-// %1 the source, %2 the system's phrase.
-constexpr std::string_view ReadFailed = "%1を読んでいる途中で、ファイルの読み込みに失敗しました（%2）。";
 constexpr std::string_view InputIsFolder = "標準入力がフォルダです。ソースのファイルを標準入力につないで下さい。";
 // %1 the system's phrase.
 constexpr std::string_view InputUnreadable = "標準入力を読めません（%1）。ソースのファイルを標準入力につないで下さい。";
@@ -87,19 +84,15 @@ int Make(const std::string& source, const std::string& output, Console& console,
         return ExitFailed;
     }
 
-    const std::string tooLarge =
-        std::string(ProgramName) + ": " +
-        Filled(SourceTooLarge, {sourceName, std::to_string(MaxSourceBytes), QuotedPath(output)});
-    if (held.file->Length() > MaxSourceBytes) {
-        console.err << tooLarge << "\n";
-        return ExitRefused;
-    }
     const SourceReadResult read = ReadSource(*held.file);
     switch (read.failure) {
     case SourceReadFailure::None: break;
-    case SourceReadFailure::TooLarge: console.err << tooLarge << "\n"; return ExitRefused;
+    case SourceReadFailure::TooLarge:
+        console.err << ProgramName << ": "
+                    << Filled(SourceTooLarge, {sourceName, std::to_string(MaxSourceBytes), QuotedPath(output)}) << "\n";
+        return ExitRefused;
     case SourceReadFailure::ReadFailed:
-        console.err << Filled(ReadFailed, {sourceName, ErrorPhrase(read.errorNumber)}) << "\n";
+        console.err << SourceReadFailedMessage(sourceName, read.errorNumber) << "\n";
         return ExitFailed;
     }
 

@@ -17,8 +17,6 @@ namespace ordavia::dat {
 
 namespace {
 
-constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // what a broken byte decodes to
-
 constexpr std::string_view AlreadyUnicode =
     "Windows のファイル名はもともと Unicode なので、コードページ932のまま残った名前はありません。"
     "名前は何も変えません。";
@@ -46,7 +44,7 @@ std::optional<std::string> NameFromCodePage932(std::string_view name)
     if (name.empty() || utf8::IsValid(name))
         return std::nullopt;
     std::string decoded = cp932::Decode(name);
-    if (decoded.find(Replacement) != std::string::npos)
+    if (decoded.find(utf8::Replacement) != std::string::npos)
         return std::nullopt;
     return decoded;
 }
@@ -76,7 +74,7 @@ int Names(const std::string& folderName, bool apply, Console& console)
     OpenFolder folder(folderName);
     const ListResult listed = folder.Names();
     if (!listed) {
-        console.err << program << Filled(FolderUnreadable, {Quoted(folderName), ErrorPhrase(listed.errorNumber)})
+        console.err << program << Filled(FolderUnreadable, {QuotedPath(folderName), ErrorPhrase(listed.errorNumber)})
                     << "\n";
         return ExitFailed;
     }

@@ -22,21 +22,24 @@ std::string EscapedByte(unsigned char byte)
     return buffer;
 }
 
+std::string EscapedBytes(std::string_view bytes)
+{
+    std::string shown;
+    for (const char byte : bytes)
+        shown += EscapedByte(static_cast<unsigned char>(byte));
+    return shown;
+}
+
 std::string Printable(std::string_view text)
 {
     std::string shown;
     while (!text.empty()) {
         const std::string_view character = utf8::First(text);
         text.remove_prefix(character.size());
-        const auto first = static_cast<unsigned char>(character.front());
-        // U+0080 to U+009F are C2 80 to C2 9F.
-        const bool c1 = character.size() == 2 && first == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
-        if (!utf8::IsValid(character) || c1 || first < 0x20 || first == 0x7F) {
-            for (const char byte : character)
-                shown += EscapedByte(static_cast<unsigned char>(byte));
-        } else {
+        if (!utf8::IsValid(character) || utf8::IsControl(character))
+            shown += EscapedBytes(character);
+        else
             shown += character;
-        }
     }
     return shown;
 }

@@ -18,7 +18,8 @@ std::string Quoted(std::string_view text);
 std::string PrintablePath(std::string_view path);
 std::string QuotedPath(std::string_view path);
 
-// One byte as \xNN.
+// One byte as \xNN; and each byte of `bytes` so.
 std::string EscapedByte(unsigned char byte);
+std::string EscapedBytes(std::string_view bytes);
 
 } // namespace ordavia::dat

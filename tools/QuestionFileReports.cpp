@@ -4,6 +4,7 @@
 #include "Filled.h"
 #include "Printable.h"
 #include "QuestionFileTexts.h"
+#include "SystemErrors.h"
 
 #include <ostream>
 
@@ -13,6 +14,8 @@ namespace {
 
 // %1 the file, %2 the line, %3 the column, %4 the note's kind, %5 the note.
 constexpr std::string_view LocatedNote = "%1:%2:%3: %4%5";
+// %1 the source, %2 the system's phrase.
+constexpr std::string_view SourceReadFailed = "%1を読んでいる途中で、ファイルの読み込みに失敗しました（%2）。";
 
 } // namespace
 
@@ -20,6 +23,11 @@ std::string ShownProblem(QuestionFileReport report, std::string_view path)
 {
     report.fieldText = Printable(report.fieldText);
     return ProblemMessage(report, PrintablePath(path));
+}
+
+std::string SourceReadFailedMessage(std::string_view source, int errorNumber)
+{
+    return Filled(SourceReadFailed, {source, ErrorPhrase(errorNumber)});
 }
 
 std::string Located(std::string_view path, const SourceNote& note, std::string_view kind)

@@ -21,6 +21,10 @@ inline constexpr std::string_view Problem = "誤り: ";
 // made safe for the terminal, as the note may quote the source's own bytes.
 std::string Located(std::string_view path, const SourceNote& note, std::string_view kind = {});
 
+// Why a source did not read to its end: `source` as shown, and the
+// system's error number.
+std::string SourceReadFailedMessage(std::string_view source, int errorNumber);
+
 // A refused file's message, with its own bytes (a field that is not a
 // number) and its name made safe for the terminal.
 std::string ShownProblem(QuestionFileReport report, std::string_view path);

@@ -7,6 +7,7 @@
 #include "Filled.h"
 #include "Printable.h"
 #include "QuestionFileTexts.h"
+#include "SourceEncodings.h"
 #include "SystemErrors.h"
 #include "Utf8.h"
 
@@ -16,9 +17,6 @@
 namespace ordavia::dat {
 
 namespace {
-
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // what a broken byte decodes to
 
 // %1 the field, %2 the control character's byte.
 constexpr std::string_view ControlInText =
@@ -41,8 +39,6 @@ constexpr std::string_view NotUtf8Line = "UTF-8として読めないバイトが
 constexpr std::string_view ColumnsWrong = "%1（%2列）。%3の%4列を%5で区切って書いて下さい。";
 constexpr std::string_view TooManyColumns = "列が多すぎます";
 constexpr std::string_view TooFewColumns = "列が足りません";
-constexpr std::string_view Comma = "コンマ";
-constexpr std::string_view Tab = "タブ";
 constexpr std::string_view ListSeparator = "、";
 // %1 the questions there are, %2 how many there must be.
 constexpr std::string_view TooManyQuestions = "問題が%1問あります。問題ファイルの問題はちょうど%2問です。";
@@ -289,7 +285,7 @@ TextCheck CheckAndEncodeText(std::string_view utf8, std::string_view field)
         const std::size_t offset = at == std::string_view::npos ? 0 : Characters(utf8.substr(0, at));
         // What stands for a byte that did not read is no character of the
         // author's: the bytes are what is wrong.
-        if (encoded.badCharacter == Replacement)
+        if (encoded.badCharacter == utf8::Replacement)
             return TextCheck{TextFault{offset, Filled(BrokenBytesInText, {field})}, {}};
         return TextCheck{TextFault{offset, Filled(NotInCodePage932, {field, encoded.badCharacter})}, {}};
     }
@@ -309,6 +305,10 @@ std::string PointText(double point)
 SourceReadResult ReadSource(InputFile& file)
 {
     SourceReadResult result;
+    if (file.Length() > MaxSourceBytes) {
+        result.failure = SourceReadFailure::TooLarge;
+        return result;
+    }
     char block[64 * 1024];
     for (;;) {
         const std::ptrdiff_t got = file.Read(block, sizeof block);
@@ -334,8 +334,8 @@ ParsedSource ParseSource(std::string_view source, BoardMeasureInterface* board, 
         parsed.problems.push_back({line, column, std::move(message), inTable});
     };
 
-    if (source.substr(0, ByteOrderMark.size()) == ByteOrderMark)
-        source.remove_prefix(ByteOrderMark.size());
+    if (source.substr(0, utf8::ByteOrderMark.size()) == utf8::ByteOrderMark)
+        source.remove_prefix(utf8::ByteOrderMark.size());
 
     // Where each point of the kept records stands, for a sum that overflows.
     // A vector: clang 14 crashes evaluating the same std::array as a constant.
@@ -365,9 +365,9 @@ ParsedSource ParseSource(std::string_view source, BoardMeasureInterface* board, 
                     ? SourceNote{cells[QuestionTable::Columns].line, cells[QuestionTable::Columns].column, {}}
                     : Place(last, utf8::Length(last.text) + (last.quoted ? 1 : 0));
             problem(at.line, at.column,
-                    Filled(ColumnsWrong, {count > QuestionTable::Columns ? TooManyColumns : TooFewColumns,
-                                          std::to_string(count), ColumnList(), std::to_string(QuestionTable::Columns),
-                                          separator == SourceSeparator::Comma ? Comma : Tab}));
+                    Filled(ColumnsWrong,
+                           {count > QuestionTable::Columns ? TooManyColumns : TooFewColumns, std::to_string(count),
+                            ColumnList(), std::to_string(QuestionTable::Columns), SeparatorName(separator)}));
             continue;
         }
 
@@ -453,7 +453,7 @@ DumpedSource DumpSource(const QuestionTable& table)
                 refuse(Filled(TabOrLineEnd, {name}));
             else if (control != std::string::npos)
                 refuse(Filled(ControlInFile, {name, ControlShown(text, control)}));
-            else if (text.find(Replacement) != std::string::npos)
+            else if (text.find(utf8::Replacement) != std::string::npos)
                 refuse(Filled(BrokenBytesInFile, {name}));
             else if (const auto fault = CheckText(text, name))
                 refuse(fault->reason);

@@ -65,7 +65,8 @@ std::string WrittenSource(const std::vector<std::vector<std::string>>& rows,
 // before it is read.
 inline constexpr std::size_t MaxSourceBytes = std::size_t{16} << 20;
 
-// The whole of an open source, but never more than MaxSourceBytes.
+// The whole of an open source, but never more than MaxSourceBytes: one that
+// states a larger length is not read at all.
 enum class SourceReadFailure { None, ReadFailed, TooLarge };
 struct SourceReadResult {
     std::string bytes;

@@ -11,10 +11,8 @@ namespace ordavia::dat {
 
 namespace {
 
-constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view BigEndianMark = "\xFE\xFF";
-constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 
 // %1 the encoding, %2 the place, %3 the byte's number, %4 the bytes, %5 what they are.
 constexpr std::string_view Utf16Broken =
@@ -50,36 +48,9 @@ SourceNote After(std::string_view decoded)
     return at;
 }
 
-std::string Escaped(std::string_view bytes)
-{
-    std::string shown;
-    for (const char byte : bytes)
-        shown += EscapedByte(static_cast<unsigned char>(byte));
-    return shown;
-}
-
 std::string Place(const SourceNote& at)
 {
     return Filled(PlaceOf, {std::to_string(at.line), std::to_string(at.column)});
-}
-
-void PutUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // UTF-16 after its mark; the place and the units of the first that do not
@@ -98,50 +69,44 @@ DecodedSource DecodeUtf16(std::string_view bytes, SourceEncoding encoding)
     const auto broken = [&](std::size_t at, std::size_t length, std::string_view what) {
         SourceNote note = After(decoded.text);
         note.message = Filled(Utf16Broken, {EncodingName(encoding), Place(note), std::to_string(at + 3),
-                                            Escaped(bytes.substr(at, length)), what});
+                                            EscapedBytes(bytes.substr(at, length)), what});
         decoded.fault = std::move(note);
     };
     std::size_t at = 0;
     for (; at + 1 < bytes.size(); at += 2) {
         const std::uint16_t first = unit(at);
         if (first < 0xD800 || first > 0xDFFF) {
-            PutUtf8(decoded.text, first);
+            utf8::Append(decoded.text, first);
             continue;
         }
         if (first <= 0xDBFF && at + 3 < bytes.size()) {
             const std::uint16_t second = unit(at + 2);
             if (second >= 0xDC00 && second <= 0xDFFF) {
-                PutUtf8(decoded.text, 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
+                utf8::Append(decoded.text, 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
                 at += 2;
                 continue;
             }
         }
         if (!decoded.fault)
             broken(at, 2, UnpairedSurrogate);
-        decoded.text += Replacement;
+        decoded.text += utf8::Replacement;
     }
     if (at < bytes.size()) {
         if (!decoded.fault)
             broken(at, 1, OddLastByte);
-        decoded.text += Replacement;
+        decoded.text += utf8::Replacement;
     }
     return decoded;
 }
 
-// Where the first byte that does not read in code page 932 stands, and the
-// text before it; nothing when every byte reads.
-struct CodePageFault {
-    std::size_t at = 0;
-    std::string before;
-};
-std::optional<CodePageFault> FirstCodePageFault(std::string_view bytes, std::string& decoded)
+// Where the first byte that does not read in code page 932 stands; nothing
+// when every byte reads.
+std::optional<std::size_t> FirstCodePageFault(std::string_view bytes)
 {
-    decoded.clear();
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t length = cp932::CharacterLength(bytes.substr(at));
         if (length == 0)
-            return CodePageFault{at, decoded};
-        decoded += cp932::Decode(bytes.substr(at, length));
+            return at;
         at += length;
     }
     return std::nullopt;
@@ -177,7 +142,7 @@ std::string WithReplacements(std::string_view bytes)
     text.reserve(bytes.size());
     while (!bytes.empty()) {
         const std::string_view character = utf8::First(bytes);
-        text += utf8::IsValid(character) ? character : Replacement;
+        text += utf8::IsValid(character) ? character : utf8::Replacement;
         bytes.remove_prefix(character.size());
     }
     return text;
@@ -219,8 +184,8 @@ DecodedSource DecodeSource(std::string_view bytes)
 
     DecodedSource decoded;
     std::string_view text = bytes;
-    if (text.starts_with(Utf8Mark)) {
-        text.remove_prefix(Utf8Mark.size());
+    if (text.starts_with(utf8::ByteOrderMark)) {
+        text.remove_prefix(utf8::ByteOrderMark.size());
         decoded.encoding = SourceEncoding::Utf8WithMark;
     }
     std::string_view broken;
@@ -229,25 +194,21 @@ DecodedSource DecodeSource(std::string_view bytes)
         decoded.text = std::string(text);
         return decoded;
     }
-    // A byte order mark of UTF-8 says what the author meant: its broken bytes
-    // are not another code page's.
-    std::string inCodePage;
-    const std::optional<CodePageFault> codePageFault = decoded.encoding == SourceEncoding::Utf8
-                                                           ? FirstCodePageFault(text, inCodePage)
-                                                           : std::optional<CodePageFault>(CodePageFault{});
-    if (!codePageFault) {
-        decoded.text = std::move(inCodePage);
+    SourceNote note = After(text.substr(0, at));
+    const std::string byte = std::to_string(at + 1 + (bytes.size() - text.size()));
+    if (decoded.encoding == SourceEncoding::Utf8WithMark) {
+        // A byte order mark of UTF-8 says what the author meant: its broken
+        // bytes are not another code page's.
+        note.message = Filled(BrokenAfterUtf8Mark, {Place(note), byte, EscapedBytes(broken)});
+    } else if (const std::optional<std::size_t> fault = FirstCodePageFault(text)) {
+        note.message = Filled(InNoEncoding, {Place(note), byte, EscapedBytes(broken),
+                                             Place(After(cp932::Decode(text.substr(0, *fault)))),
+                                             std::to_string(*fault + 1), EscapedBytes(CodePageBadBytes(text, *fault))});
+    } else {
+        decoded.text = cp932::Decode(text);
         decoded.encoding = SourceEncoding::CodePage932;
         return decoded;
     }
-    SourceNote note = After(text.substr(0, at));
-    const std::string byte = std::to_string(at + 1 + (bytes.size() - text.size()));
-    if (decoded.encoding == SourceEncoding::Utf8)
-        note.message = Filled(InNoEncoding, {Place(note), byte, Escaped(broken), Place(After(codePageFault->before)),
-                                             std::to_string(codePageFault->at + 1),
-                                             Escaped(CodePageBadBytes(text, codePageFault->at))});
-    else
-        note.message = Filled(BrokenAfterUtf8Mark, {Place(note), byte, Escaped(broken)});
     decoded.text = WithReplacements(text);
     decoded.fault = std::move(note);
     return decoded;

@@ -2,6 +2,7 @@
 
 #include "FileLocks.h"
 #include "FileStatus.h"
+#include "FolderNames.h"
 #include "HeldFiles.h"
 #include "Leftovers.h"
 #include "NameResolution.h"
@@ -12,7 +13,6 @@
 #include "UniqueFd.h"
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -312,21 +312,10 @@ private:
     {
         if (IdentityAt(folder_, target) == identity_)
             return target;
-        UniqueFd listing(::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        DIR* entries = listing ? ::fdopendir(listing.Get()) : nullptr;
-        if (entries == nullptr)
-            return std::nullopt;
-        listing.Release(); // the stream closes it
-        std::optional<std::string> found;
-        while (const dirent* entry = ::readdir(entries)) {
-            const std::string name = entry->d_name;
-            if (name != name_ && name != "." && name != ".." && IdentityAt(folder_, name) == identity_) {
-                found = name;
-                break;
-            }
-        }
-        ::closedir(entries);
-        return found;
+        for (const std::string& name : NamesIn(folder_).names)
+            if (name != name_ && IdentityAt(folder_, name) == identity_)
+                return name;
+        return std::nullopt;
     }
 
     // Whether an unnamed file could be made here, and named later.

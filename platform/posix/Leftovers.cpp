@@ -2,6 +2,7 @@
 
 #include "FileReplacer.h"
 #include "FileStatus.h"
+#include "FolderNames.h"
 #include "RegularFiles.h"
 #include "SignalCleanup.h"
 #include "UniqueFd.h"
@@ -9,13 +10,11 @@
 #include <array>
 #include <cerrno>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace ordavia {
 
@@ -24,24 +23,6 @@ namespace {
 constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t RandomLetters = 6;
 static_assert(FileReplacer::TemporaryPrefix.size() + RandomLetters <= SignalCleanup::MaxName);
-
-// The names in the folder that have a temporary's form.
-std::vector<std::string> TemporaryNames(int folder)
-{
-    std::vector<std::string> names;
-    UniqueFd listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!listing)
-        return names;
-    DIR* entries = ::fdopendir(listing.Get());
-    if (entries == nullptr)
-        return names;
-    listing.Release(); // the stream closes it
-    while (const dirent* entry = ::readdir(entries))
-        if (IsTemporaryName(entry->d_name))
-            names.emplace_back(entry->d_name);
-    ::closedir(entries);
-    return names;
-}
 
 } // namespace
 
@@ -76,7 +57,9 @@ int MarkInUse(int fd)
 
 void RemoveLeftovers(int folder)
 {
-    for (const std::string& name : TemporaryNames(folder)) {
+    for (const std::string& name : NamesIn(folder).names) {
+        if (!IsTemporaryName(name))
+            continue;
         struct stat seen {};
         if (::fstatat(folder, name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) ||
             seen.st_nlink != 1 || seen.st_uid != ::geteuid())

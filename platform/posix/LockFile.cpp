@@ -1,5 +1,6 @@
 #include "LockFile.h"
 
+#include "FileStatus.h"
 #include "UniqueFd.h"
 
 #include <cerrno>
@@ -20,8 +21,7 @@ bool StillNamed(int fd, const std::string& path)
 {
     struct stat open {};
     struct stat named {};
-    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
-           open.st_ino == named.st_ino;
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && IdentityOf(open) == IdentityOf(named);
 }
 
 std::string ReadHolder(int fd)

@@ -1,11 +1,11 @@
 #include "OpenFolder.h"
 
+#include "FolderNames.h"
 #include "Renames.h"
 #include "UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,23 +32,7 @@ ListResult OpenFolder::Names() const
         list.errorNumber = handle_->openError;
         return list;
     }
-    UniqueFd listing(::openat(handle_->folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    DIR* dir = listing ? ::fdopendir(listing.Get()) : nullptr;
-    if (dir == nullptr) {
-        list.errorNumber = errno;
-        return list;
-    }
-    // The listing belongs to the stream from here on.
-    listing.Release();
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            list.names.push_back(name);
-        errno = 0;
-    }
-    list.errorNumber = errno;
-    ::closedir(dir);
+    list = NamesIn(handle_->folder.Get());
     std::sort(list.names.begin(), list.names.end());
     return list;
 }
