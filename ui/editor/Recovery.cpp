@@ -129,7 +129,7 @@ std::string RecoveryFolder::Prepare()
         return {};
     const PrivateFolderResult made = MakePrivateFolder(path_);
     if (!made)
-        return Filled(RecoveryTexts::FolderUnusable, {dat::Quoted(made.where), FolderFailure(made)});
+        return Filled(RecoveryTexts::FolderUnusable, {dat::QuotedPath(made.where), FolderFailure(made)});
     lock_ = TakeLock(FileOf(id_, LockSuffix), Holder()).lock;
     usable_ = lock_ != nullptr;
     return {};
@@ -258,7 +258,8 @@ void OfferLeftovers(EditorWindow& window, RecoveryFolder& folder, ui::DialogProv
     for (RecoveryFolder::Leftover& leftover : folder.Leftovers()) {
         const RecoveryCopy& copy = leftover.copy;
         const std::string name = copy.name.empty() ? std::string(QuizDocumentTexts::Untitled) : copy.name;
-        const std::string file = copy.File().empty() ? std::string(RecoveryTexts::NoFile) : dat::Quoted(copy.File());
+        const std::string file =
+            copy.File().empty() ? std::string(RecoveryTexts::NoFile) : dat::QuotedPath(copy.File());
         QMessageBox box(&window);
         QPushButton* restore = box.addButton(FromUtf8(RecoveryTexts::RestoreButton), QMessageBox::AcceptRole);
         QPushButton* discard = box.addButton(FromUtf8(RecoveryTexts::DiscardButton), QMessageBox::DestructiveRole);
