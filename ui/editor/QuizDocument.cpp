@@ -37,30 +37,11 @@ std::string Lines(const std::vector<std::string>& lines)
     return joined;
 }
 
-// Where a folder's name ends in a path: a backslash too on Windows, whose
-// paths come with either.
-std::size_t LastSeparator(const std::string& path)
+// A bare name less its last suffix.
+std::string Stem(const std::string& bare)
 {
-#ifdef _WIN32
-    return path.find_last_of("/\\");
-#else
-    return path.find_last_of('/');
-#endif
-}
-
-// The name without its folder, less its last suffix.
-std::string Stem(const std::string& name)
-{
-    const std::size_t slash = LastSeparator(name);
-    const std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
     const std::size_t dot = bare.find_last_of('.');
     return dot == std::string::npos || dot == 0 ? bare : bare.substr(0, dot);
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = LastSeparator(path);
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 } // namespace
@@ -400,7 +381,8 @@ bool QuizDocument::SaveAs()
 std::string QuizDocument::Suggestion(std::string_view suffix) const
 {
     const std::string& own = !path_.empty() ? path_ : sourcePath_;
-    return FolderOf(own) + Stem(std::string(ShownName())) + std::string(suffix);
+    const std::string folder = own.substr(0, own.size() - platform_.files.BareName(own).size());
+    return folder + Stem(std::string(ShownName())) + std::string(suffix);
 }
 
 std::string QuizDocument::ChooseSavePath(std::string_view title, std::string_view filter, const std::string& suggestion)
