@@ -178,7 +178,6 @@ EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent) : QMainWind
     connect(document_, &QuizDocument::ProblemShown, table_, &QuizTableView::GoTo);
     connect(document_, &QuizDocument::Said, statusBar(),
             [this](const QString& text) { statusBar()->showMessage(text); });
-    connect(document_, &QuizDocument::ChangesLetGo, this, &EditorWindow::ChangesLetGo);
     connect(counter_, &SheetCounter::Counted, this,
             [this](const dat::SheetCounts& counts) { outcome_->Show(counts, unreadPoints_); });
 
@@ -224,7 +223,7 @@ void EditorWindow::MakeMenus()
     file->setObjectName(QStringLiteral("fileMenu"));
     add(file, MenuCaption(EditorWindowTexts::NewEntry, 'N'), "newAction", QKeySequence::New, [this] { New(); });
     add(file, MenuCaption(EditorWindowTexts::OpenEntry, 'O', true), "openAction", QKeySequence::Open,
-        [this] { OpenChosen(); });
+        [this] { document_->OpenChosen(); });
     QMenu* recent = file->addMenu(MenuCaption(RecentFilesTexts::Menu, 'R'));
     recent->setObjectName(QStringLiteral("recentMenu"));
     recent_ = new RecentFiles(

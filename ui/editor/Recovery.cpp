@@ -209,7 +209,7 @@ RecoveryKeeper::RecoveryKeeper(EditorWindow& window, RecoveryFolder& folder, QOb
     timer_.setInterval(DelayMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &RecoveryKeeper::WriteNow);
     connect(&window_, &EditorWindow::SessionChanged, this, &RecoveryKeeper::Changed);
-    connect(&window_, &EditorWindow::ChangesLetGo, this, &RecoveryKeeper::LetGo);
+    connect(&window_.Document(), &QuizDocument::ChangesLetGo, this, &RecoveryKeeper::LetGo);
 }
 
 RecoveryKeeper::~RecoveryKeeper()
@@ -245,7 +245,7 @@ void RecoveryKeeper::WriteNow()
     timer_.stop();
     if (!window_.HasUnsavedChanges() || letGo_)
         return;
-    RecoveryCopy copy = window_.UnsavedSession();
+    RecoveryCopy copy = window_.Document().UnsavedSession();
     copy.edited = edited_.isValid() ? edited_ : QDateTime::currentDateTime();
     if (const std::string failure = folder_.Write(copy); !failure.empty() && !toldFailure_) {
         toldFailure_ = true;
@@ -274,7 +274,7 @@ void OfferLeftovers(EditorWindow& window, RecoveryFolder& folder, ui::DialogProv
             QMessageBox::Question);
         provider.Run(box);
         if (box.clickedButton() == restore) {
-            window.Restore(copy);
+            window.Document().Restore(copy);
             folder.Discard(leftover);
             return;
         }
