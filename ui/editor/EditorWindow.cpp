@@ -3,10 +3,8 @@
 #include "BoardPreview.h"
 #include "ClipboardCells.h"
 #include "DialogProvider.h"
-#include "EditLock.h"
 #include "Filled.h"
 #include "FindReplace.h"
-#include "HeldFiles.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
 #include "PlainText.h"
@@ -14,10 +12,8 @@
 #include "Printers.h"
 #include "ProblemList.h"
 #include "ProgramTexts.h"
-#include "QtDialogs.h"
 #include "QtText.h"
 #include "QuestionFile.h"
-#include "QuizFiles.h"
 #include "QuizModel.h"
 #include "QuizTableView.h"
 #include "RecentFiles.h"
@@ -25,7 +21,6 @@
 #include "SheetCounter.h"
 #include "TrialPanel.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,10 +28,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -529,12 +522,12 @@ bool EditorWindow::Print()
                                  EditorWindowTexts::ProgramName);
         return false;
     }
-    if (const std::string cause = PrintQuiz(*printer, SheetToPrint()); !cause.empty()) {
+    const QuizSheet sheet = SheetToPrint();
+    if (const std::string cause = PrintQuiz(*printer, sheet); !cause.empty()) {
         platform_.dialogs.MsgBox(cause, MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
         return false;
     }
-    Tell(Filled(QuizPrintTexts::Printed,
-                {Quoted(SheetToPrint().name.toStdString()), printer->printerName().toStdString()}));
+    Tell(Filled(QuizPrintTexts::Printed, {Quoted(sheet.name.toStdString()), printer->printerName().toStdString()}));
     return true;
 }
 
