@@ -294,6 +294,15 @@ QuizDocument::Overwrite QuizDocument::MayOverwrite(const std::string& path)
     return box.clickedButton() == elsewhere ? Overwrite::Elsewhere : Overwrite::No;
 }
 
+QuizDocument::Overwrite QuizDocument::MayWrite(const std::string& path)
+{
+    if (RefusedAsReadOnly(path))
+        return Overwrite::Elsewhere;
+    if (const Overwrite overwrite = MayOverwrite(path); overwrite != Overwrite::Yes)
+        return overwrite;
+    return LockToWrite(path) ? Overwrite::Yes : Overwrite::No;
+}
+
 QuizDocument::Refusal QuizDocument::RefuseForProblems()
 {
     const QuizChecks& checks = model_.Checks();
@@ -326,15 +335,11 @@ QuizDocument::Refusal QuizDocument::RefuseForProblems()
 
 bool QuizDocument::WriteTo(const std::string& path)
 {
-    if (RefusedAsReadOnly(path))
-        return SaveAs();
-    switch (MayOverwrite(path)) {
+    switch (MayWrite(path)) {
     case Overwrite::Yes: break;
     case Overwrite::Elsewhere: return SaveAs();
     case Overwrite::No: return false;
     }
-    if (!LockToWrite(path))
-        return false;
     const WriteResult written = SaveQuestionFile(path, model_.Checks().Table(), platform_.files);
     if (!written) {
         Warn(written.message);
@@ -403,15 +408,11 @@ bool QuizDocument::ExportSource()
         ChooseSavePath(Texts::ExportTitle, Texts::ExportFilter, sourcePath_.empty() ? Suggestion(".txt") : sourcePath_);
     if (path.empty())
         return false;
-    if (RefusedAsReadOnly(path))
-        return ExportSource();
-    switch (MayOverwrite(path)) {
+    switch (MayWrite(path)) {
     case Overwrite::Yes: break;
     case Overwrite::Elsewhere: return ExportSource();
     case Overwrite::No: return false;
     }
-    if (!LockToWrite(path))
-        return false;
     // Writing the quiz's own source anew: it is held again once written.
     const bool ownSource = heldSource_ != nullptr && platform_.files.IsHeld(path);
     if (ownSource)

@@ -195,6 +195,10 @@ private:
     // it; false when the author chose not to write it.
     bool LockToWrite(const std::string& path);
     bool RefusedAsReadOnly(const std::string& path);
+    // Whether to write `path` now: not the file opened read-only (write
+    // elsewhere), not written over against the author's word, its lock
+    // taken.
+    Overwrite MayWrite(const std::string& path);
     // A new empty quiz, of no file.
     void Clear();
     // The model holds another quiz, of this name, with nothing to undo.
