@@ -228,7 +228,7 @@ void EditorWindow::MakeMenus()
         QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExportSource(); });
     file->addSeparator();
     add(file, MenuCaption(QuizPrintTexts::PrintEntry, 'P'), "printAction", QKeySequence::Print, [this] { Print(); });
-    add(file, MenuCaption(QuizPrintTexts::PreviewEntry, 'V', true), "printPreviewAction", QKeySequence(),
+    add(file, MenuCaption(QuizPrintTexts::PreviewTitle, 'V', true), "printPreviewAction", QKeySequence(),
         [this] { ShowPrintPreview(); });
     file->addSeparator();
     add(file, MenuCaption(EditorWindowTexts::QuitEntry, 'X'), "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q),

@@ -282,7 +282,7 @@ QuizDocument::Overwrite QuizDocument::MayOverwrite(const std::string& path)
     const std::string question =
         Filled(Texts::ChangedElsewhere,
                {QuotedPath(path), known->saved ? Texts::ChangedSinceSaved : Texts::ChangedSinceOpened});
-    QPushButton* overwrite = box.addButton(FromUtf8(Texts::OverwriteButton), QMessageBox::AcceptRole);
+    QPushButton* overwrite = box.addButton(FromUtf8(EditLockTexts::OverwriteButton), QMessageBox::AcceptRole);
     QPushButton* elsewhere = box.addButton(FromUtf8(Texts::SaveElsewhereButton), QMessageBox::ActionRole);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(elsewhere);

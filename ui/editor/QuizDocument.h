@@ -63,7 +63,6 @@ inline constexpr std::string_view ChangedSinceSaved = "保存した後に";
 // %1 the file, %2 since when.
 inline constexpr std::string_view ChangedElsewhere =
     "%1は、%2ほかのプログラムで書き換えられています。上書きすると、その変更は失われます。";
-inline constexpr std::string_view OverwriteButton = "上書き(&O)";
 inline constexpr std::string_view SaveElsewhereButton = "別名で保存(&A)...";
 // %1 the file, %2 since when.
 inline constexpr std::string_view ChangedOnDisk =

@@ -6,6 +6,7 @@
 #include "OutcomePanel.h"
 #include "QtText.h"
 #include "QuestionTable.h"
+#include "QuizModel.h"
 #include "SpoolerReport.h"
 
 #include <QPainter>
@@ -104,13 +105,13 @@ std::string PrintQuiz(QPrinter& printer, const QuizSheet& sheet)
     // Room for the widest number and a full-width space after it.
     const qreal indent =
         QFontMetricsF(text, &printer)
-            .horizontalAdvance(Worded(QuizPrintTexts::Question, {std::to_string(QuestionRecords)}) + QChar(0x3000));
+            .horizontalAdvance(Worded(QuizModelTexts::RowHeading, {std::to_string(QuestionRecords)}) + QChar(0x3000));
     bool sent = true;
 
     pages.Text(Worded(QuizPrintTexts::Heading, {sheet.name.toStdString()}), heading, 0, line);
     for (std::size_t row = 0; row < sheet.questions.size() && sent; ++row) {
         const QStringList& cells = sheet.questions[row];
-        const QString number = Worded(QuizPrintTexts::Question, {std::to_string(row + 1)});
+        const QString number = Worded(QuizModelTexts::RowHeading, {std::to_string(row + 1)});
         QStringList answers;
         for (int answer = 0; answer < AnswersPerQuestion; ++answer)
             answers.append(Worded(QuizPrintTexts::Answer,
@@ -136,8 +137,8 @@ std::string PrintQuiz(QPrinter& printer, const QuizSheet& sheet)
         const qreal scale = printer.logicalDpiX() / static_cast<qreal>(chart.logicalDpiX());
         chart.resize(static_cast<int>(pages.Width() / scale), chart.sizeHint().height());
         const qreal chartHeight = chart.height() * scale;
-        const QString title = sheet.stillCounting ? Worded(QuizPrintTexts::StillCounting, {QuizPrintTexts::Outcome})
-                                                  : FromUtf8(QuizPrintTexts::Outcome);
+        const QString title = sheet.stillCounting ? Worded(QuizPrintTexts::StillCounting, {OutcomePanelTexts::Title})
+                                                  : FromUtf8(OutcomePanelTexts::Title);
         sent = pages.MakeRoom(line * 4 + chartHeight);
         pages.Text(title, heading, 0, line / 2);
         pages.Text(sheet.totals, text, 0, line / 2);

@@ -1,6 +1,7 @@
 #include "Recovery.h"
 
 #include "DialogProvider.h"
+#include "EditLock.h"
 #include "EditorWindow.h"
 #include "FileReplacer.h"
 #include "Filled.h"
@@ -270,7 +271,7 @@ void OfferLeftovers(EditorWindow& window, RecoveryFolder& folder, ui::DialogProv
             box, FromUtf8(EditorWindowTexts::ProgramName),
             FromUtf8(Filled(
                 RecoveryTexts::Offer,
-                {dat::Quoted(name), file, copy.edited.toString(FromUtf8(RecoveryTexts::EditedFormat)).toStdString()})),
+                {dat::Quoted(name), file, copy.edited.toString(FromUtf8(EditLockTexts::SinceFormat)).toStdString()})),
             QMessageBox::Question);
         provider.Run(box);
         if (box.clickedButton() == restore) {
