@@ -151,12 +151,7 @@ EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent) : QMainWind
     statusBar()->addPermanentWidget(counts_);
 
     finder_ = new FindReplaceDialog(
-        *model_,
-        [this] {
-            const QModelIndex current = table_->currentIndex();
-            return current.isValid() ? Place{current.row(), current.column()} : Place{0, 0};
-        },
-        this);
+        *model_, [this] { return CurrentPlace(); }, this);
     connect(finder_, &FindReplaceDialog::CellFound, table_, &QuizTableView::GoTo);
     connect(finder_, &FindReplaceDialog::Said, statusBar(),
             [this](const QString& text) { statusBar()->showMessage(text); });
@@ -429,11 +424,15 @@ void EditorWindow::CurrentChanged()
         statusBar()->showMessage(model_->NotesText(row, current.column()).section(QLatin1Char('\n'), 0, 0));
 }
 
-void EditorWindow::GoToProblem(bool forward)
+Place EditorWindow::CurrentPlace() const
 {
     const QModelIndex current = table_->currentIndex();
-    const Place from = current.isValid() ? Place{current.row(), current.column()} : Place{0, 0};
-    if (const auto to = NextPlace(model_->Checks().Problems(), from, forward))
+    return current.isValid() ? Place{current.row(), current.column()} : Place{0, 0};
+}
+
+void EditorWindow::GoToProblem(bool forward)
+{
+    if (const auto to = NextPlace(model_->Checks().Problems(), CurrentPlace(), forward))
         table_->GoTo(to->row, to->column);
     else
         statusBar()->showMessage(FromUtf8(EditorWindowTexts::NoProblems));

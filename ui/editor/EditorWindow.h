@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-class QAction;
 class QDockWidget;
 class QLabel;
 
@@ -31,6 +30,7 @@ namespace ordavia::editor {
 class BoardPreview;
 class FindReplaceDialog;
 class OutcomePanel;
+struct Place;
 class RecentFiles;
 class ProblemList;
 class QuizModel;
@@ -173,6 +173,8 @@ private:
     void NoticeChangesOnDisk();
     void QuizChanged(bool points);
     void CurrentChanged();
+    // The table's current cell; the first where there is none.
+    Place CurrentPlace() const;
     void UpdateTitle();
     void Rescale();
     // The default size where it fits the screen's free area, frame and all.
