@@ -79,7 +79,7 @@ EditLock LockForEditing(const std::string& path, QWidget& parent, ui::DialogProv
     box.setDefaultButton(readOnly);
     box.setEscapeButton(QMessageBox::Cancel);
     ui::SetUpMessageBox(box, Q(EditorWindowTexts::ProgramName),
-                        Q(Filled(EditLockTexts::HeldElsewhere, {dat::QuotedPath(path), HolderPhrase(taken.holder)})),
+                        Q(Filled(EditLockTexts::HeldElsewhere, {dat::Quoted(path), HolderPhrase(taken.holder)})),
                         QMessageBox::Warning);
     provider.Run(box);
     if (box.clickedButton() == readOnly)

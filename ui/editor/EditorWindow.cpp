@@ -552,7 +552,7 @@ void EditorWindow::OpenRecent(const std::string& path)
 {
     if (!QFileInfo::exists(FromUtf8(path))) {
         recent_->Remove(path);
-        platform_.dialogs.MsgBox(Filled(RecentFilesTexts::Missing, {QuotedPath(path)}), MessageButtons::OK,
+        platform_.dialogs.MsgBox(Filled(RecentFilesTexts::Missing, {Quoted(path)}), MessageButtons::OK,
                                  MessageIcon::Warning, EditorWindowTexts::ProgramName);
         return;
     }
