@@ -46,6 +46,11 @@ std::string Stem(const std::string& bare)
 
 } // namespace
 
+std::string_view ShownQuizName(std::string_view name)
+{
+    return name.empty() ? Texts::Untitled : name;
+}
+
 QuizDocument::QuizDocument(DocumentPlatform platform, QuizModel& model, QUndoStack& undo, QObject* parent)
     : QObject(parent), platform_(platform), model_(model), undo_(undo)
 {
@@ -56,11 +61,6 @@ QuizDocument::~QuizDocument() = default;
 bool QuizDocument::Modified() const
 {
     return !undo_.isClean() || repairPending_;
-}
-
-std::string_view QuizDocument::ShownName() const
-{
-    return name_.empty() ? Texts::Untitled : std::string_view(name_);
 }
 
 void QuizDocument::Warn(std::string_view message)

@@ -101,6 +101,9 @@ inline constexpr std::string_view RestoredWithoutFile =
     "%1が見つからないため、保存していなかった編集を新しい問題として復元しました。上書き保存すると、そこに作ります。";
 } // namespace QuizDocumentTexts
 
+// A quiz's name as the author reads it: Untitled until it has a file.
+std::string_view ShownQuizName(std::string_view name);
+
 // What the document needs to open and write files and to ask the author.
 struct DocumentPlatform {
     DialogsInterface& dialogs;
@@ -150,8 +153,7 @@ public:
     bool Modified() const;
     // The file's bare name; empty until the quiz has a file.
     const std::string& Name() const { return name_; }
-    // The name as the author reads it: Untitled until there is a file.
-    std::string_view ShownName() const;
+    std::string_view ShownName() const { return ShownQuizName(name_); }
     bool ReadOnly() const { return !readOnlyPath_.empty(); }
     // Where 上書き保存 writes; empty until the quiz has a question file.
     const std::string& QuestionFilePath() const { return path_; }

@@ -258,7 +258,6 @@ void OfferLeftovers(EditorWindow& window, RecoveryFolder& folder, ui::DialogProv
 {
     for (RecoveryFolder::Leftover& leftover : folder.Leftovers()) {
         const RecoveryCopy& copy = leftover.copy;
-        const std::string name = copy.name.empty() ? std::string(QuizDocumentTexts::Untitled) : copy.name;
         const std::string file = copy.File().empty() ? std::string(RecoveryTexts::NoFile) : dat::Quoted(copy.File());
         QMessageBox box(&window);
         QPushButton* restore = box.addButton(FromUtf8(RecoveryTexts::RestoreButton), QMessageBox::AcceptRole);
@@ -268,9 +267,9 @@ void OfferLeftovers(EditorWindow& window, RecoveryFolder& folder, ui::DialogProv
         box.setEscapeButton(later);
         ui::SetUpMessageBox(
             box, FromUtf8(EditorWindowTexts::ProgramName),
-            FromUtf8(Filled(
-                RecoveryTexts::Offer,
-                {dat::Quoted(name), file, copy.edited.toString(FromUtf8(EditLockTexts::SinceFormat)).toStdString()})),
+            FromUtf8(Filled(RecoveryTexts::Offer,
+                            {dat::Quoted(ShownQuizName(copy.name)), file,
+                             copy.edited.toString(FromUtf8(EditLockTexts::SinceFormat)).toStdString()})),
             QMessageBox::Question);
         provider.Run(box);
         if (box.clickedButton() == restore) {
