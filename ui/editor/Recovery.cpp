@@ -37,11 +37,6 @@ constexpr int Format = 1;
 // Far more than the largest quiz takes (its source is at most 16 MiB).
 constexpr std::uint64_t MostCopyBytes = std::uint64_t{64} << 20;
 
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 std::string Holder()
 {
     return "ordavia-editor " + std::to_string(QCoreApplication::applicationPid()) + "\n";
@@ -66,13 +61,13 @@ QByteArray CopyBytes(const RecoveryCopy& copy)
     for (const QuizRow& row : copy.texts) {
         QJsonArray cells;
         for (const std::string& cell : row)
-            cells.append(Q(cell));
+            cells.append(FromUtf8(cell));
         rows.append(cells);
     }
     QJsonObject object{{QStringLiteral("format"), Format},
-                       {QStringLiteral("questionFile"), Q(copy.questionFile)},
-                       {QStringLiteral("sourceFile"), Q(copy.sourceFile)},
-                       {QStringLiteral("name"), Q(copy.name)},
+                       {QStringLiteral("questionFile"), FromUtf8(copy.questionFile)},
+                       {QStringLiteral("sourceFile"), FromUtf8(copy.sourceFile)},
+                       {QStringLiteral("name"), FromUtf8(copy.name)},
                        {QStringLiteral("edited"), copy.edited.toString(Qt::ISODateWithMs)},
                        {QStringLiteral("texts"), rows}};
     return QJsonDocument(object).toJson();
@@ -157,7 +152,7 @@ void RecoveryFolder::Remove()
 {
     if (!usable_ || !written_)
         return;
-    QFile::remove(Q(FileOf(id_, CopySuffix)));
+    QFile::remove(FromUtf8(FileOf(id_, CopySuffix)));
     written_ = false;
 }
 
@@ -187,7 +182,7 @@ std::vector<RecoveryFolder::Leftover> RecoveryFolder::Leftovers()
             read = ReadCopy(bytes);
         }
         if (!read) {
-            QFile::remove(Q(FileOf(id, CopySuffix)));
+            QFile::remove(FromUtf8(FileOf(id, CopySuffix)));
             continue;
         }
         leftovers.push_back({id, std::move(*read), std::move(claimed.lock)});
@@ -199,7 +194,7 @@ std::vector<RecoveryFolder::Leftover> RecoveryFolder::Leftovers()
 
 void RecoveryFolder::Discard(Leftover& leftover)
 {
-    QFile::remove(Q(FileOf(leftover.id, CopySuffix)));
+    QFile::remove(FromUtf8(FileOf(leftover.id, CopySuffix)));
     leftover.claim.reset();
 }
 
