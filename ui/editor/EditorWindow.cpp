@@ -329,15 +329,18 @@ void EditorWindow::Paste()
     } catch (const std::bad_alloc&) {
         // The table keeps what it held: the paste is one step, made whole
         // or not at all.
-        platform_.dialogs.MsgBox(EditorWindowTexts::PasteOutOfMemory, MessageButtons::OK, MessageIcon::Warning,
-                                 EditorWindowTexts::ProgramName);
+        Warn(EditorWindowTexts::PasteOutOfMemory);
         return;
     }
     if (pasted.tooLarge)
-        platform_.dialogs.MsgBox(Filled(EditorWindowTexts::ClipboardTooLarge, {std::to_string(MaxClipboardCharacters)}),
-                                 MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
+        Warn(Filled(EditorWindowTexts::ClipboardTooLarge, {std::to_string(MaxClipboardCharacters)}));
     else if (pasted.leftOut > 0)
         Tell(Filled(EditorWindowTexts::LeftOut, {std::to_string(pasted.leftOut)}));
+}
+
+void EditorWindow::Warn(std::string_view message)
+{
+    platform_.dialogs.MsgBox(message, MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
 }
 
 void EditorWindow::ShowHelp(std::string_view title, std::string_view text)
@@ -442,8 +445,7 @@ void EditorWindow::InsertQuestion()
 {
     const int row = std::max(table_->currentIndex().row(), 0);
     if (!model_->InsertQuestion(row) && !model_->LastQuestionEmpty())
-        platform_.dialogs.MsgBox(EditorWindowTexts::NoInsert, MessageButtons::OK, MessageIcon::Warning,
-                                 EditorWindowTexts::ProgramName);
+        Warn(EditorWindowTexts::NoInsert);
 }
 
 void EditorWindow::DeleteQuestion()
@@ -517,13 +519,12 @@ bool EditorWindow::Print()
 {
     const std::unique_ptr<QPrinter> printer = platform_.printers.DefaultPrinter();
     if (!printer) {
-        platform_.dialogs.MsgBox(QuizPrintTexts::NoPrinter, MessageButtons::OK, MessageIcon::Warning,
-                                 EditorWindowTexts::ProgramName);
+        Warn(QuizPrintTexts::NoPrinter);
         return false;
     }
     const QuizSheet sheet = SheetToPrint();
     if (const std::string cause = PrintQuiz(*printer, sheet); !cause.empty()) {
-        platform_.dialogs.MsgBox(cause, MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
+        Warn(cause);
         return false;
     }
     Tell(Filled(QuizPrintTexts::Printed, {Quoted(sheet.name.toStdString()), printer->printerName().toStdString()}));
@@ -552,8 +553,7 @@ void EditorWindow::OpenRecent(const std::string& path)
 {
     if (!QFileInfo::exists(FromUtf8(path))) {
         recent_->Remove(path);
-        platform_.dialogs.MsgBox(Filled(RecentFilesTexts::Missing, {Quoted(path)}), MessageButtons::OK,
-                                 MessageIcon::Warning, EditorWindowTexts::ProgramName);
+        Warn(Filled(RecentFilesTexts::Missing, {Quoted(path)}));
         return;
     }
     if (MayLeaveChanges())

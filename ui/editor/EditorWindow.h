@@ -180,6 +180,7 @@ private:
     // The default size where it fits the screen's free area, frame and all.
     void FitScreen();
     void ShowHelp(std::string_view title, std::string_view text);
+    void Warn(std::string_view message);
 
     EditorPlatform platform_;
     QUndoStack undo_;
