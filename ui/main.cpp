@@ -30,9 +30,9 @@ int main(int argc, char** argv)
     ToolkitArguments toolkit(argc, argv, console.Arguments(), line);
     QApplication application(toolkit.Count(), toolkit.Values());
     QApplication::setApplicationName(FromUtf8(ApplicationTitle));
-    QApplication::setDesktopFileName(QStringLiteral("ordavia"));
+    QApplication::setDesktopFileName(FromUtf8(commandline::Game.program));
     if (!SetUpProgramLook(application))
-        WarnOfMissingTranslations("ordavia");
+        WarnOfMissingTranslations(commandline::Game.program);
 
     SystemGamePlatform system;
     GameProgram game(system.Parts());

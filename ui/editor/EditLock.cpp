@@ -24,11 +24,6 @@ using ui::FromUtf8;
 constexpr std::string_view LockSuffix = ".ordavia-lock";
 constexpr std::string_view HolderHeading = "ordavia-editor";
 
-QString Q(std::string_view text)
-{
-    return FromUtf8(text);
-}
-
 std::string UserName()
 {
     for (const char* name : {"USER", "USERNAME", "LOGNAME"})
@@ -56,11 +51,11 @@ std::string ThisHolder()
 
 std::string HolderPhrase(std::string_view holder)
 {
-    const QStringList lines = Q(holder).split(QLatin1Char('\n'));
+    const QStringList lines = FromUtf8(holder).split(QLatin1Char('\n'));
     const QDateTime since = lines.size() > 3 ? QDateTime::fromString(lines[3], Qt::ISODate) : QDateTime();
-    if (lines.size() < 4 || lines[0] != Q(HolderHeading) || !since.isValid() || lines[1].isEmpty())
+    if (lines.size() < 4 || lines[0] != FromUtf8(HolderHeading) || !since.isValid() || lines[1].isEmpty())
         return std::string(EditLockTexts::UnknownHolder);
-    const std::string when = since.toString(Q(EditLockTexts::SinceFormat)).toStdString();
+    const std::string when = since.toString(FromUtf8(EditLockTexts::SinceFormat)).toStdString();
     if (lines[2].isEmpty())
         return Filled(EditLockTexts::HolderOnComputer, {dat::Printable(lines[1].toStdString()), when});
     return Filled(EditLockTexts::Holder,
@@ -73,13 +68,13 @@ EditLock LockForEditing(const std::string& path, QWidget& parent, ui::DialogProv
     if (taken.failure != LockFailure::HeldElsewhere)
         return {std::move(taken.lock), false, false};
     QMessageBox box(&parent);
-    QPushButton* readOnly = box.addButton(Q(EditLockTexts::ReadOnlyButton), QMessageBox::AcceptRole);
-    QPushButton* anyway = box.addButton(Q(EditLockTexts::AnywayButton), QMessageBox::DestructiveRole);
+    QPushButton* readOnly = box.addButton(FromUtf8(EditLockTexts::ReadOnlyButton), QMessageBox::AcceptRole);
+    QPushButton* anyway = box.addButton(FromUtf8(EditLockTexts::AnywayButton), QMessageBox::DestructiveRole);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(readOnly);
     box.setEscapeButton(QMessageBox::Cancel);
-    ui::SetUpMessageBox(box, Q(EditorWindowTexts::ProgramName),
-                        Q(Filled(EditLockTexts::HeldElsewhere, {dat::Quoted(path), HolderPhrase(taken.holder)})),
+    ui::SetUpMessageBox(box, FromUtf8(EditorWindowTexts::ProgramName),
+                        FromUtf8(Filled(EditLockTexts::HeldElsewhere, {dat::Quoted(path), HolderPhrase(taken.holder)})),
                         QMessageBox::Warning);
     provider.Run(box);
     if (box.clickedButton() == readOnly)
@@ -95,13 +90,14 @@ EditLock LockForWriting(const std::string& path, QWidget& parent, ui::DialogProv
     if (taken.failure != LockFailure::HeldElsewhere)
         return {std::move(taken.lock), false, false};
     QMessageBox box(&parent);
-    QPushButton* overwrite = box.addButton(Q(EditLockTexts::OverwriteButton), QMessageBox::DestructiveRole);
+    QPushButton* overwrite = box.addButton(FromUtf8(EditLockTexts::OverwriteButton), QMessageBox::DestructiveRole);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
-    ui::SetUpMessageBox(box, Q(EditorWindowTexts::ProgramName),
-                        Q(Filled(EditLockTexts::SaveOverHeld, {dat::Quoted(path), HolderPhrase(taken.holder)})),
-                        QMessageBox::Warning);
+    ui::SetUpMessageBox(
+        box, FromUtf8(EditorWindowTexts::ProgramName),
+        FromUtf8(Filled(EditLockTexts::SaveOverHeld, {dat::QuotedPath(path), HolderPhrase(taken.holder)})),
+        QMessageBox::Warning);
     provider.Run(box);
     return {nullptr, false, box.clickedButton() != overwrite};
 }

@@ -24,6 +24,8 @@ inline constexpr std::string_view Holder = "コンピューター「%1」のユ�
 // %1 the computer, %2 since when.
 inline constexpr std::string_view HolderOnComputer = "コンピューター「%1」で、%2から";
 inline constexpr std::string_view UnknownHolder = "どこで開いているかは分かりません";
+// How the editor's boxes write a time: since when a lock is held, when a
+// recovery copy was last edited.
 inline constexpr std::string_view SinceFormat = "yyyy年M月d日 H:mm";
 inline constexpr std::string_view ReadOnlyButton = "読み取り専用で開く(&R)";
 inline constexpr std::string_view AnywayButton = "それでも開く(&O)";

@@ -3,10 +3,8 @@
 #include "BoardPreview.h"
 #include "ClipboardCells.h"
 #include "DialogProvider.h"
-#include "EditLock.h"
 #include "Filled.h"
 #include "FindReplace.h"
-#include "HeldFiles.h"
 #include "Marks.h"
 #include "OutcomePanel.h"
 #include "PlainText.h"
@@ -14,10 +12,8 @@
 #include "Printers.h"
 #include "ProblemList.h"
 #include "ProgramTexts.h"
-#include "QtDialogs.h"
 #include "QtText.h"
 #include "QuestionFile.h"
-#include "QuizFiles.h"
 #include "QuizModel.h"
 #include "QuizTableView.h"
 #include "RecentFiles.h"
@@ -25,7 +21,6 @@
 #include "SheetCounter.h"
 #include "TrialPanel.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,10 +28,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -158,12 +151,7 @@ EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent) : QMainWind
     statusBar()->addPermanentWidget(counts_);
 
     finder_ = new FindReplaceDialog(
-        *model_,
-        [this] {
-            const QModelIndex current = table_->currentIndex();
-            return current.isValid() ? Place{current.row(), current.column()} : Place{0, 0};
-        },
-        this);
+        *model_, [this] { return CurrentPlace(); }, this);
     connect(finder_, &FindReplaceDialog::CellFound, table_, &QuizTableView::GoTo);
     connect(finder_, &FindReplaceDialog::Said, statusBar(),
             [this](const QString& text) { statusBar()->showMessage(text); });
@@ -178,7 +166,6 @@ EditorWindow::EditorWindow(EditorPlatform platform, QWidget* parent) : QMainWind
     connect(document_, &QuizDocument::ProblemShown, table_, &QuizTableView::GoTo);
     connect(document_, &QuizDocument::Said, statusBar(),
             [this](const QString& text) { statusBar()->showMessage(text); });
-    connect(document_, &QuizDocument::ChangesLetGo, this, &EditorWindow::ChangesLetGo);
     connect(counter_, &SheetCounter::Counted, this,
             [this](const dat::SheetCounts& counts) { outcome_->Show(counts, unreadPoints_); });
 
@@ -224,7 +211,7 @@ void EditorWindow::MakeMenus()
     file->setObjectName(QStringLiteral("fileMenu"));
     add(file, MenuCaption(EditorWindowTexts::NewEntry, 'N'), "newAction", QKeySequence::New, [this] { New(); });
     add(file, MenuCaption(EditorWindowTexts::OpenEntry, 'O', true), "openAction", QKeySequence::Open,
-        [this] { OpenChosen(); });
+        [this] { document_->OpenChosen(); });
     QMenu* recent = file->addMenu(MenuCaption(RecentFilesTexts::Menu, 'R'));
     recent->setObjectName(QStringLiteral("recentMenu"));
     recent_ = new RecentFiles(
@@ -236,7 +223,7 @@ void EditorWindow::MakeMenus()
         QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExportSource(); });
     file->addSeparator();
     add(file, MenuCaption(QuizPrintTexts::PrintEntry, 'P'), "printAction", QKeySequence::Print, [this] { Print(); });
-    add(file, MenuCaption(QuizPrintTexts::PreviewEntry, 'V', true), "printPreviewAction", QKeySequence(),
+    add(file, MenuCaption(QuizPrintTexts::PreviewTitle, 'V', true), "printPreviewAction", QKeySequence(),
         [this] { ShowPrintPreview(); });
     file->addSeparator();
     add(file, MenuCaption(EditorWindowTexts::QuitEntry, 'X'), "quitAction", QKeySequence(Qt::CTRL | Qt::Key_Q),
@@ -342,15 +329,18 @@ void EditorWindow::Paste()
     } catch (const std::bad_alloc&) {
         // The table keeps what it held: the paste is one step, made whole
         // or not at all.
-        platform_.dialogs.MsgBox(EditorWindowTexts::PasteOutOfMemory, MessageButtons::OK, MessageIcon::Warning,
-                                 EditorWindowTexts::ProgramName);
+        Warn(EditorWindowTexts::PasteOutOfMemory);
         return;
     }
     if (pasted.tooLarge)
-        platform_.dialogs.MsgBox(Filled(EditorWindowTexts::ClipboardTooLarge, {std::to_string(MaxClipboardCharacters)}),
-                                 MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
+        Warn(Filled(EditorWindowTexts::ClipboardTooLarge, {std::to_string(MaxClipboardCharacters)}));
     else if (pasted.leftOut > 0)
         Tell(Filled(EditorWindowTexts::LeftOut, {std::to_string(pasted.leftOut)}));
+}
+
+void EditorWindow::Warn(std::string_view message)
+{
+    platform_.dialogs.MsgBox(message, MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
 }
 
 void EditorWindow::ShowHelp(std::string_view title, std::string_view text)
@@ -437,11 +427,15 @@ void EditorWindow::CurrentChanged()
         statusBar()->showMessage(model_->NotesText(row, current.column()).section(QLatin1Char('\n'), 0, 0));
 }
 
-void EditorWindow::GoToProblem(bool forward)
+Place EditorWindow::CurrentPlace() const
 {
     const QModelIndex current = table_->currentIndex();
-    const Place from = current.isValid() ? Place{current.row(), current.column()} : Place{0, 0};
-    if (const auto to = NextPlace(model_->Checks().Problems(), from, forward))
+    return current.isValid() ? Place{current.row(), current.column()} : Place{0, 0};
+}
+
+void EditorWindow::GoToProblem(bool forward)
+{
+    if (const auto to = NextPlace(model_->Checks().Problems(), CurrentPlace(), forward))
         table_->GoTo(to->row, to->column);
     else
         statusBar()->showMessage(FromUtf8(EditorWindowTexts::NoProblems));
@@ -451,8 +445,7 @@ void EditorWindow::InsertQuestion()
 {
     const int row = std::max(table_->currentIndex().row(), 0);
     if (!model_->InsertQuestion(row) && !model_->LastQuestionEmpty())
-        platform_.dialogs.MsgBox(EditorWindowTexts::NoInsert, MessageButtons::OK, MessageIcon::Warning,
-                                 EditorWindowTexts::ProgramName);
+        Warn(EditorWindowTexts::NoInsert);
 }
 
 void EditorWindow::DeleteQuestion()
@@ -526,16 +519,15 @@ bool EditorWindow::Print()
 {
     const std::unique_ptr<QPrinter> printer = platform_.printers.DefaultPrinter();
     if (!printer) {
-        platform_.dialogs.MsgBox(QuizPrintTexts::NoPrinter, MessageButtons::OK, MessageIcon::Warning,
-                                 EditorWindowTexts::ProgramName);
+        Warn(QuizPrintTexts::NoPrinter);
         return false;
     }
-    if (const std::string cause = PrintQuiz(*printer, SheetToPrint()); !cause.empty()) {
-        platform_.dialogs.MsgBox(cause, MessageButtons::OK, MessageIcon::Warning, EditorWindowTexts::ProgramName);
+    const QuizSheet sheet = SheetToPrint();
+    if (const std::string cause = PrintQuiz(*printer, sheet); !cause.empty()) {
+        Warn(cause);
         return false;
     }
-    Tell(Filled(QuizPrintTexts::Printed,
-                {Quoted(SheetToPrint().name.toStdString()), printer->printerName().toStdString()}));
+    Tell(Filled(QuizPrintTexts::Printed, {Quoted(sheet.name.toStdString()), printer->printerName().toStdString()}));
     return true;
 }
 
@@ -561,8 +553,7 @@ void EditorWindow::OpenRecent(const std::string& path)
 {
     if (!QFileInfo::exists(FromUtf8(path))) {
         recent_->Remove(path);
-        platform_.dialogs.MsgBox(Filled(RecentFilesTexts::Missing, {Quoted(path)}), MessageButtons::OK,
-                                 MessageIcon::Warning, EditorWindowTexts::ProgramName);
+        Warn(Filled(RecentFilesTexts::Missing, {Quoted(path)}));
         return;
     }
     if (MayLeaveChanges())

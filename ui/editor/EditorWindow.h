@@ -4,7 +4,6 @@
 #include "FileDialogInterface.h"
 #include "QuizDocument.h"
 #include "QuizPrint.h"
-#include "Recovery.h"
 
 #include <QMainWindow>
 #include <QUndoStack>
@@ -12,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-class QAction;
 class QDockWidget;
 class QLabel;
 
@@ -32,6 +30,7 @@ namespace ordavia::editor {
 class BoardPreview;
 class FindReplaceDialog;
 class OutcomePanel;
+struct Place;
 class RecentFiles;
 class ProblemList;
 class QuizModel;
@@ -110,7 +109,6 @@ public:
     // The document's commands, as the menus give them.
     bool Open(const std::string& path) { return document_->Open(path); }
     void New() { document_->New(); }
-    void OpenChosen() { document_->OpenChosen(); }
     bool Save() { return document_->Save(); }
     bool SaveAs() { return document_->SaveAs(); }
     bool ExportSource() { return document_->ExportSource(); }
@@ -129,9 +127,6 @@ public:
 
     // Whether anything would be lost were the window to close now.
     bool HasUnsavedChanges() const { return document_->Modified(); }
-    // What a recovery copy keeps of the window (RecoveryKeeper).
-    RecoveryCopy UnsavedSession() const { return document_->UnsavedSession(); }
-    void Restore(const RecoveryCopy& copy) { document_->Restore(copy); }
     // A word in the status bar.
     void Tell(const std::string& message);
     // True when the author may go on: nothing unsaved, or saved, or let go.
@@ -164,8 +159,6 @@ signals:
     // After anything a recovery copy keeps may have changed: a cell, the
     // quiz's file, whether it is saved.
     void SessionChanged();
-    // The author let the unsaved changes go (保存しない).
-    void ChangesLetGo();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -180,11 +173,14 @@ private:
     void NoticeChangesOnDisk();
     void QuizChanged(bool points);
     void CurrentChanged();
+    // The table's current cell; the first where there is none.
+    Place CurrentPlace() const;
     void UpdateTitle();
     void Rescale();
     // The default size where it fits the screen's free area, frame and all.
     void FitScreen();
     void ShowHelp(std::string_view title, std::string_view text);
+    void Warn(std::string_view message);
 
     EditorPlatform platform_;
     QUndoStack undo_;

@@ -37,33 +37,19 @@ std::string Lines(const std::vector<std::string>& lines)
     return joined;
 }
 
-// Where a folder's name ends in a path: a backslash too on Windows, whose
-// paths come with either.
-std::size_t LastSeparator(const std::string& path)
+// A bare name less its last suffix.
+std::string Stem(const std::string& bare)
 {
-#ifdef _WIN32
-    return path.find_last_of("/\\");
-#else
-    return path.find_last_of('/');
-#endif
-}
-
-// The name without its folder, less its last suffix.
-std::string Stem(const std::string& name)
-{
-    const std::size_t slash = LastSeparator(name);
-    const std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
     const std::size_t dot = bare.find_last_of('.');
     return dot == std::string::npos || dot == 0 ? bare : bare.substr(0, dot);
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = LastSeparator(path);
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 } // namespace
+
+std::string_view ShownQuizName(std::string_view name)
+{
+    return name.empty() ? Texts::Untitled : name;
+}
 
 QuizDocument::QuizDocument(DocumentPlatform platform, QuizModel& model, QUndoStack& undo, QObject* parent)
     : QObject(parent), platform_(platform), model_(model), undo_(undo)
@@ -75,11 +61,6 @@ QuizDocument::~QuizDocument() = default;
 bool QuizDocument::Modified() const
 {
     return !undo_.isClean() || repairPending_;
-}
-
-std::string_view QuizDocument::ShownName() const
-{
-    return name_.empty() ? Texts::Untitled : std::string_view(name_);
 }
 
 void QuizDocument::Warn(std::string_view message)
@@ -132,7 +113,7 @@ void QuizDocument::Restore(const RecoveryCopy& copy)
     if (there || file.empty())
         emit Said(FromUtf8(Filled(Texts::Restored, {Quoted(ShownName())})));
     else
-        emit Said(FromUtf8(Filled(Texts::RestoredWithoutFile, {Quoted(file)})));
+        emit Said(FromUtf8(Filled(Texts::RestoredWithoutFile, {QuotedPath(file)})));
 }
 
 bool QuizDocument::MayLeaveChanges()
@@ -300,7 +281,7 @@ QuizDocument::Overwrite QuizDocument::MayOverwrite(const std::string& path)
     const std::string question =
         Filled(Texts::ChangedElsewhere,
                {QuotedPath(path), known->saved ? Texts::ChangedSinceSaved : Texts::ChangedSinceOpened});
-    QPushButton* overwrite = box.addButton(FromUtf8(Texts::OverwriteButton), QMessageBox::AcceptRole);
+    QPushButton* overwrite = box.addButton(FromUtf8(EditLockTexts::OverwriteButton), QMessageBox::AcceptRole);
     QPushButton* elsewhere = box.addButton(FromUtf8(Texts::SaveElsewhereButton), QMessageBox::ActionRole);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(elsewhere);
@@ -310,6 +291,15 @@ QuizDocument::Overwrite QuizDocument::MayOverwrite(const std::string& path)
     if (box.clickedButton() == overwrite)
         return Overwrite::Yes;
     return box.clickedButton() == elsewhere ? Overwrite::Elsewhere : Overwrite::No;
+}
+
+QuizDocument::Overwrite QuizDocument::MayWrite(const std::string& path)
+{
+    if (RefusedAsReadOnly(path))
+        return Overwrite::Elsewhere;
+    if (const Overwrite overwrite = MayOverwrite(path); overwrite != Overwrite::Yes)
+        return overwrite;
+    return LockToWrite(path) ? Overwrite::Yes : Overwrite::No;
 }
 
 QuizDocument::Refusal QuizDocument::RefuseForProblems()
@@ -344,15 +334,11 @@ QuizDocument::Refusal QuizDocument::RefuseForProblems()
 
 bool QuizDocument::WriteTo(const std::string& path)
 {
-    if (RefusedAsReadOnly(path))
-        return SaveAs();
-    switch (MayOverwrite(path)) {
+    switch (MayWrite(path)) {
     case Overwrite::Yes: break;
     case Overwrite::Elsewhere: return SaveAs();
     case Overwrite::No: return false;
     }
-    if (!LockToWrite(path))
-        return false;
     const WriteResult written = SaveQuestionFile(path, model_.Checks().Table(), platform_.files);
     if (!written) {
         Warn(written.message);
@@ -399,7 +385,8 @@ bool QuizDocument::SaveAs()
 std::string QuizDocument::Suggestion(std::string_view suffix) const
 {
     const std::string& own = !path_.empty() ? path_ : sourcePath_;
-    return FolderOf(own) + Stem(std::string(ShownName())) + std::string(suffix);
+    const std::string folder = own.substr(0, own.size() - platform_.files.BareName(own).size());
+    return folder + Stem(std::string(ShownName())) + std::string(suffix);
 }
 
 std::string QuizDocument::ChooseSavePath(std::string_view title, std::string_view filter, const std::string& suggestion)
@@ -420,15 +407,11 @@ bool QuizDocument::ExportSource()
         ChooseSavePath(Texts::ExportTitle, Texts::ExportFilter, sourcePath_.empty() ? Suggestion(".txt") : sourcePath_);
     if (path.empty())
         return false;
-    if (RefusedAsReadOnly(path))
-        return ExportSource();
-    switch (MayOverwrite(path)) {
+    switch (MayWrite(path)) {
     case Overwrite::Yes: break;
     case Overwrite::Elsewhere: return ExportSource();
     case Overwrite::No: return false;
     }
-    if (!LockToWrite(path))
-        return false;
     // Writing the quiz's own source anew: it is held again once written.
     const bool ownSource = heldSource_ != nullptr && platform_.files.IsHeld(path);
     if (ownSource)

@@ -63,7 +63,6 @@ inline constexpr std::string_view ChangedSinceSaved = "保存した後に";
 // %1 the file, %2 since when.
 inline constexpr std::string_view ChangedElsewhere =
     "%1は、%2ほかのプログラムで書き換えられています。上書きすると、その変更は失われます。";
-inline constexpr std::string_view OverwriteButton = "上書き(&O)";
 inline constexpr std::string_view SaveElsewhereButton = "別名で保存(&A)...";
 // %1 the file, %2 since when.
 inline constexpr std::string_view ChangedOnDisk =
@@ -101,6 +100,9 @@ inline constexpr std::string_view Restored =
 inline constexpr std::string_view RestoredWithoutFile =
     "%1が見つからないため、保存していなかった編集を新しい問題として復元しました。上書き保存すると、そこに作ります。";
 } // namespace QuizDocumentTexts
+
+// A quiz's name as the author reads it: Untitled until it has a file.
+std::string_view ShownQuizName(std::string_view name);
 
 // What the document needs to open and write files and to ask the author.
 struct DocumentPlatform {
@@ -151,8 +153,7 @@ public:
     bool Modified() const;
     // The file's bare name; empty until the quiz has a file.
     const std::string& Name() const { return name_; }
-    // The name as the author reads it: Untitled until there is a file.
-    std::string_view ShownName() const;
+    std::string_view ShownName() const { return ShownQuizName(name_); }
     bool ReadOnly() const { return !readOnlyPath_.empty(); }
     // Where 上書き保存 writes; empty until the quiz has a question file.
     const std::string& QuestionFilePath() const { return path_; }
@@ -195,6 +196,10 @@ private:
     // it; false when the author chose not to write it.
     bool LockToWrite(const std::string& path);
     bool RefusedAsReadOnly(const std::string& path);
+    // Whether to write `path` now: not the file opened read-only (write
+    // elsewhere), not written over against the author's word, its lock
+    // taken.
+    Overwrite MayWrite(const std::string& path);
     // A new empty quiz, of no file.
     void Clear();
     // The model holds another quiz, of this name, with nothing to undo.

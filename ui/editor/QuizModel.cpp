@@ -151,11 +151,10 @@ void QuizModel::Load(const QuizTexts& texts)
     texts_ = texts;
     checks_.CheckAll(texts_);
     for (int row = 0; row < QuestionRecords; ++row)
-        for (int column = 0; column < QuestionTable::Columns; ++column)
+        for (int column = 0; column < QuestionTable::Columns; ++column) {
             checks_.SetPastedNote(row, column, {});
-    for (int row = 0; row < QuestionRecords; ++row)
-        for (int column = 0; column < QuestionTable::Columns; ++column)
             SetShown(row, column);
+        }
     endResetModel();
     emit QuizChanged(true);
 }

@@ -5,6 +5,8 @@
 #include "Filled.h"
 #include "OutcomePanel.h"
 #include "QtText.h"
+#include "QuestionTable.h"
+#include "QuizModel.h"
 #include "SpoolerReport.h"
 
 #include <QPainter>
@@ -100,25 +102,29 @@ std::string PrintQuiz(QPrinter& printer, const QuizSheet& sheet)
     const QFont bold = BoardFont(TextPoints, true);
     const QFont heading = BoardFont(HeadingPoints, true);
     const qreal line = QFontMetricsF(text, &printer).lineSpacing();
-    const qreal indent = QFontMetricsF(text, &printer).horizontalAdvance(QStringLiteral("問20　"));
+    // Room for the widest number and a full-width space after it.
+    const qreal indent =
+        QFontMetricsF(text, &printer)
+            .horizontalAdvance(Worded(QuizModelTexts::RowHeading, {std::to_string(QuestionRecords)}) + QChar(0x3000));
     bool sent = true;
 
     pages.Text(Worded(QuizPrintTexts::Heading, {sheet.name.toStdString()}), heading, 0, line);
     for (std::size_t row = 0; row < sheet.questions.size() && sent; ++row) {
         const QStringList& cells = sheet.questions[row];
-        const QString number = Worded(QuizPrintTexts::Question, {std::to_string(row + 1)});
+        const QString number = Worded(QuizModelTexts::RowHeading, {std::to_string(row + 1)});
         QStringList answers;
-        for (int answer = 0; answer < 3; ++answer)
-            answers.append(
-                Worded(QuizPrintTexts::Answer, {std::to_string(answer + 1), cells.value(4 + answer).toStdString(),
-                                                cells.value(1 + answer).toStdString()}));
-        qreal height = pages.Measure(cells.value(0), bold, indent).height() + line / 2;
+        for (int answer = 0; answer < AnswersPerQuestion; ++answer)
+            answers.append(Worded(QuizPrintTexts::Answer,
+                                  {std::to_string(answer + 1), cells.value(FirstPointsColumn + answer).toStdString(),
+                                   cells.value(FirstAnswerColumn + answer).toStdString()}));
+        const QString question = cells.value(QuestionColumn);
+        qreal height = pages.Measure(question, bold, indent).height() + line / 2;
         for (const QString& answer : answers)
             height += pages.Measure(answer, text, indent * 1.5).height();
         sent = pages.MakeRoom(height);
         painter.setFont(bold);
         painter.drawText(QPointF(0, pages.Top() + QFontMetricsF(bold, &printer).ascent()), number);
-        pages.Text(cells.value(0), bold, indent, line / 4);
+        pages.Text(question, bold, indent, line / 4);
         for (const QString& answer : answers)
             pages.Text(answer, text, indent * 1.5, 0);
         pages.Down(line);
@@ -131,8 +137,8 @@ std::string PrintQuiz(QPrinter& printer, const QuizSheet& sheet)
         const qreal scale = printer.logicalDpiX() / static_cast<qreal>(chart.logicalDpiX());
         chart.resize(static_cast<int>(pages.Width() / scale), chart.sizeHint().height());
         const qreal chartHeight = chart.height() * scale;
-        const QString title = sheet.stillCounting ? Worded(QuizPrintTexts::StillCounting, {QuizPrintTexts::Outcome})
-                                                  : FromUtf8(QuizPrintTexts::Outcome);
+        const QString title = sheet.stillCounting ? Worded(QuizPrintTexts::StillCounting, {OutcomePanelTexts::Title})
+                                                  : FromUtf8(OutcomePanelTexts::Title);
         sent = pages.MakeRoom(line * 4 + chartHeight);
         pages.Text(title, heading, 0, line / 2);
         pages.Text(sheet.totals, text, 0, line / 2);

@@ -16,16 +16,12 @@ namespace ordavia::editor {
 
 namespace QuizPrintTexts {
 inline constexpr std::string_view PrintEntry = "印刷";
-inline constexpr std::string_view PreviewEntry = "印刷プレビュー";
 inline constexpr std::string_view PreviewTitle = "印刷プレビュー";
 // %1 the quiz's name.
 inline constexpr std::string_view Heading = "%1　問題の一覧";
-// %1 the question's number.
-inline constexpr std::string_view Question = "問%1";
 // %1 the answer's number, %2 its points, %3 the answer.
 inline constexpr std::string_view Answer = "答え%1（%2点）　%3";
-inline constexpr std::string_view Outcome = "クイズの結果";
-// %1 Outcome.
+// %1 the chart's title (OutcomePanelTexts::Title).
 inline constexpr std::string_view StillCounting = "%1（数え終わる前の結果です）";
 // %1 the page.
 inline constexpr std::string_view Page = "― %1 ―";

@@ -57,7 +57,7 @@ void RecentFiles::Remove(const std::string& path)
 void RecentFiles::Store()
 {
     std::vector<ui::SettingsStore::Setting> settings;
-    std::vector<std::string> keys;
+    std::vector<std::string> keys; // which the settings point into
     for (std::size_t i = 0; i < Most; ++i)
         keys.push_back(Key(i));
     // Every key written, the ones past the list's end emptied.

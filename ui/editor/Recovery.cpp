@@ -1,6 +1,7 @@
 #include "Recovery.h"
 
 #include "DialogProvider.h"
+#include "EditLock.h"
 #include "EditorWindow.h"
 #include "FileReplacer.h"
 #include "Filled.h"
@@ -36,11 +37,6 @@ constexpr int Format = 1;
 // Far more than the largest quiz takes (its source is at most 16 MiB).
 constexpr std::uint64_t MostCopyBytes = std::uint64_t{64} << 20;
 
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 std::string Holder()
 {
     return "ordavia-editor " + std::to_string(QCoreApplication::applicationPid()) + "\n";
@@ -65,13 +61,13 @@ QByteArray CopyBytes(const RecoveryCopy& copy)
     for (const QuizRow& row : copy.texts) {
         QJsonArray cells;
         for (const std::string& cell : row)
-            cells.append(Q(cell));
+            cells.append(FromUtf8(cell));
         rows.append(cells);
     }
     QJsonObject object{{QStringLiteral("format"), Format},
-                       {QStringLiteral("questionFile"), Q(copy.questionFile)},
-                       {QStringLiteral("sourceFile"), Q(copy.sourceFile)},
-                       {QStringLiteral("name"), Q(copy.name)},
+                       {QStringLiteral("questionFile"), FromUtf8(copy.questionFile)},
+                       {QStringLiteral("sourceFile"), FromUtf8(copy.sourceFile)},
+                       {QStringLiteral("name"), FromUtf8(copy.name)},
                        {QStringLiteral("edited"), copy.edited.toString(Qt::ISODateWithMs)},
                        {QStringLiteral("texts"), rows}};
     return QJsonDocument(object).toJson();
@@ -129,7 +125,7 @@ std::string RecoveryFolder::Prepare()
         return {};
     const PrivateFolderResult made = MakePrivateFolder(path_);
     if (!made)
-        return Filled(RecoveryTexts::FolderUnusable, {dat::Quoted(made.where), FolderFailure(made)});
+        return Filled(RecoveryTexts::FolderUnusable, {dat::QuotedPath(made.where), FolderFailure(made)});
     lock_ = TakeLock(FileOf(id_, LockSuffix), Holder()).lock;
     usable_ = lock_ != nullptr;
     return {};
@@ -156,7 +152,7 @@ void RecoveryFolder::Remove()
 {
     if (!usable_ || !written_)
         return;
-    QFile::remove(Q(FileOf(id_, CopySuffix)));
+    QFile::remove(FromUtf8(FileOf(id_, CopySuffix)));
     written_ = false;
 }
 
@@ -186,7 +182,7 @@ std::vector<RecoveryFolder::Leftover> RecoveryFolder::Leftovers()
             read = ReadCopy(bytes);
         }
         if (!read) {
-            QFile::remove(Q(FileOf(id, CopySuffix)));
+            QFile::remove(FromUtf8(FileOf(id, CopySuffix)));
             continue;
         }
         leftovers.push_back({id, std::move(*read), std::move(claimed.lock)});
@@ -198,7 +194,7 @@ std::vector<RecoveryFolder::Leftover> RecoveryFolder::Leftovers()
 
 void RecoveryFolder::Discard(Leftover& leftover)
 {
-    QFile::remove(Q(FileOf(leftover.id, CopySuffix)));
+    QFile::remove(FromUtf8(FileOf(leftover.id, CopySuffix)));
     leftover.claim.reset();
 }
 
@@ -209,7 +205,7 @@ RecoveryKeeper::RecoveryKeeper(EditorWindow& window, RecoveryFolder& folder, QOb
     timer_.setInterval(DelayMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &RecoveryKeeper::WriteNow);
     connect(&window_, &EditorWindow::SessionChanged, this, &RecoveryKeeper::Changed);
-    connect(&window_, &EditorWindow::ChangesLetGo, this, &RecoveryKeeper::LetGo);
+    connect(&window_.Document(), &QuizDocument::ChangesLetGo, this, &RecoveryKeeper::LetGo);
 }
 
 RecoveryKeeper::~RecoveryKeeper()
@@ -245,7 +241,7 @@ void RecoveryKeeper::WriteNow()
     timer_.stop();
     if (!window_.HasUnsavedChanges() || letGo_)
         return;
-    RecoveryCopy copy = window_.UnsavedSession();
+    RecoveryCopy copy = window_.Document().UnsavedSession();
     copy.edited = edited_.isValid() ? edited_ : QDateTime::currentDateTime();
     if (const std::string failure = folder_.Write(copy); !failure.empty() && !toldFailure_) {
         toldFailure_ = true;
@@ -257,7 +253,6 @@ void OfferLeftovers(EditorWindow& window, RecoveryFolder& folder, ui::DialogProv
 {
     for (RecoveryFolder::Leftover& leftover : folder.Leftovers()) {
         const RecoveryCopy& copy = leftover.copy;
-        const std::string name = copy.name.empty() ? std::string(QuizDocumentTexts::Untitled) : copy.name;
         const std::string file = copy.File().empty() ? std::string(RecoveryTexts::NoFile) : dat::Quoted(copy.File());
         QMessageBox box(&window);
         QPushButton* restore = box.addButton(FromUtf8(RecoveryTexts::RestoreButton), QMessageBox::AcceptRole);
@@ -267,13 +262,13 @@ void OfferLeftovers(EditorWindow& window, RecoveryFolder& folder, ui::DialogProv
         box.setEscapeButton(later);
         ui::SetUpMessageBox(
             box, FromUtf8(EditorWindowTexts::ProgramName),
-            FromUtf8(Filled(
-                RecoveryTexts::Offer,
-                {dat::Quoted(name), file, copy.edited.toString(FromUtf8(RecoveryTexts::EditedFormat)).toStdString()})),
+            FromUtf8(Filled(RecoveryTexts::Offer,
+                            {dat::Quoted(ShownQuizName(copy.name)), file,
+                             copy.edited.toString(FromUtf8(EditLockTexts::SinceFormat)).toStdString()})),
             QMessageBox::Question);
         provider.Run(box);
         if (box.clickedButton() == restore) {
-            window.Restore(copy);
+            window.Document().Restore(copy);
             folder.Discard(leftover);
             return;
         }

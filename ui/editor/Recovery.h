@@ -33,7 +33,6 @@ inline constexpr std::string_view NoFile = "（まだ保存していない問題
 inline constexpr std::string_view RestoreButton = "復元する(&R)";
 inline constexpr std::string_view DiscardButton = "破棄する(&D)";
 inline constexpr std::string_view LaterButton = "後で(&L)";
-inline constexpr std::string_view EditedFormat = "yyyy年M月d日 H:mm";
 // %1 the folder, %2 why.
 inline constexpr std::string_view FolderUnusable =
     "編集中の問題の復元用のコピーを置くフォルダ%1を使えません（%2）。このままでは、エディタが思いがけず終わったとき、"

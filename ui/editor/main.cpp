@@ -29,11 +29,12 @@ int main(int argc, char** argv)
     ui::PreferJapaneseFallbackFonts();
     ui::ToolkitArguments toolkit(argc, argv, console.Arguments(), line);
     QApplication application(toolkit.Count(), toolkit.Values());
-    QApplication::setApplicationName(QStringLiteral("ordavia-editor"));
+    const std::string_view program = ui::commandline::Editor.program;
+    QApplication::setApplicationName(ui::FromUtf8(program));
     QApplication::setApplicationDisplayName(ui::FromUtf8(editor::EditorWindowTexts::ProgramName));
-    QApplication::setDesktopFileName(QStringLiteral("ordavia-editor"));
+    QApplication::setDesktopFileName(ui::FromUtf8(program));
     if (!ui::SetUpProgramLook(application))
-        ui::WarnOfMissingTranslations("ordavia-editor");
+        ui::WarnOfMissingTranslations(program);
 
     ui::ModalDialogProvider provider;
     editor::EditorProgram editor({provider, ui::SampleFolder(), editor::UserRecoveryFolder()});
