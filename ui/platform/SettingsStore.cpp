@@ -125,6 +125,14 @@ std::optional<QString> SettingsStore::SettingsFolder()
     return folder;
 }
 
+std::optional<std::string> SettingsStore::ReadFile(const QString& path)
+{
+    SettingsBytes read = ReadSettingsFile(path);
+    if (!read.problem.empty())
+        return std::nullopt;
+    return std::move(read.bytes);
+}
+
 std::optional<QString> SettingsStore::FileName(std::string_view application)
 {
     // Where QSettings keeps an organisation's application on this system.
