@@ -105,9 +105,10 @@ void ScrollWhenTall(QMessageBox& box, QLabel& label)
     // What a window frame and a panel or two may take beside the box.
     constexpr int Allowance = 64;
     const int room = box.screen()->availableGeometry().height() - Allowance;
-    const int beside = box.sizeHint().height() - label.sizeHint().height();
-    if (box.sizeHint().height() <= room)
+    const int boxHeight = box.sizeHint().height();
+    if (boxHeight <= room)
         return;
+    const int beside = boxHeight - label.sizeHint().height();
     int row = 0;
     int column = 0;
     int rows = 0;
