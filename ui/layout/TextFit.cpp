@@ -22,10 +22,14 @@ namespace ordavia::ui {
 
 namespace {
 
-// How far a line reaches above and below its baseline.
+// How far a line reaches above and below its baseline. `foot` is the
+// descent kept to the face's typographic box: the room under a face's
+// descender holds no glyph of a line of Japanese, which a box of one line
+// may leave out.
 struct LineBox {
     qreal ascent = 0;
     qreal descent = 0;
+    qreal foot = 0;
 };
 
 // How much of a line a face takes, as a share of its size. The toolkit's
@@ -70,14 +74,10 @@ std::optional<LineBox> TypographicShare(const QRawFont& face)
 }
 
 // A face's line at its size: the toolkit's, less what lies beyond the
-// face's typographic box as above. `Foot` keeps only the box below the
-// baseline: the room under a face's descender holds no glyph of a line of
-// Japanese, which a box of one line may leave out.
-enum class Below { Line, Foot };
-
-LineBox FaceBox(const QRawFont& face, Below below = Below::Line)
+// face's typographic box as above.
+LineBox FaceBox(const QRawFont& face)
 {
-    LineBox box{face.ascent(), face.descent()};
+    LineBox box{face.ascent(), face.descent(), face.descent()};
     const std::optional<LineBox> typographic = TypographicShare(face);
     if (!typographic)
         return box;
@@ -88,8 +88,7 @@ LineBox FaceBox(const QRawFont& face, Below below = Below::Line)
     const qreal line = (typographic->ascent + typographic->descent) * (1 + RoomBeyondBox) * size;
     if (line < box.ascent + box.descent - rounding)
         box.descent = qMax<qreal>(line - box.ascent, 0);
-    if (below == Below::Foot)
-        box.descent = qMin(box.descent, typographic->descent * size);
+    box.foot = qMin(box.descent, typographic->descent * size);
     return box;
 }
 
@@ -105,21 +104,22 @@ bool Inks(const QGlyphRun& run)
 
 // The room a laid-out line takes: that of the tallest face drawing it, or
 // of the font's own face for a line that draws nothing.
-LineBox BoxOf(const QTextLine& line, const QFont& font, const QPaintDevice* device, Below below = Below::Line)
+LineBox BoxOf(const QTextLine& line, const QFont& font, const QPaintDevice* device)
 {
     LineBox box;
     bool drawn = false;
     for (const QGlyphRun& run : line.glyphRuns()) {
         if (!Inks(run))
             continue;
-        const LineBox face = FaceBox(run.rawFont(), below);
+        const LineBox face = FaceBox(run.rawFont());
         box.ascent = qMax(box.ascent, face.ascent);
         box.descent = qMax(box.descent, face.descent);
+        box.foot = qMax(box.foot, face.foot);
         drawn = true;
     }
     if (!drawn) {
         const QFont resolved = device != nullptr ? QFont(font, device) : font;
-        box = FaceBox(QRawFont::fromFont(resolved, QFontDatabase::Japanese), below);
+        box = FaceBox(QRawFont::fromFont(resolved, QFontDatabase::Japanese));
     }
     return box;
 }
@@ -216,7 +216,7 @@ Lines Break(const QString& source, const QFont& font, const TextBox& box, const 
             lines.numberBroken = lines.numberBroken || (number.start < start && start < number.end);
         const LineBox room = BoxOf(line, font, device);
         lines.heights.append(room.ascent + room.descent);
-        lines.footless = height + room.ascent + BoxOf(line, font, device, Below::Foot).descent;
+        lines.footless = height + room.ascent + room.foot;
         height += room.ascent + room.descent;
         lines.width = qMax(lines.width, line.naturalTextWidth());
     }

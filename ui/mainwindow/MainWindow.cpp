@@ -301,7 +301,7 @@ QString MainWindow::Reading() const
 
     QStringList sentences;
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        if (i > 0 && labels[i].place.top() == labels[i - 1].place.top() && !sentences.isEmpty())
+        if (i > 0 && labels[i].place.top() == labels[i - 1].place.top())
             sentences.back() += labels[i].text;
         else
             sentences.append(labels[i].text);

@@ -2,7 +2,6 @@
 
 #include "ApplicationTitle.h"
 #include "BoardFonts.h"
-#include "Cell.h"
 #include "CodePage932.h"
 #include "FileWriter.h"
 #include "Filled.h"

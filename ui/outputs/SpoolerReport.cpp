@@ -16,8 +16,8 @@ namespace {
 constexpr std::string_view Refused =
     "印刷システムが、送った印刷データを途中で受け付けませんでした（システムからの報告：%1）。";
 
-} // namespace
-
+// What the spooler said of the last print job that the toolkit handed it
+// on this thread, when it took the job and then refused it: its own words.
 std::optional<std::string> SpoolerRefusal()
 {
 #ifdef ORDAVIA_HAVE_CUPS
@@ -32,6 +32,8 @@ std::optional<std::string> SpoolerRefusal()
     return std::nullopt;
 #endif
 }
+
+} // namespace
 
 std::optional<std::string> SpoolerRefusedCause(const QPrinter& printer)
 {

@@ -129,8 +129,7 @@ private:
                 watched_.remove(window);
                 freed_.remove(window);
             });
-            connect(&window, &QWindow::windowStateChanged, this,
-                    [this, window = &window](Qt::WindowState state) { StateChanged(*window, state); });
+            connect(&window, &QWindow::windowStateChanged, this, [this, window = &window] { StateChanged(*window); });
         }
         // The toolkit makes it anew when the window shows again.
         if (QObject* configured = ConfiguredObject(window);
@@ -172,11 +171,12 @@ private:
             window.setMaximumSize(size);
     }
 
-    void StateChanged(QWindow& window, Qt::WindowState state)
+    // Read from the window, whose states may be maximized and fullscreen at
+    // once; the signal gives only one.
+    void StateChanged(QWindow& window)
     {
         if (!IsFixedSize(window))
             return;
-        Q_UNUSED(state);
         const Qt::WindowStates states = window.windowStates();
         if (!(states & Enlarged)) {
             FixAgain(window);

@@ -35,6 +35,21 @@ QMessageBox::Icon BoxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Where an item of the grid lies, and how many rows and columns it spans.
+struct GridPlace {
+    int row = 0;
+    int column = 0;
+    int rows = 0;
+    int columns = 0;
+};
+
+GridPlace PlaceInGrid(QGridLayout& grid, int index)
+{
+    GridPlace place;
+    grid.getItemPosition(index, &place.row, &place.column, &place.rows, &place.columns);
+    return place;
+}
+
 // How much of the box's width is not its text's: the margins, and an icon
 // with the room beside it.
 int BesideText(const QMessageBox& box, const QLabel& label)
@@ -42,21 +57,11 @@ int BesideText(const QMessageBox& box, const QLabel& label)
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid == nullptr)
         return 0;
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    grid->getContentsMargins(&left, &top, &right, &bottom);
-    int beside = left + right;
-    for (int i = 0; i < grid->count(); ++i) {
-        int row = 0;
-        int column = 0;
-        int rows = 0;
-        int columns = 0;
-        grid->getItemPosition(i, &row, &column, &rows, &columns);
-        if (row == 0 && grid->itemAt(i)->widget() != &label)
+    const QMargins margins = grid->contentsMargins();
+    int beside = margins.left() + margins.right();
+    for (int i = 0; i < grid->count(); ++i)
+        if (PlaceInGrid(*grid, i).row == 0 && grid->itemAt(i)->widget() != &label)
             beside += grid->itemAt(i)->sizeHint().width() + std::max(grid->horizontalSpacing(), 0);
-    }
     return beside;
 }
 
@@ -84,12 +89,7 @@ void EvenMargins(QMessageBox& box, const QLabel& label)
         if (QSpacerItem* spacer = grid->itemAt(i)->spacerItem())
             spacer->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
     grid->setHorizontalSpacing(0);
-    int row = 0;
-    int column = 0;
-    int rows = 0;
-    int columns = 0;
-    grid->getItemPosition(index, &row, &column, &rows, &columns);
-    grid->setColumnStretch(column, 1);
+    grid->setColumnStretch(PlaceInGrid(*grid, index).column, 1);
     grid->invalidate();
 }
 
@@ -105,14 +105,11 @@ void ScrollWhenTall(QMessageBox& box, QLabel& label)
     // What a window frame and a panel or two may take beside the box.
     constexpr int Allowance = 64;
     const int room = box.screen()->availableGeometry().height() - Allowance;
-    const int beside = box.sizeHint().height() - label.sizeHint().height();
-    if (box.sizeHint().height() <= room)
+    const int boxHeight = box.sizeHint().height();
+    if (boxHeight <= room)
         return;
-    int row = 0;
-    int column = 0;
-    int rows = 0;
-    int columns = 0;
-    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    const int beside = boxHeight - label.sizeHint().height();
+    const GridPlace place = PlaceInGrid(*grid, index);
     grid->removeWidget(&label);
     auto* area = new QScrollArea(&box);
     area->setObjectName(QStringLiteral("messageScroll"));
@@ -125,7 +122,7 @@ void ScrollWhenTall(QMessageBox& box, QLabel& label)
     area->setWidget(&label);
     area->setMinimumWidth(width);
     area->setMaximumHeight(std::max(room - beside, label.fontMetrics().lineSpacing() * 4));
-    grid->addWidget(area, row, column, rows, columns);
+    grid->addWidget(area, place.row, place.column, place.rows, place.columns);
 }
 
 // How wide a window must be for a window manager's title bar to show its

@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -115,16 +114,9 @@ public:
         folder_ = SettingsStore::SettingsFolder();
         if (!folder_ || !copy_.isValid())
             return;
-        const std::string file = Str(*folder_ + QStringLiteral("/") + FileName);
-        HeldFiles files;
-        const OpenResult opened = files.Open(file);
-        if (opened) {
-            std::optional<std::string> bytes = ReadAll(*opened.file);
-            readable_ = bytes.has_value();
-            original_ = std::move(bytes).value_or(std::string());
-        } else {
-            readable_ = opened.error.failure == OpenFailure::NotFound;
-        }
+        std::optional<std::string> bytes = SettingsStore::ReadFile(*folder_ + QStringLiteral("/") + FileName);
+        readable_ = bytes.has_value();
+        original_ = std::move(bytes).value_or(std::string());
         if (readable_)
             WriteCopy(original_);
         for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
@@ -158,26 +150,6 @@ private:
     static constexpr QLatin1StringView FileName{"QtProject.conf"};
 
     static std::string Str(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-    // Its bytes, up to the store's size; nothing when it is larger or
-    // cannot be read.
-    static std::optional<std::string> ReadAll(InputFile& file)
-    {
-        if (file.Length() > static_cast<std::uint64_t>(SettingsStore::MaxFileBytes))
-            return std::nullopt;
-        std::string bytes;
-        char buffer[4096];
-        for (;;) {
-            const std::ptrdiff_t got = file.Read(buffer, sizeof buffer);
-            if (got < 0)
-                return std::nullopt;
-            if (got == 0)
-                return bytes;
-            bytes.append(buffer, static_cast<std::size_t>(got));
-            if (bytes.size() > static_cast<std::size_t>(SettingsStore::MaxFileBytes))
-                return std::nullopt;
-        }
-    }
 
     void WriteCopy(const std::string& bytes)
     {

@@ -104,6 +104,15 @@ SettingsBytes ReadSettingsFile(const QString& path)
     }
 }
 
+// The bytes read, written whole to the store's private copy, which the
+// toolkit reads and writes in place of the file.
+bool WriteCopy(const QString& copy, const std::string& bytes)
+{
+    QFile out(copy);
+    const auto size = static_cast<qint64>(bytes.size());
+    return out.open(QIODevice::WriteOnly) && out.write(bytes.data(), size) == size;
+}
+
 std::string StatusPhrase(QSettings::Status status)
 {
     return status == QSettings::FormatError ? "形式が正しくありません" : "権限がないか、場所がありません";
@@ -123,6 +132,14 @@ std::optional<QString> SettingsStore::SettingsFolder()
     if (!QDir::isAbsolutePath(folder))
         return std::nullopt;
     return folder;
+}
+
+std::optional<std::string> SettingsStore::ReadFile(const QString& path)
+{
+    SettingsBytes read = ReadSettingsFile(path);
+    if (!read.problem.empty())
+        return std::nullopt;
+    return std::move(read.bytes);
 }
 
 std::optional<QString> SettingsStore::FileName(std::string_view application)
@@ -156,13 +173,8 @@ std::map<std::string, std::string> SettingsStore::LoadSettings(std::string_view 
         return values;
     // Read from a copy of the bytes read, as they are written.
     const QString copy = work.filePath(QStringLiteral("settings.conf"));
-    {
-        QFile out(copy);
-        if (!out.open(QIODevice::WriteOnly) ||
-            out.write(current.bytes.data(), static_cast<qint64>(current.bytes.size())) !=
-                static_cast<qint64>(current.bytes.size()))
-            return values;
-    }
+    if (!WriteCopy(copy, current.bytes))
+        return values;
     QSettings store(copy, QSettings::IniFormat);
     store.beginGroup(FromUtf8(section));
     for (const QString& key : store.childKeys())
@@ -186,13 +198,8 @@ std::string SettingsStore::SaveSettings(std::string_view application, std::strin
     if (!work.isValid())
         return CopyNotWritten(*file);
     const QString copy = work.filePath(QStringLiteral("settings.conf"));
-    {
-        QFile out(copy);
-        if (!out.open(QIODevice::WriteOnly) ||
-            out.write(current.bytes.data(), static_cast<qint64>(current.bytes.size())) !=
-                static_cast<qint64>(current.bytes.size()))
-            return CopyNotWritten(*file);
-    }
+    if (!WriteCopy(copy, current.bytes))
+        return CopyNotWritten(*file);
     {
         // This file alone: the organisation-wide and system files are not
         // read.

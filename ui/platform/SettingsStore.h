@@ -53,6 +53,11 @@ public:
     // where no home folder can be found, as the toolkit would then keep its
     // settings at the root of the file system.
     static std::optional<QString> SettingsFolder();
+
+    // The bytes of a settings file, read as the store reads its own (empty
+    // where there is none yet); nothing where the store would leave it
+    // alone.
+    static std::optional<std::string> ReadFile(const QString& path);
 #endif
 
     // Where there is no home folder, the toolkit's own settings (those of
