@@ -85,6 +85,33 @@ bool IsControl(std::string_view character)
     return character.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(character[1]) <= 0x9F;
 }
 
+std::string EscapedBytes(std::string_view bytes)
+{
+    constexpr std::string_view Digits = "0123456789ABCDEF";
+    std::string shown;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        shown += "\\x";
+        shown += Digits[value >> 4];
+        shown += Digits[value & 0x0F];
+    }
+    return shown;
+}
+
+std::string Printable(std::string_view text)
+{
+    std::string shown;
+    while (!text.empty()) {
+        const std::string_view character = First(text);
+        text.remove_prefix(character.size());
+        if (!IsValid(character) || IsControl(character))
+            shown += EscapedBytes(character);
+        else
+            shown += character;
+    }
+    return shown;
+}
+
 std::optional<Decoded> DecodeAt(std::string_view text, std::size_t at)
 {
     const std::size_t length = at < text.size() ? SequenceLength(text, at) : 0;

@@ -28,6 +28,16 @@ bool IsValid(std::string_view text);
 // DEL or C1.
 bool IsControl(std::string_view character);
 
+// Each byte of `bytes` as \xNN.
+std::string EscapedBytes(std::string_view bytes);
+
+// A text from a file or a file name as it may safely be shown, on a
+// terminal as in a message: control characters (C0, DEL and C1) and bytes
+// that are not UTF-8 become \xNN, so that a hostile name can neither add
+// lines of its own nor retitle a terminal or move its cursor. Everything
+// else stays as it is.
+std::string Printable(std::string_view text);
+
 // One character of UTF-8 text: its code point and how many bytes hold it.
 struct Decoded {
     char32_t character = 0;

@@ -5,14 +5,15 @@
 #include "CellChecks.h"
 #include "Filled.h"
 #include "HeldFiles.h"
-#include "Printable.h"
 #include "QuestionFile.h"
 #include "QuestionFileReports.h"
 #include "QuestionFileTexts.h"
 #include "QuizSource.h"
 #include "Rating.h"
+#include "ShownPath.h"
 #include "SourceEncodings.h"
 #include "Totals.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -101,7 +102,7 @@ void ReportCells(std::string_view path, const QuestionTable& table, BoardMeasure
                 console.err << Filled(Noted, {path,
                                               note.severity == Severity::Problem ? QuestionFileReportsTexts::Problem
                                                                                  : QuestionFileReportsTexts::Warning,
-                                              Printable(note.message)})
+                                              utf8::Printable(note.message)})
                             << "\n";
         }
 }
@@ -125,7 +126,7 @@ constexpr std::string_view NoFiles = "check には問題ファイルを1つ以�
 // of it, and the totals of the file it would make.
 int CheckSource(const std::string& path, InputFile& file, Console& console, BoardMeasureInterface* board)
 {
-    const std::string shown = PrintablePath(path);
+    const std::string shown = ShownPath(path);
     const SourceReadResult read = ReadSource(file);
     switch (read.failure) {
     case SourceReadFailure::None: break;
@@ -162,7 +163,7 @@ int CheckOne(const std::string& path, HeldFiles& files, Console& console, BoardM
 {
     const OpenResult opened = files.Open(path);
     if (!opened) {
-        console.err << OpenErrorMessage(opened.error, PrintablePath(path)) << "\n";
+        console.err << OpenErrorMessage(opened.error, ShownPath(path)) << "\n";
         return ExitFailed;
     }
     if (IsSourceName(path))
@@ -172,7 +173,7 @@ int CheckOne(const std::string& path, HeldFiles& files, Console& console, BoardM
         console.err << ShownProblem(report, path) << "\n";
         return ExitFailed;
     }
-    const std::string shown = PrintablePath(path);
+    const std::string shown = ShownPath(path);
     if (report.problem != ReadProblem::None) {
         console.out << Filled(FileRefused, {shown}) << "\n";
         console.err << ShownProblem(report, path) << "\n";

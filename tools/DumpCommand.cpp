@@ -4,12 +4,13 @@
 #include "FileReplacer.h"
 #include "Filled.h"
 #include "HeldFiles.h"
-#include "Printable.h"
 #include "QuestionFile.h"
 #include "QuestionFileMaker.h"
 #include "QuestionFileReports.h"
 #include "QuestionFileTexts.h"
 #include "QuizSource.h"
+#include "ShownPath.h"
+#include "Utf8.h"
 
 #include <ostream>
 #include <utility>
@@ -60,7 +61,7 @@ int Dump(const std::string& path, Console& console, const std::string& output)
     HeldFiles files;
     FileReplacer writer(FileReplacer::Signals::CleanUp);
     const OpenResult opened = files.Open(path);
-    const std::string shown = PrintablePath(path);
+    const std::string shown = ShownPath(path);
     if (!opened) {
         console.err << OpenErrorMessage(opened.error, shown) << "\n";
         return ExitFailed;
@@ -85,7 +86,7 @@ int Dump(const std::string& path, Console& console, const std::string& output)
     if (!dumped.problems.empty()) {
         for (const SourceNote& problem : dumped.problems)
             console.err << Filled(FieldProblem, {shown, std::to_string(problem.line), std::to_string(problem.column),
-                                                 Printable(problem.message)})
+                                                 utf8::Printable(problem.message)})
                         << "\n";
         return ExitRefused;
     }

@@ -9,6 +9,7 @@
 #include "QuestionFileReports.h"
 #include "QuestionFileTexts.h"
 #include "QuizSource.h"
+#include "ShownPath.h"
 #include "SourceEncodings.h"
 
 #include <memory>
@@ -69,7 +70,7 @@ int Make(const std::string& source, const std::string& output, Console& console,
     const OpenResult held = fromInput ? files.Adopt(console.in) : files.Open(source);
     if (!held) {
         if (!fromInput)
-            console.err << OpenErrorMessage(held.error, PrintablePath(source), FileRole::QuizSource) << "\n";
+            console.err << OpenErrorMessage(held.error, ShownPath(source), FileRole::QuizSource) << "\n";
         else if (held.error.failure == OpenFailure::NotRegularFile)
             console.err << ProgramName << ": " << InputIsFolder << "\n";
         else
@@ -96,7 +97,7 @@ int Make(const std::string& source, const std::string& output, Console& console,
         return ExitFailed;
     }
 
-    const std::string located = fromInput ? sourceName : PrintablePath(source);
+    const std::string located = fromInput ? sourceName : ShownPath(source);
     const DecodedSource decoded = DecodeSource(read.bytes);
     if (!decoded) {
         console.err << Located(located, *decoded.fault) << "\n";

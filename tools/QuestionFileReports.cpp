@@ -2,9 +2,10 @@
 
 #include "CellChecks.h"
 #include "Filled.h"
-#include "Printable.h"
 #include "QuestionFileTexts.h"
+#include "ShownPath.h"
 #include "SystemErrors.h"
+#include "Utf8.h"
 
 #include <ostream>
 
@@ -21,8 +22,8 @@ constexpr std::string_view SourceReadFailed = "%1を読んでいる途中で、�
 
 std::string ShownProblem(QuestionFileReport report, std::string_view path)
 {
-    report.fieldText = Printable(report.fieldText);
-    return ProblemMessage(report, PrintablePath(path));
+    report.fieldText = utf8::Printable(report.fieldText);
+    return ProblemMessage(report, ShownPath(path));
 }
 
 std::string SourceReadFailedMessage(std::string_view source, int errorNumber)
@@ -33,7 +34,7 @@ std::string SourceReadFailedMessage(std::string_view source, int errorNumber)
 std::string Located(std::string_view path, const SourceNote& note, std::string_view kind)
 {
     return Filled(LocatedNote,
-                  {path, std::to_string(note.line), std::to_string(note.column), kind, Printable(note.message)});
+                  {path, std::to_string(note.line), std::to_string(note.column), kind, utf8::Printable(note.message)});
 }
 
 void ReportMismatches(std::string_view path, const QuestionFileReport& report, Console& console)

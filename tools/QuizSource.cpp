@@ -5,7 +5,6 @@
 #include "CodePage932.h"
 #include "FieldReader.h"
 #include "Filled.h"
-#include "Printable.h"
 #include "QuestionFileTexts.h"
 #include "SourceEncodings.h"
 #include "SystemErrors.h"
@@ -67,7 +66,7 @@ std::size_t FirstControl(std::string_view text)
 
 std::string ControlShown(std::string_view text, std::size_t at)
 {
-    return EscapedByte(static_cast<unsigned char>(text[at]));
+    return utf8::EscapedBytes(text.substr(at, 1));
 }
 
 std::size_t Characters(std::string_view text)

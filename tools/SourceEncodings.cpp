@@ -2,7 +2,6 @@
 
 #include "CodePage932.h"
 #include "Filled.h"
-#include "Printable.h"
 #include "Utf8.h"
 
 #include <cstdint>
@@ -69,7 +68,7 @@ DecodedSource DecodeUtf16(std::string_view bytes, SourceEncoding encoding)
     const auto broken = [&](std::size_t at, std::size_t length, std::string_view what) {
         SourceNote note = After(decoded.text);
         note.message = Filled(Utf16Broken, {EncodingName(encoding), Place(note), std::to_string(at + 3),
-                                            EscapedBytes(bytes.substr(at, length)), what});
+                                            utf8::EscapedBytes(bytes.substr(at, length)), what});
         decoded.fault = std::move(note);
     };
     std::size_t at = 0;
@@ -199,11 +198,12 @@ DecodedSource DecodeSource(std::string_view bytes)
     if (decoded.encoding == SourceEncoding::Utf8WithMark) {
         // A byte order mark of UTF-8 says what the author meant: its broken
         // bytes are not another code page's.
-        note.message = Filled(BrokenAfterUtf8Mark, {Place(note), byte, EscapedBytes(broken)});
+        note.message = Filled(BrokenAfterUtf8Mark, {Place(note), byte, utf8::EscapedBytes(broken)});
     } else if (const std::optional<std::size_t> fault = FirstCodePageFault(text)) {
-        note.message = Filled(InNoEncoding, {Place(note), byte, EscapedBytes(broken),
-                                             Place(After(cp932::Decode(text.substr(0, *fault)))),
-                                             std::to_string(*fault + 1), EscapedBytes(CodePageBadBytes(text, *fault))});
+        note.message =
+            Filled(InNoEncoding,
+                   {Place(note), byte, utf8::EscapedBytes(broken), Place(After(cp932::Decode(text.substr(0, *fault)))),
+                    std::to_string(*fault + 1), utf8::EscapedBytes(CodePageBadBytes(text, *fault))});
     } else {
         decoded.text = cp932::Decode(text);
         decoded.encoding = SourceEncoding::CodePage932;

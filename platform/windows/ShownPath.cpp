@@ -1,5 +1,7 @@
 #include "ShownPath.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
 
 namespace ordavia {
@@ -8,7 +10,7 @@ namespace ordavia {
 // the doubled ones of "//./aux" and "//server/share" included.
 std::string ShownPath(std::string_view path)
 {
-    std::string shown(path);
+    std::string shown = utf8::Printable(path);
     std::replace(shown.begin(), shown.end(), '/', '\\');
     return shown;
 }

@@ -64,5 +64,32 @@ TEST(Utf8, DecodesNothingWhereNoCharacterStarts)
     }
 }
 
+// What may be shown of a text from outside: every control character and
+// every byte that starts no character as \xNN, the rest as it stands.
+TEST(Utf8, ShowsControlCharactersAndBrokenBytesAsTheirBytes)
+{
+    const struct {
+        std::string_view text;
+        std::string_view shown;
+    } cases[] = {
+        {"公平な判断.dat", "公平な判断.dat"},
+        {"a\r\nb\x1b.dat", "a\\x0D\\x0Ab\\x1B.dat"}, // C0
+        {"a\x7F", "a\\x7F"},                         // DEL
+        {"a\xC2\x85"
+         "b",
+         "a\\xC2\\x85b"}, // C1: U+0085
+        {"a\xC2\xA0"
+         "b",
+         "a\xC2\xA0"
+         "b"},                               // U+00A0 is no control character
+        {"\xFF\xE3\x81", "\\xFF\\xE3\\x81"}, // bytes of no character
+        {"\\x41 stays", "\\x41 stays"},      // a backslash as it stands
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        EXPECT_EQ(Printable(c.text), c.shown);
+    }
+}
+
 } // namespace
 } // namespace ordavia::utf8

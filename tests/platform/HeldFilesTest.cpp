@@ -470,9 +470,11 @@ TEST(HeldFiles, ShowsAPathAsTheSystemWritesIt)
         {"//server/share/結果.txt", "\\\\server\\share\\結果.txt"},
         {"C:\\already\\native.dat", "C:\\already\\native.dat"},
         {"C:/mixed\\both/q.dat", "C:\\mixed\\both\\q.dat"},
+        {"C:/a\x7F\xC2\x85.dat", "C:\\a\\x7F\\xC2\\x85.dat"}, // no raw control character
 #else
         {"/home/player/問題/公平判断.dat", "/home/player/問題/公平判断.dat"},
         {"/tmp/back\\slash.dat", "/tmp/back\\slash.dat"},
+        {"/tmp/a\r\nb\x1b.dat", "/tmp/a\\x0D\\x0Ab\\x1B.dat"}, // no line of its own in a message
 #endif
     };
     for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 #include "Printable.h"
 #include "QtDialogs.h"
 #include "QtText.h"
+#include "Utf8.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -57,9 +58,9 @@ std::string HolderPhrase(std::string_view holder)
         return std::string(EditLockTexts::UnknownHolder);
     const std::string when = since.toString(FromUtf8(EditLockTexts::SinceFormat)).toStdString();
     if (lines[2].isEmpty())
-        return Filled(EditLockTexts::HolderOnComputer, {dat::Printable(lines[1].toStdString()), when});
+        return Filled(EditLockTexts::HolderOnComputer, {utf8::Printable(lines[1].toStdString()), when});
     return Filled(EditLockTexts::Holder,
-                  {dat::Printable(lines[1].toStdString()), dat::Printable(lines[2].toStdString()), when});
+                  {utf8::Printable(lines[1].toStdString()), utf8::Printable(lines[2].toStdString()), when});
 }
 
 EditLock LockForEditing(const std::string& path, QWidget& parent, ui::DialogProvider& provider)

@@ -2,8 +2,8 @@
 
 #include "Filled.h"
 #include "Marks.h"
-#include "Printable.h"
 #include "QtText.h"
+#include "Utf8.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -63,7 +63,7 @@ QuizModel::QuizModel(dat::BoardMeasureInterface* board, QUndoStack& undo, QObjec
 void QuizModel::SetShown(int row, int column)
 {
     shown_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)) =
-        FromUtf8(dat::Printable(Text(row, column)));
+        FromUtf8(utf8::Printable(Text(row, column)));
 }
 
 int QuizModel::rowCount(const QModelIndex& parent) const
