@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QString>
@@ -108,7 +109,11 @@ void ScrollWhenTall(QMessageBox& box, QLabel& label)
     const int boxHeight = box.sizeHint().height();
     if (boxHeight <= room)
         return;
-    const int beside = boxHeight - label.sizeHint().height();
+    // Beside the text: the rest of the box as it stands, and the row of
+    // buttons that its caller adds after it.
+    const int buttons = QPushButton(QStringLiteral("OK")).sizeHint().height() +
+                        std::max(0, box.style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
+    const int beside = boxHeight - label.sizeHint().height() + buttons;
     const GridPlace place = PlaceInGrid(*grid, index);
     grid->removeWidget(&label);
     auto* area = new QScrollArea(&box);
@@ -121,7 +126,11 @@ void ScrollWhenTall(QMessageBox& box, QLabel& label)
         std::max(label.sizeHint().width(), label.minimumWidth()) + box.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     area->setWidget(&label);
     area->setMinimumWidth(width);
-    area->setMaximumHeight(std::max(room - beside, label.fontMetrics().lineSpacing() * 4));
+    // Half the screen, so that the box sits whole over its window with
+    // whatever frame the window system puts around it: the toolkit would
+    // hold a message box at its least height, a few lines of the text.
+    const int tall = box.screen()->availableGeometry().height() / 2;
+    area->setFixedHeight(std::max(tall - beside, label.fontMetrics().lineSpacing() * 4));
     grid->addWidget(area, place.row, place.column, place.rows, place.columns);
 }
 

@@ -1912,9 +1912,16 @@ void EditorTest::everyBoxFitsTheScreen()
             misfits.append(dialog.windowTitle() + QStringLiteral(": never shown"));
         QTest::qWait(0);
         if (!room.contains(dialog.frameGeometry()))
-            misfits.append(QStringLiteral("%1: %2 beyond %3")
+            misfits.append(QStringLiteral("%1: %2 pixels from %3 beyond %4 to %5")
                                .arg(dialog.windowTitle(), QString::number(dialog.frameGeometry().height()),
-                                    QString::number(room.height())));
+                                    QString::number(dialog.frameGeometry().top()), QString::number(room.top()),
+                                    QString::number(room.bottom())));
+        // A text that scrolls takes much of the screen, not a few lines.
+        if (const auto* scroll = dialog.findChild<QWidget*>(QStringLiteral("messageScroll"));
+            scroll != nullptr && scroll->height() < room.height() / 4)
+            misfits.append(
+                QStringLiteral("%1: its text shows %2 of %3 pixels")
+                    .arg(dialog.windowTitle(), QString::number(scroll->height()), QString::number(room.height())));
         for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
             if (button->isVisible() && !dialog.rect().contains(QRect(button->mapTo(&dialog, QPoint()), button->size())))
                 misfits.append(dialog.windowTitle() + QStringLiteral(": button ") + button->text() +
