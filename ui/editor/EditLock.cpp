@@ -74,9 +74,10 @@ EditLock LockForEditing(const std::string& path, QWidget& parent, ui::DialogProv
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(readOnly);
     box.setEscapeButton(QMessageBox::Cancel);
-    ui::SetUpMessageBox(box, FromUtf8(EditorWindowTexts::ProgramName),
-                        FromUtf8(Filled(EditLockTexts::HeldElsewhere, {dat::Quoted(path), HolderPhrase(taken.holder)})),
-                        QMessageBox::Warning);
+    ui::SetUpMessageBox(
+        box, FromUtf8(EditorWindowTexts::ProgramName),
+        FromUtf8(Filled(EditLockTexts::HeldElsewhere, {dat::QuotedPath(path), HolderPhrase(taken.holder)})),
+        QMessageBox::Warning);
     provider.Run(box);
     if (box.clickedButton() == readOnly)
         return {nullptr, true, false};

@@ -553,7 +553,7 @@ void EditorWindow::OpenRecent(const std::string& path)
 {
     if (!QFileInfo::exists(FromUtf8(path))) {
         recent_->Remove(path);
-        Warn(Filled(RecentFilesTexts::Missing, {Quoted(path)}));
+        Warn(Filled(RecentFilesTexts::Missing, {QuotedPath(path)}));
         return;
     }
     if (MayLeaveChanges())

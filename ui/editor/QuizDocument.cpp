@@ -212,7 +212,7 @@ bool QuizDocument::RefusedAsReadOnly(const std::string& path)
 {
     if (readOnlyPath_.empty() || path != readOnlyPath_)
         return false;
-    Warn(Filled(Texts::ReadOnlyRefused, {Quoted(path)}));
+    Warn(Filled(Texts::ReadOnlyRefused, {QuotedPath(path)}));
     return true;
 }
 
@@ -247,8 +247,9 @@ void QuizDocument::NoticeChangesOnDisk()
         QPushButton* keep = box.addButton(FromUtf8(Texts::KeepButton), QMessageBox::RejectRole);
         box.setDefaultButton(keep);
         box.setEscapeButton(keep);
-        std::string question = Filled(
-            Texts::ChangedOnDisk, {Quoted(path), known->saved ? Texts::ChangedSinceSaved : Texts::ChangedSinceOpened});
+        std::string question =
+            Filled(Texts::ChangedOnDisk,
+                   {QuotedPath(path), known->saved ? Texts::ChangedSinceSaved : Texts::ChangedSinceOpened});
         if (Modified())
             question += "\n\n" + std::string(Texts::ReloadLoses);
         ui::SetUpMessageBox(box, FromUtf8(platform_.caption), FromUtf8(question), QMessageBox::Question);

@@ -253,7 +253,8 @@ void OfferLeftovers(EditorWindow& window, RecoveryFolder& folder, ui::DialogProv
 {
     for (RecoveryFolder::Leftover& leftover : folder.Leftovers()) {
         const RecoveryCopy& copy = leftover.copy;
-        const std::string file = copy.File().empty() ? std::string(RecoveryTexts::NoFile) : dat::Quoted(copy.File());
+        const std::string file =
+            copy.File().empty() ? std::string(RecoveryTexts::NoFile) : dat::QuotedPath(copy.File());
         QMessageBox box(&window);
         QPushButton* restore = box.addButton(FromUtf8(RecoveryTexts::RestoreButton), QMessageBox::AcceptRole);
         QPushButton* discard = box.addButton(FromUtf8(RecoveryTexts::DiscardButton), QMessageBox::DestructiveRole);
