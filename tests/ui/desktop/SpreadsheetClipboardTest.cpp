@@ -419,32 +419,43 @@ void SpreadsheetClipboardTest::copiesCellsThatTheSheetTakesAsWritten()
     QVERIFY2(!spreadsheet.Window().isEmpty(), "the sheet's window never showed");
     QVERIFY(Spreadsheet::Keys({QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+v")}));
     spreadsheet.AnswerImportBox();
-    // What the sheet now holds, as it copies it again.
-    QTest::qWait(2000);
-    QVERIFY(Spreadsheet::Keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}));
+    // What the sheet holds once its paste is in, as it copies it again:
+    // copied until it holds the cells, or a minute has gone.
     const QString form = calc ? QStringLiteral("text/html") : QLatin1String(editor::GnumericCellsFormat);
-    QVERIFY2(ClipboardFromElsewhere(form), "the sheet put nothing on the clipboard");
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    // A tab, which Calc's reader of HTML runs together with the blanks as a
+    // browser does, is the one character that arrives changed; no quiz
+    // holds one (the game cannot show it).
+    QList<QStringList> expected = written;
+    if (calc)
+        expected[0][1] = QStringLiteral("タブ あり");
+    QList<QStringList> taken;
+    QString html;
+    bool allTexts = false;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QTest::qWait(500);
+        QVERIFY(Spreadsheet::Keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}));
+        QVERIFY2(ClipboardFromElsewhere(form), "the sheet put nothing on the clipboard");
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (calc) {
+            html = data->html();
+            const editor::PastedBlock block = editor::ReadClipboard(*data, {20, 7});
+            taken.clear();
+            for (const auto& row : block.cells) {
+                QStringList& line = taken.emplace_back();
+                for (const editor::PastedCell& cell : row)
+                    line.append(cell.text);
+            }
+        } else {
+            taken = GnumericCells(data->data(form), allTexts);
+        }
+    } while (taken != expected && clock.elapsed() < 60000);
+    QCOMPARE(taken, expected);
     if (calc) {
         // Every cell a text, none a number (which Calc's HTML gives a value).
-        const QString html = data->html();
         QVERIFY2(!html.contains(QLatin1String("sdval")), qPrintable(html));
-        const editor::PastedBlock block = editor::ReadClipboard(*data, {20, 7});
-        QList<QStringList> taken;
-        for (const auto& row : block.cells) {
-            QStringList& line = taken.emplace_back();
-            for (const editor::PastedCell& cell : row)
-                line.append(cell.text);
-        }
-        // A tab, which Calc's reader of HTML runs together with the blanks
-        // as a browser does, is the one character that arrives changed; no
-        // quiz holds one (the game cannot show it).
-        QList<QStringList> expected = written;
-        expected[0][1] = QStringLiteral("タブ あり");
-        QCOMPARE(taken, expected);
     } else {
-        bool allTexts = false;
-        QCOMPARE(GnumericCells(data->data(form), allTexts), written);
         QVERIFY(allTexts);
     }
 }
