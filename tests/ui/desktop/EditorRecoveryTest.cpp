@@ -10,6 +10,7 @@
 #include "QuestionFile.h"
 #include "QuestionFileMaker.h"
 #include "Recovery.h"
+#include "RunTool.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,17 +27,9 @@ using namespace ordavia::uitest;
 
 namespace {
 
-struct Ran {
-    bool ok = false;
-    QString output;
-};
 Ran Xdotool(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {false, QString::fromLocal8Bit(process.readAllStandardError())};
-    return {true, QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed()};
+    return RunTool(QStringLiteral("xdotool"), arguments);
 }
 
 bool Keys(const QStringList& keys)

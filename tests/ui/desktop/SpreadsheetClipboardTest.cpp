@@ -7,6 +7,7 @@
 // A spreadsheet that is not installed is skipped, saying which.
 
 #include "EditorRig.h"
+#include "RunTool.h"
 #include "UiTestSupport.h"
 
 #include "ClipboardCells.h"
@@ -121,20 +122,6 @@ QByteArray GnumericDocument(const Sheet& sheet)
                            "<gnm:MaxCol>6</gnm:MaxCol><gnm:MaxRow>19</gnm:MaxRow><gnm:Cells>\n") +
             cells + QStringLiteral("</gnm:Cells></gnm:Sheet></gnm:Sheets></gnm:Workbook>\n"))
         .toUtf8();
-}
-
-// What runs a program and waits: its output, or a failure.
-struct Ran {
-    bool ok = false;
-    QString output;
-};
-Ran RunTool(const QString& program, const QStringList& arguments, int timeout = 60000)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeout) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {false, QString::fromLocal8Bit(process.readAllStandardError())};
-    return {true, QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed()};
 }
 
 // One spreadsheet program with a sheet open in its window: in a process
