@@ -21,7 +21,7 @@ ORDAVIA_PACKAGES=(
     "${ORDAVIA_PLAY_PACKAGES[@]}"
     git
     libgtest-dev libbenchmark-dev
-    fonts-ipafont-gothic fonts-noto-cjk
+    fonts-noto-cjk
     xvfb xauth poppler-utils
     desktop-file-utils appstream
     dpkg-dev debhelper file lintian blhc groff man-db

@@ -20,8 +20,8 @@ source "$here/../verdicts.sh"
 
 cupsd=$(command -v cupsd || echo /usr/sbin/cupsd)
 [ -x "$cupsd" ] || skip "no cupsd (Debian's cups-daemon)"
-command -v lpadmin >/dev/null || [ -x /usr/sbin/lpadmin ] || skip "no lpadmin (Debian's cups-client)"
 lpadmin=$(command -v lpadmin || echo /usr/sbin/lpadmin)
+[ -x "$lpadmin" ] || skip "no lpadmin (Debian's cups-client)"
 [ -x /usr/lib/cups/filter/pdftopdf ] || skip "no CUPS filters (Debian's cups-filters)"
 
 # Its filters run as CUPS's own user, who must reach the folder.

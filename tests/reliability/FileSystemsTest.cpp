@@ -84,10 +84,10 @@ private slots:
         // Each cause reads the same in the game, the tool and the editor.
         const QString readOnlyCause = QStringLiteral("読み取り専用のファイルシステムです。");
         const QString refusedNameCause = QStringLiteral("書き込み先のファイルシステムが、この名前を受け付けません");
-        QVERIFY(WriteBytes(QString::fromStdString(at("quiz.txt")), QByteArray::fromStdString(QuizSource())));
+        WriteBytes(QString::fromStdString(at("quiz.txt")), QByteArray::fromStdString(QuizSource()));
         if (readOnly) {
             // What the programs would replace is there before it turns read-only.
-            QVERIFY(WriteBytes(QString::fromStdString(at("result.txt")), OlderSheet()));
+            WriteBytes(QString::fromStdString(at("result.txt")), OlderSheet());
             QVERIFY2(mounted.MakeReadOnly(), mounted.WhyNot().c_str());
         }
         const QStringList before = Entries(folder);

@@ -337,7 +337,7 @@ void SaveFaultsTest::init()
 {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
-    QVERIFY(WriteBytes(Path("result.txt"), OldResult));
+    WriteBytes(Path("result.txt"), OldResult);
 }
 
 void SaveFaultsTest::cleanup()
@@ -556,7 +556,7 @@ void SaveFaultsTest::protectsOnlyTheQuizInPlay()
     QVERIFY(!first.isEmpty());
 
     const QString bad = Path("bad.dat");
-    QVERIFY(WriteBytes(bad, QByteArray("\"")));
+    WriteBytes(bad, QByteArray("\""));
     rig.dialog.choices.push_back(Str(bad));
     QCOMPARE(loading.loader.Load(), QuestionLoader::Outcome::Refused);
     rig.dialogs.messages.clear();

@@ -9,6 +9,8 @@
 #include "EditorRig.h"
 #include "QuestionFile.h"
 #include "QuestionFileMaker.h"
+#include "Recovery.h"
+#include "RunTool.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,17 +27,9 @@ using namespace ordavia::uitest;
 
 namespace {
 
-struct Ran {
-    bool ok = false;
-    QString output;
-};
 Ran Xdotool(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {false, QString::fromLocal8Bit(process.readAllStandardError())};
-    return {true, QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed()};
+    return RunTool(QStringLiteral("xdotool"), arguments);
 }
 
 bool Keys(const QStringList& keys)
@@ -113,6 +107,13 @@ QStringList Copies(const QString& folder)
     return QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files);
 }
 
+// Whether the folder holds one copy, and it reads.
+bool CopyReads(const QString& folder)
+{
+    const QStringList copies = Copies(folder);
+    return copies.size() == 1 && editor::ReadCopy(ReadBytes(QDir(folder).filePath(copies.front())));
+}
+
 } // namespace
 
 class EditorRecoveryTest : public QObject {
@@ -147,9 +148,10 @@ void EditorRecoveryTest::editsComeBackAfterTheEditorWasEnded()
                       QStringLiteral("t"), QStringLiteral("o"), QStringLiteral("r"), QStringLiteral("e"),
                       QStringLiteral("d"), QStringLiteral("Return")}));
         if (signal == SIGKILL) {
-            // Nothing to do on the way out: the copy must be there already.
-            QVERIFY(QTest::qWaitFor([&recovery] { return !Copies(recovery).isEmpty(); }, 10000));
-            QTest::qWait(500); // its write is done, not only begun
+            // Nothing to do on the way out: the copy must be there already,
+            // whole (the file is made empty, for the user alone, before the
+            // copy replaces it).
+            QVERIFY(QTest::qWaitFor([&recovery] { return CopyReads(recovery); }, 10000));
         } else {
             // Before the copy a moment after the change: the signal writes it.
             QVERIFY(Copies(recovery).isEmpty());

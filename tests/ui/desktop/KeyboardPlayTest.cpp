@@ -81,6 +81,27 @@ QString OffCentre(const QWidget& box, const QWidget& window)
         .arg(window.frameGeometry().center().y());
 }
 
+// What is wrong with where the active box sits over `window` and with its
+// width, nothing once it is right: looked at until then, for ten seconds at
+// most, as the box has the keyboard before the window manager has given it
+// its frame.
+QString Misplaced(const QWidget& window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QString wrong;
+    do {
+        wrong = XTestPlayer::OnProgramThread<QString>([&window] {
+            QWidget* box = ActiveBox<QMessageBox>();
+            return box != nullptr ? OffCentre(*box, window) + TitleCut(*box) : QStringLiteral("the box went");
+        });
+        if (wrong.isEmpty())
+            return wrong;
+        QThread::msleep(50);
+    } while (clock.elapsed() < 10000);
+    return wrong;
+}
+
 QString FileNameText()
 {
     auto* dialog = ActiveBox<QFileDialog>();
@@ -320,11 +341,7 @@ private slots:
         Desktop desktop(path);
         const QString failure = XTestPlayer::Play([&](XTestPlayer& player) {
             player.Await(QStringLiteral("the file's box"), [] { return ActiveBox<QMessageBox>() != nullptr; });
-            const QString placed = XTestPlayer::OnProgramThread<QString>([&] {
-                QWidget* box = ActiveBox<QMessageBox>();
-                return box != nullptr ? OffCentre(*box, desktop.game.window) + TitleCut(*box)
-                                      : QStringLiteral("the box went");
-            });
+            const QString placed = Misplaced(desktop.game.window);
             // Closed first: a box left open would hold the program.
             player.Keys({QStringLiteral("Return")});
             if (!placed.isEmpty())
@@ -338,11 +355,7 @@ private slots:
             player.AwaitKeyboard(desktop.game.window, QStringLiteral("the board"));
             player.Keys({QStringLiteral("1")});
             player.Await(QStringLiteral("the box"), [] { return ActiveBox<QMessageBox>() != nullptr; });
-            const QString narrow = XTestPlayer::OnProgramThread<QString>([&] {
-                QWidget* box = ActiveBox<QMessageBox>();
-                return box != nullptr ? OffCentre(*box, desktop.game.window) + TitleCut(*box)
-                                      : QStringLiteral("the box went");
-            });
+            const QString narrow = Misplaced(desktop.game.window);
             player.Keys({QStringLiteral("Return")});
             if (!narrow.isEmpty())
                 player.Fail(narrow);

@@ -4,13 +4,13 @@
 // the result must be read again by Orca's review of the window. What Orca
 // speaks is read from its debug log, which records every utterance.
 
+#include "BoardReading.h"
 #include "ProgramHarness.h"
 #include "TestQuizzes.h"
 #include "UiTestSupport.h"
 #include "XTestPlayer.h"
 
 #include "GameFlow.h"
-#include "ProgramTexts.h"
 #include "Rating.h"
 
 #include <QFile>
@@ -73,19 +73,6 @@ private:
     qsizetype next_ = 0;
 };
 
-QString Sentences(const QStringList& parts)
-{
-    QString spoken;
-    for (const QString& part : parts)
-        spoken += part.endsWith(QChar(0x3002)) ? part : part + QChar(0x3002);
-    return spoken;
-}
-
-QString Buttons(const QString& left, const QString& middle, const QString& right)
-{
-    return Sentences({QStringLiteral("1、") + left, QStringLiteral("2、") + middle, QStringLiteral("3、") + right});
-}
-
 } // namespace
 
 class OrcaTest : public QObject {
@@ -114,10 +101,7 @@ private slots:
         OrcaSpeech orca(log_);
         const QString failure = XTestPlayer::Play([&](XTestPlayer& player) {
             player.AwaitKeyboard(game.window, QStringLiteral("the board"));
-            orca.Await(
-                player,
-                Sentences({Q(ui::ProgramTexts::Name), Q(ui::ProgramTexts::Version), Q(ui::ProgramTexts::Credits)}) +
-                    Buttons(QStringLiteral("開始"), QStringLiteral("問題を開く"), QStringLiteral("終了")));
+            orca.Await(player, TitleReading(QStringLiteral("問題を開く")));
 
             // "開始" without a quiz: its box is spoken.
             player.Keys({QStringLiteral("1")});
@@ -136,17 +120,10 @@ private slots:
 
             player.Keys({QStringLiteral("1")});
             for (int n = 1; n <= 20; ++n) {
-                const QString number = QString::number(n);
-                orca.Await(player,
-                           Sentences({QStringLiteral("第%1問（全20問）").arg(n), QStringLiteral("第%1問").arg(n)}) +
-                               Buttons(number + QStringLiteral("-あ"), number + QStringLiteral("-い"),
-                                       number + QStringLiteral("-う")));
+                orca.Await(player, QuestionReading(n));
                 player.Keys({QStringLiteral("3")});
             }
-            const QString result =
-                Sentences({QStringLiteral("結果発表"), QStringLiteral("100点"), Q(LevelTitleTable[10]),
-                           Q(LevelCommentTable[10])}) +
-                Buttons(QStringLiteral("結果保存"), QStringLiteral("新規開始"), QStringLiteral("終了"));
+            const QString result = FullMarksReading();
             orca.Await(player, result);
 
             // Asked where it is, Orca says the result again.
@@ -172,10 +149,7 @@ private slots:
             player.AwaitKeyboard(game.window, QStringLiteral("the board after the quit question"));
 
             player.Keys({QStringLiteral("2")});
-            orca.Await(
-                player,
-                Sentences({Q(ui::ProgramTexts::Name), Q(ui::ProgramTexts::Version), Q(ui::ProgramTexts::Credits)}) +
-                    Buttons(QStringLiteral("開始"), QStringLiteral("データを開く"), QStringLiteral("終了")));
+            orca.Await(player, TitleReading(QStringLiteral("データを開く")));
         });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }

@@ -7,6 +7,7 @@
 // A spreadsheet that is not installed is skipped, saying which.
 
 #include "EditorRig.h"
+#include "RunTool.h"
 #include "UiTestSupport.h"
 
 #include "ClipboardCells.h"
@@ -121,20 +122,6 @@ QByteArray GnumericDocument(const Sheet& sheet)
                            "<gnm:MaxCol>6</gnm:MaxCol><gnm:MaxRow>19</gnm:MaxRow><gnm:Cells>\n") +
             cells + QStringLiteral("</gnm:Cells></gnm:Sheet></gnm:Sheets></gnm:Workbook>\n"))
         .toUtf8();
-}
-
-// What runs a program and waits: its output, or a failure.
-struct Ran {
-    bool ok = false;
-    QString output;
-};
-Ran RunTool(const QString& program, const QStringList& arguments, int timeout = 60000)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeout) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {false, QString::fromLocal8Bit(process.readAllStandardError())};
-    return {true, QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed()};
 }
 
 // One spreadsheet program with a sheet open in its window: in a process
@@ -419,32 +406,43 @@ void SpreadsheetClipboardTest::copiesCellsThatTheSheetTakesAsWritten()
     QVERIFY2(!spreadsheet.Window().isEmpty(), "the sheet's window never showed");
     QVERIFY(Spreadsheet::Keys({QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+v")}));
     spreadsheet.AnswerImportBox();
-    // What the sheet now holds, as it copies it again.
-    QTest::qWait(2000);
-    QVERIFY(Spreadsheet::Keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}));
+    // What the sheet holds once its paste is in, as it copies it again:
+    // copied until it holds the cells, or a minute has gone.
     const QString form = calc ? QStringLiteral("text/html") : QLatin1String(editor::GnumericCellsFormat);
-    QVERIFY2(ClipboardFromElsewhere(form), "the sheet put nothing on the clipboard");
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    // A tab, which Calc's reader of HTML runs together with the blanks as a
+    // browser does, is the one character that arrives changed; no quiz
+    // holds one (the game cannot show it).
+    QList<QStringList> expected = written;
+    if (calc)
+        expected[0][1] = QStringLiteral("タブ あり");
+    QList<QStringList> taken;
+    QString html;
+    bool allTexts = false;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QTest::qWait(500);
+        QVERIFY(Spreadsheet::Keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}));
+        QVERIFY2(ClipboardFromElsewhere(form), "the sheet put nothing on the clipboard");
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (calc) {
+            html = data->html();
+            const editor::PastedBlock block = editor::ReadClipboard(*data, {20, 7});
+            taken.clear();
+            for (const auto& row : block.cells) {
+                QStringList& line = taken.emplace_back();
+                for (const editor::PastedCell& cell : row)
+                    line.append(cell.text);
+            }
+        } else {
+            taken = GnumericCells(data->data(form), allTexts);
+        }
+    } while (taken != expected && clock.elapsed() < 60000);
+    QCOMPARE(taken, expected);
     if (calc) {
         // Every cell a text, none a number (which Calc's HTML gives a value).
-        const QString html = data->html();
         QVERIFY2(!html.contains(QLatin1String("sdval")), qPrintable(html));
-        const editor::PastedBlock block = editor::ReadClipboard(*data, {20, 7});
-        QList<QStringList> taken;
-        for (const auto& row : block.cells) {
-            QStringList& line = taken.emplace_back();
-            for (const editor::PastedCell& cell : row)
-                line.append(cell.text);
-        }
-        // A tab, which Calc's reader of HTML runs together with the blanks
-        // as a browser does, is the one character that arrives changed; no
-        // quiz holds one (the game cannot show it).
-        QList<QStringList> expected = written;
-        expected[0][1] = QStringLiteral("タブ あり");
-        QCOMPARE(taken, expected);
     } else {
-        bool allTexts = false;
-        QCOMPARE(GnumericCells(data->data(form), allTexts), written);
         QVERIFY(allTexts);
     }
 }

@@ -3,6 +3,7 @@
 // What the editor's window tests share: the editor as its program makes it,
 // its boxes answered in place, and files to open.
 
+#include "FileBytes.h"
 #include "UiTestSupport.h"
 
 #include "EditorProgram.h"
@@ -31,19 +32,6 @@ inline const QString& SamplePath()
         return path;
     }();
     return copy;
-}
-
-inline QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
 }
 
 inline std::string Path(const QString& path)

@@ -312,6 +312,7 @@ void RecoveryTest::readsOnlyWellFormedCopies()
 {
     editor::RecoveryCopy copy;
     copy.questionFile = "/a/quiz.dat";
+    copy.sourceFile = "/a/クイズ.txt";
     copy.name = "quiz.dat";
     copy.edited = QDateTime(QDate(2024, 5, 1), QTime(14, 3, 7, 250));
     copy.texts = editor::NewQuizTexts();
@@ -319,6 +320,8 @@ void RecoveryTest::readsOnlyWellFormedCopies()
     const std::optional<editor::RecoveryCopy> back = editor::ReadCopy(editor::CopyBytes(copy));
     QVERIFY(back);
     QCOMPARE(back->questionFile, copy.questionFile);
+    QCOMPARE(back->sourceFile, copy.sourceFile);
+    QCOMPARE(back->name, copy.name);
     QCOMPARE(back->edited, copy.edited);
     QCOMPARE(back->texts, copy.texts);
     for (const QByteArray& broken : {QByteArray("{"), QByteArray("[]"), QByteArray("{\"format\": 2}"),

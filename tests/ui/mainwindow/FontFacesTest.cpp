@@ -83,11 +83,13 @@ private:
     void ExpectWhole(ProgramHarness& game, const QString& screen)
     {
         const QString expected = qEnvironmentVariable("ORDAVIA_EXPECTED_FACE");
+        int looked = 0;
         for (BoardElement element : BoardElements) {
             QWidget* widget = game.window.Widget(element);
             const QString text = game.window.Caption(element);
             if (!widget->isVisible() || text.isEmpty())
                 continue;
+            ++looked;
             const Shown shown = ShownOn(game.window, element);
             const QString where = screen + QStringLiteral(", ") + widget->objectName() + QStringLiteral(": ") + text;
             QVERIFY2(!shown.fitted.cut, qPrintable(where + QStringLiteral(" is cut")));
@@ -120,6 +122,9 @@ private:
                                     .arg(shown.fitted.pointSize)
                                     .arg(measured.shownPoints)));
         }
+        // Every screen shows its three buttons at least: a board that showed
+        // nothing would pass the loop unlooked at.
+        QVERIFY2(looked >= 3, qPrintable(screen + QStringLiteral(": %1 texts shown").arg(looked)));
     }
 
 private slots:

@@ -2,6 +2,7 @@
 // with the boxes answered in place, and a few runs against the real modal
 // dialogs; the placement kept at closing; the end of the program.
 
+#include "FileBytes.h"
 #include "ProgramHarness.h"
 #include "ScreenCheck.h"
 #include "SystemDialogs.h"
@@ -26,12 +27,6 @@ using namespace ordavia::uitest;
 namespace {
 
 constexpr char ChildVariable[] = "ORDAVIA_UI_TEST_CHILD";
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -241,7 +236,7 @@ private slots:
         game.Press(BoardButton::Left);
         QCOMPARE(game.scripted.unexpected, 0);
         QCOMPARE(game.recording.messages.size(), std::size_t{told ? 1u : 0u});
-        QCOMPARE(ReadAll(folder.filePath(QStringLiteral("again.txt"))), ReadAll(result));
+        QCOMPARE(ReadBytes(folder.filePath(QStringLiteral("again.txt"))), ReadBytes(result));
     }
 
     void startWithoutData()

@@ -6,12 +6,12 @@
 // (tests/ui/desktop/OrcaTest.cpp): the offscreen platform has no bridge to
 // a reader.
 
+#include "BoardReading.h"
 #include "ProgramHarness.h"
 #include "TestQuizzes.h"
 
 #include "FittedLabel.h"
 #include "PaintedButton.h"
-#include "ProgramTexts.h"
 #include "Rating.h"
 
 #include <QAccessible>
@@ -34,30 +34,6 @@ QString TellsNow(ui::MainWindow& window)
 {
     QWidget* told = Told(window);
     return told != nullptr ? told->accessibleName() : QString();
-}
-
-// Sentences as a reader is told them, each ended with "。" unless it ends
-// a sentence itself.
-QString Reading(const QStringList& sentences)
-{
-    QString reading;
-    for (const QString& sentence : sentences)
-        reading += sentence.endsWith(QChar(0x3002)) ? sentence : sentence + QChar(0x3002);
-    return reading;
-}
-
-QString TitleReading(const QString& middle)
-{
-    return Reading({Q(ui::ProgramTexts::Name), Q(ui::ProgramTexts::Version), Q(ui::ProgramTexts::Credits),
-                    QStringLiteral("1、開始"), QStringLiteral("2、") + middle, QStringLiteral("3、終了")});
-}
-
-QString QuestionReading(int n)
-{
-    const QString number = QString::number(n);
-    return Reading({QStringLiteral("第%1問（全20問）").arg(n), QStringLiteral("第%1問").arg(n),
-                    QStringLiteral("1、%1-あ").arg(number), QStringLiteral("2、%1-い").arg(number),
-                    QStringLiteral("3、%1-う").arg(number)});
 }
 
 } // namespace
@@ -110,10 +86,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), left);
             QTest::keyClick(&game.window, Qt::Key_3);
         }
-        QTRY_COMPARE(TellsNow(game.window),
-                     Reading({QStringLiteral("結果発表"), QStringLiteral("100点"), Q(LevelTitleTable[10]),
-                              Q(LevelCommentTable[10]), QStringLiteral("1、結果保存"), QStringLiteral("2、新規開始"),
-                              QStringLiteral("3、終了")}));
+        QTRY_COMPARE(TellsNow(game.window), FullMarksReading());
         QTest::keyClick(&game.window, Qt::Key_2);
         QTRY_COMPARE(TellsNow(game.window), TitleReading(QStringLiteral("データを開く")));
         QCOMPARE(QApplication::focusWidget(), left);

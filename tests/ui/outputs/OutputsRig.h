@@ -6,6 +6,7 @@
 
 #include "FakeDialogs.h"
 #include "FakeFileDialog.h"
+#include "FileBytes.h"
 #include "FileWriter.h"
 #include "GameState.h"
 #include "HeldFiles.h"
@@ -58,20 +59,6 @@ struct OutputsRig {
     PdfPrinters printers;
     ui::ResultOutputs outputs;
 };
-
-inline QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-inline bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Everything in a folder, hidden files too, so a left-over temporary file
 // shows.

@@ -294,7 +294,7 @@ void ResultSaveTest::cancelledHandleNameLeavesTheFolderAsItWas()
     QFETCH(QByteArray, old);
     const QString path = Path("result.txt");
     if (!old.isEmpty())
-        QVERIFY(WriteBytes(path, old));
+        WriteBytes(path, old);
     const QStringList before = Entries(folder_->path());
 
     OutputsRig rig(Kept());
@@ -382,7 +382,7 @@ void ResultSaveTest::savesBeyondWindowsOldPathLimit()
 void ResultSaveTest::replacesAnExistingFile()
 {
     const QString path = Path("result.txt");
-    QVERIFY(WriteBytes(path, OlderSheet(std::string(5000, 'x')))); // longer than the new one
+    WriteBytes(path, OlderSheet(std::string(5000, 'x'))); // longer than the new one
     OutputsRig rig(Kept());
     rig.dialog.choices.push_back(Str(path));
     rig.dialogs.inputs.push_back("Tanuki");
@@ -419,7 +419,7 @@ void ResultSaveTest::asksBeforeReplacingWhatIsNoResultSheet()
     QFETCH(bool, asked);
     QFETCH(bool, yes);
     const QString path = Path("quiz.txt");
-    QVERIFY(WriteBytes(path, old));
+    WriteBytes(path, old);
 
     OutputsRig rig(Kept());
     rig.dialog.choices.push_back(Str(path));
@@ -483,7 +483,7 @@ void ResultSaveTest::neverReplacesTheQuestionFileInPlay()
     QFETCH(QString, how);
     const QString quiz = Path("quiz.dat");
     const QByteArray quizBytes("\"問題\",\"あ\",\"い\",\"う\",1,3,5\r\n");
-    QVERIFY(WriteBytes(quiz, quizBytes));
+    WriteBytes(quiz, quizBytes);
     QString chosen = quiz;
     if (how == "symlink") {
         chosen = Path("link.txt");
@@ -569,7 +569,7 @@ void ResultSaveTest::failedSaveLeavesTheFolderAsItWas()
     // The old file fills the small file system's only page.
     const QByteArray old = OlderSheet();
     const QString oldPath = QDir(folder).filePath("result.txt");
-    QVERIFY(WriteBytes(oldPath, old));
+    WriteBytes(oldPath, old);
     QString path = oldPath;
     if (trouble == Trouble::MissingFolder)
         path = Path("gone/result.txt");
@@ -749,7 +749,7 @@ void ResultSaveTest::throughTheRealDialogs()
     // Over a file that is no sheet, a box asks, "No" first.
     provider.shown.clear();
     const QString other = Path("notes.txt");
-    QVERIFY(WriteBytes(other, "notes\n"));
+    WriteBytes(other, "notes\n");
     provider.answers.push_back(Choose(other));
     provider.answers.push_back(Press(QMessageBox::No));
     QCOMPARE(outputs.Save(), Outcome::Cancelled);

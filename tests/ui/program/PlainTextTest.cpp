@@ -5,6 +5,7 @@
 // list, status bar and title. Each names a named pipe beside the quiz,
 // which nothing may ever open.
 
+#include "FileBytes.h"
 #include "MarkupTexts.h"
 #include "ProgramHarness.h"
 #include "TestQuizzes.h"
@@ -80,18 +81,6 @@ std::vector<testing::QuizQuestion> MarkupQuiz(const QString& text)
         quiz.push_back({shown, {shown, shown, shown}, {"1", "3", "5"}});
     }
     return quiz;
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The box's text as a reader takes it, the breaks between its lines (and
@@ -261,7 +250,7 @@ void PlainTextTest::gameShowsEveryTextAsItStands()
     // The save over a file that is no result sheet asks, naming it; a save
     // into a folder that is not there says so, naming it.
     const QString kept = QDir(folder.path()).filePath(name + QStringLiteral(".txt"));
-    QVERIFY(WriteBytes(kept, "notes\n"));
+    WriteBytes(kept, "notes\n");
     game.scripted.answers.push_back(Choose(kept));
     game.scripted.answers.push_back(looked.Then(Press(QMessageBox::No)));
     game.Menu("saveResultAction");
