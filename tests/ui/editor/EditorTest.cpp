@@ -1696,8 +1696,8 @@ void EditorTest::keepsTheLastTenFilesOpenedOrSaved()
     QVERIFY(QFile::remove(paths[8]));
     rig.provider.answers.push_back(Press(QMessageBox::Ok));
     rig.window.findChild<QAction*>(QStringLiteral("recentFile4"))->trigger();
-    QCOMPARE(rig.Messages().back(),
-             QStringLiteral("「%1」が見つからないため、最近使ったファイルの一覧から外しました。").arg(paths[8]));
+    QCOMPARE(rig.Messages().back(), QStringLiteral("「%1」が見つからないため、最近使ったファイルの一覧から外しました。")
+                                        .arg(QDir::toNativeSeparators(paths[8])));
     QCOMPARE(rig.window.QuestionFilePath(), Path(paths[9]));
     QCOMPARE(rig.window.Recent().Paths().size(), std::size_t{9});
     Rig next;

@@ -133,8 +133,10 @@ void RecoveryTest::keepsUnsavedChangesAndOffersThemAtTheNextStart()
     again.program.OfferRecovery();
     QCOMPARE(again.provider.shown.size(), std::size_t{1});
     const ShownDialog& offer = again.provider.shown.front();
-    QVERIFY2(offer.text.contains(QStringLiteral("問題：「quiz.dat」\nファイル：「%1」\n最後の編集：").arg(quiz)),
-             qPrintable(offer.text));
+    QVERIFY2(
+        offer.text.contains(
+            QStringLiteral("問題：「quiz.dat」\nファイル：「%1」\n最後の編集：").arg(QDir::toNativeSeparators(quiz))),
+        qPrintable(offer.text));
     QCOMPARE(offer.buttons.size(), 3);
     QCOMPARE(offer.defaultButton, QStringLiteral("復元する(&R)"));
     QCOMPARE(offer.escapeButton, QStringLiteral("後で(&L)"));

@@ -14,6 +14,7 @@
 #include "SecondGame.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStatusBar>
@@ -73,7 +74,7 @@ void SharedFileTest::tellsASecondEditorAtOnce()
     const ShownDialog& told = second.provider.shown.front();
     QVERIFY2(told.text.startsWith(
                  QStringLiteral("「%1」は、ほかの問題エディタで開かれています（コンピューター「%2」のユーザー「")
-                     .arg(quiz, QSysInfo::machineHostName())),
+                     .arg(QDir::toNativeSeparators(quiz), QSysInfo::machineHostName())),
              qPrintable(told.text));
     QCOMPARE(told.defaultButton, QStringLiteral("読み取り専用で開く(&R)"));
     QCOMPARE(told.escapeButton, QStringLiteral("キャンセル"));
@@ -102,7 +103,8 @@ void SharedFileTest::tellsASecondEditorAtOnce()
     second.provider.answers.push_back(Choose(other));
     QVERIFY(second.window.Save());
     QVERIFY(second.Messages().contains(
-        QStringLiteral("「%1」は読み取り専用で開いているため、上書きしません。別の名前で保存して下さい。").arg(quiz)));
+        QStringLiteral("「%1」は読み取り専用で開いているため、上書きしません。別の名前で保存して下さい。")
+            .arg(QDir::toNativeSeparators(quiz))));
     QCOMPARE(ReadBytes(quiz), ReadBytes(SamplePath()));
     QCOMPARE(second.window.QuestionFilePath(), Path(other));
     QVERIFY(!second.window.windowTitle().contains(QStringLiteral("（読み取り専用）")));
@@ -172,7 +174,7 @@ void SharedFileTest::tellsOfAFileWrittenElsewhereWhenActiveAgain()
     const ShownDialog& told = rig.provider.shown.front();
     QVERIFY2(told.text.startsWith(
                  QStringLiteral("「%1」は、開いた後にほかのプログラムで書き換えられています。読み込み直しますか？")
-                     .arg(quiz)),
+                     .arg(QDir::toNativeSeparators(quiz))),
              qPrintable(told.text));
     QCOMPARE(told.text.contains(QStringLiteral("保存していない変更は失われます")), unsaved);
     QCOMPARE(told.defaultButton, QStringLiteral("このまま(&K)"));

@@ -22,6 +22,7 @@
 #include "QuizModel.h"
 #include "QuizTableView.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QWindow>
@@ -359,7 +360,9 @@ void PlainTextTest::editorShowsEveryTextAsItStands()
         secondProvider.answers.push_back(told.Then(Press(QMessageBox::Cancel)));
         QVERIFY(!second.window.Open(quiz.toStdString()));
         QCOMPARE(told.boxes.size(), std::size_t{1});
-        QVERIFY(Showed(told.boxes[0], QStringLiteral("「%1」は、ほかの問題エディタで開かれています").arg(quiz)));
+        QVERIFY(
+            Showed(told.boxes[0],
+                   QStringLiteral("「%1」は、ほかの問題エディタで開かれています").arg(QDir::toNativeSeparators(quiz))));
     }
     const QString entry = window.findChild<QAction*>(QStringLiteral("recentFile1"))->text();
     QVERIFY2(
