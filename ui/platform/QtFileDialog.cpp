@@ -115,10 +115,10 @@ public:
         if (!folder_ || !copy_.isValid())
             return;
         std::optional<std::string> bytes = SettingsStore::ReadFile(*folder_ + QStringLiteral("/") + FileName);
-        readable_ = bytes.has_value();
+        const bool read = bytes.has_value();
         original_ = std::move(bytes).value_or(std::string());
-        if (readable_)
-            WriteCopy(original_);
+        // Only a copy that holds the whole file may later replace it.
+        copied_ = read && WriteCopy(original_);
         for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
             QSettings::setPath(format, QSettings::UserScope, copy_.path());
     }
@@ -130,7 +130,7 @@ public:
         for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
             QSettings::setPath(format, QSettings::UserScope, *folder_);
         QFile written(copy_.filePath(FileName));
-        if (!readable_ || !written.open(QIODevice::ReadOnly))
+        if (!copied_ || !written.open(QIODevice::ReadOnly))
             return;
         const QByteArray bytes = written.read(SettingsStore::MaxFileBytes + 1);
         if (bytes.size() > SettingsStore::MaxFileBytes || bytes.toStdString() == original_)
@@ -151,17 +151,18 @@ private:
 
     static std::string Str(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-    void WriteCopy(const std::string& bytes)
+    bool WriteCopy(const std::string& bytes)
     {
         QFile copy(copy_.filePath(FileName));
-        if (copy.open(QIODevice::WriteOnly))
-            copy.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return copy.open(QIODevice::WriteOnly) &&
+               copy.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
+               copy.flush();
     }
 
     std::optional<QString> folder_;
     QTemporaryDir copy_;
     std::string original_;
-    bool readable_ = false;
+    bool copied_ = false; // the copy holds the whole of the file
 };
 #else
 // Windows keeps the dialog's settings in the registry.
