@@ -13,14 +13,13 @@
 #include "ShownPath.h"
 #include "SourceEncodings.h"
 #include "SystemErrors.h"
+#include "Utf8.h"
 
 #include <utility>
 
 namespace ordavia::editor {
 
 namespace {
-
-constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
 // %1 the line, %2 what is wrong there.
 constexpr std::string_view SourceLineNote = "%1行目: %2";
@@ -143,8 +142,9 @@ WriteResult WriteSource(const std::string& path, const QuizTexts& texts, const H
     // A spreadsheet on Windows takes a ".csv" file for its code page unless
     // a byte order mark says UTF-8.
     const dat::SourceSeparator separator = dat::SeparatorOf(path);
-    const std::string bytes = (separator == dat::SourceSeparator::Comma ? std::string(Utf8Mark) : std::string()) +
-                              dat::WrittenSource(rows, separator);
+    const std::string bytes =
+        (separator == dat::SourceSeparator::Comma ? std::string(utf8::ByteOrderMark) : std::string()) +
+        dat::WrittenSource(rows, separator);
     FileReplacer writer;
     if (const ReplaceResult written = writer.Replace(path, bytes, files); !written)
         return {written, SaveFailureMessage(path, written), {}};
