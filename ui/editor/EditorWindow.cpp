@@ -20,6 +20,7 @@
 #include "ScreenDpi.h"
 #include "SheetCounter.h"
 #include "TrialPanel.h"
+#include "Utf8.h"
 
 #include <QAction>
 #include <QApplication>
@@ -498,7 +499,7 @@ void EditorWindow::NoticeChangesOnDisk()
 QuizSheet EditorWindow::SheetToPrint() const
 {
     QuizSheet sheet;
-    sheet.name = FromUtf8(document_->ShownName());
+    sheet.name = FromUtf8(utf8::Printable(document_->ShownName())); // on the page and the spooler's list
     for (int row = 0; row < QuestionRecords; ++row) {
         QStringList& cells = sheet.questions.emplace_back();
         for (int column = 0; column < QuestionTable::Columns; ++column)

@@ -1,4 +1,5 @@
 #include "PlainText.h"
+#include "Utf8.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -50,7 +51,7 @@ bool LabelsKeptPlain()
 QString TitlePart(const QString& text)
 {
     // The toolkit shows "[*][*]" as "[*]" and takes a lone one for the mark.
-    QString escaped = text;
+    QString escaped = QString::fromStdString(utf8::Printable(text.toStdString()));
     escaped.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     return escaped;
 }

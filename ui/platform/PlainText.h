@@ -23,7 +23,8 @@ void KeepLabelsPlain();
 bool LabelsKeptPlain();
 
 // A text from outside as a part of a window title, where the toolkit takes
-// "[*]" for the place of the modified mark: it shows as "[*]".
+// "[*]" for the place of the modified mark: it shows as "[*]", and its
+// control characters as their bytes (utf8::Printable).
 QString TitlePart(const QString& text);
 
 } // namespace ordavia::ui

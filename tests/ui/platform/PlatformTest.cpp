@@ -5,6 +5,7 @@
 
 #include "HeldKeys.h"
 #include "LoadedWindows.h"
+#include "PlainText.h"
 #include "ProgramStyle.h"
 #include "QtDialogs.h"
 #include "QtFileDialog.h"
@@ -522,6 +523,26 @@ private slots:
         });
         provider.Run(dialog);
         QCOMPARE(typed, QStringLiteral("3").repeated(presses - 1) + QStringLiteral("aa"));
+    }
+
+    // A name in a window title: the toolkit's mark stays a name's text, and
+    // a control character cannot break the title or retitle a terminal.
+    void titlePartShowsANameAsItStands_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QStringLiteral("公平な判断.dat") << QStringLiteral("公平な判断.dat");
+        QTest::newRow("the modified mark") << QStringLiteral("a[*]b.dat") << QStringLiteral("a[*][*]b.dat");
+        QTest::newRow("a line feed") << QStringLiteral("a\nb.dat") << QStringLiteral("a\\x0Ab.dat");
+        QTest::newRow("a terminal's title sequence")
+            << QStringLiteral("a\x1B]0;x\x07.dat") << QStringLiteral("a\\x1B]0;x\\x07.dat");
+    }
+
+    void titlePartShowsANameAsItStands()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(ui::TitlePart(name), shown);
     }
 
     void nameFilters_data()
