@@ -95,7 +95,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const Com
         if (argument == "--")
             break;
         if (argument == "--help" || argument == "-h")
-            return Answered(usage, std::string(usage.synopsis) + std::string(usage.description), out, err);
+            return Answered(usage, commandline::HelpText(usage), out, err);
         if (argument == "--version")
             return Answered(usage, std::string(usage.program) + " " + ORDAVIA_VERSION + "\n", out, err);
     }

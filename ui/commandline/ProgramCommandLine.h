@@ -13,10 +13,22 @@ namespace ordavia::ui {
 struct CommandLineUsage {
     std::string_view program; // the name it runs under, at the head of every message
     std::string_view synopsis;
-    std::string_view description;
+    std::string_view description; // what --help says before the options
 };
 
 namespace commandline {
+
+// The options both programs take, as --help lists them after the
+// program's own description.
+inline constexpr std::string_view Options = "  --help     この説明を表示して終わります。\n"
+                                            "  --version  バージョンを表示して終わります。\n"
+                                            "  --         これより後はオプションではなくファイルの名前です。\n";
+
+// All that --help says.
+inline std::string HelpText(const CommandLineUsage& usage)
+{
+    return std::string(usage.synopsis) + std::string(usage.description) + std::string(Options);
+}
 
 inline constexpr CommandLineUsage Game{
     "ordavia",
@@ -26,10 +38,7 @@ inline constexpr CommandLineUsage Game{
     "オルダヴィアは、あなたの判断がどれだけ公平かを採点するクイズです。\n"
     "問題ファイルを指定すると、「問題を開く」で選んだときと同じように\n"
     "読み込んで調べ、タイトル画面で「開始」を待ちます。\n"
-    "\n"
-    "  --help     この説明を表示して終わります。\n"
-    "  --version  バージョンを表示して終わります。\n"
-    "  --         これより後はオプションではなくファイルの名前です。\n",
+    "\n",
 };
 
 inline constexpr CommandLineUsage Editor{
@@ -40,10 +49,7 @@ inline constexpr CommandLineUsage Editor{
     "オルダヴィアの問題を表で書き、ゲームと同じ決まりで調べるエディタです。\n"
     "ファイルを指定すると、問題ファイル（.dat）か ordavia-dat のソース（.txt）\n"
     "として開きます。\n"
-    "\n"
-    "  --help     この説明を表示して終わります。\n"
-    "  --version  バージョンを表示して終わります。\n"
-    "  --         これより後はオプションではなくファイルの名前です。\n",
+    "\n",
 };
 
 } // namespace commandline

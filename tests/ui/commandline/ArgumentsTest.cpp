@@ -58,7 +58,9 @@ TEST(CommandLine, HelpAndVersionAnswerOnTheTerminalWhereverTheyStand)
                  {"--help"}, {"-h"}, {"quiz.dat", "--help"}, {"-platform", "xcb", "--help"}, {"--bogus", "-h"}}) {
             const Reading run = Read(arguments, *usage);
             EXPECT_EQ(run.line.exitStatus, ExitAnswered);
-            EXPECT_EQ(run.out, std::string(usage->synopsis) + std::string(usage->description));
+            EXPECT_EQ(run.out, commandline::HelpText(*usage));
+            EXPECT_NE(run.out.find("\n  --         これより後はオプションではなくファイルの名前です。\n"),
+                      std::string::npos);
             EXPECT_EQ(run.out.rfind("使い方: " + program + " ", 0), 0u) << run.out;
             EXPECT_EQ(run.err, "");
         }
