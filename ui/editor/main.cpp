@@ -5,6 +5,7 @@
 #include "DialogProvider.h"
 #include "EditorProgram.h"
 #include "EndingSignals.h"
+#include "OnceShown.h"
 #include "ProgramCommandLine.h"
 #include "ProgramLook.h"
 #include "QtText.h"
@@ -46,8 +47,11 @@ int main(int argc, char** argv)
         ui::EndingSignals::EndAsSignalled(signal);
     });
     editor.Start();
-    if (line.file)
-        editor.window.Open(*line.file);
-    editor.OfferRecovery();
+    // Their boxes are centred on the window.
+    ui::RunOnceShown(editor.window, [&editor, &line] {
+        if (line.file)
+            editor.window.Open(*line.file);
+        editor.OfferRecovery();
+    });
     return application.exec();
 }

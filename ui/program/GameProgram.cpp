@@ -3,10 +3,9 @@
 #include "AboutDialog.h"
 #include "FixedSizeWindows.h"
 #include "Guarded.h"
+#include "OnceShown.h"
 #include "PlainText.h"
 #include "ProgramLook.h"
-
-#include <QWindow>
 
 namespace ordavia::ui {
 
@@ -41,51 +40,10 @@ void GameProgram::Start()
     ShowFirstWindow(window);
 }
 
-namespace {
-
-// Runs its work once, after the window is first exposed.
-class OnceExposed : public QObject {
-public:
-    OnceExposed(QWindow& window, std::function<void()> work) : QObject(&window), work_(std::move(work))
-    {
-        window.installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Expose || !static_cast<QWindow*>(watched)->isExposed() || !work_)
-            return false;
-        watched->removeEventFilter(this);
-        // Once the window has handled its expose.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                const std::function<void()> work = std::move(work_);
-                deleteLater();
-                work();
-            },
-            Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    std::function<void()> work_;
-};
-
-} // namespace
-
 void GameProgram::Open(const std::string& path)
 {
-    const auto load = [this, path] { RunGuarded(boxes, [this, &path] { loader.LoadPath(path); }); };
-    // A box of the load is centred on the window, which an X11 window
-    // manager places only as it maps it: until then the box would have no
-    // place to be centred on, and would show in a corner of the screen.
-    QWindow* shown = window.windowHandle();
-    if (shown == nullptr || !window.isVisible() || shown->isExposed()) {
-        load();
-        return;
-    }
-    new OnceExposed(*shown, load);
+    // A box of the load is centred on the window.
+    RunOnceShown(window, [this, path] { RunGuarded(boxes, [this, &path] { loader.LoadPath(path); }); });
 }
 
 MenuOperations GameProgram::Operations()
