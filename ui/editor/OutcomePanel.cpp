@@ -20,6 +20,9 @@ namespace {
 
 using ui::FromUtf8;
 
+// Room between the chart's columns.
+constexpr int Gap = 8;
+
 const QColor BarColour(0x3D, 0x6F, 0xB6);
 // Dark enough to read, apart from the counted levels by its slant as well.
 const QColor NoBarText(0x55, 0x55, 0x55);
@@ -159,14 +162,28 @@ int LevelChart::RangeWidth() const
     return width;
 }
 
-QSize LevelChart::sizeHint() const
+// The widest share a row can show: a full one, one too small to show, or
+// "到達できません" in its italic face, with the room its slant takes.
+int LevelChart::ValueWidth() const
 {
-    return {LabelWidth() + RangeWidth() + 200, RowHeight() * LevelCount + 2};
+    QFont slanted = font();
+    slanted.setItalic(true);
+    const QFontMetrics italic(slanted);
+    return std::max(
+        {fontMetrics().horizontalAdvance(QStringLiteral("100.0%")),
+         fontMetrics().horizontalAdvance(FromUtf8(OutcomePanelTexts::BelowShown)),
+         italic.horizontalAdvance(FromUtf8(OutcomePanelTexts::Unreachable)) + italic.averageCharWidth() / 2});
 }
 
+QSize LevelChart::sizeHint() const
+{
+    return {minimumSizeHint().width() + 120, RowHeight() * LevelCount + 2};
+}
+
+// Each column whole beside the least bar.
 QSize LevelChart::minimumSizeHint() const
 {
-    return {LabelWidth() + RangeWidth() + 80, RowHeight() * LevelCount + 2};
+    return {LabelWidth() + Gap + RangeWidth() + Gap + 2 + Gap / 2 + ValueWidth(), RowHeight() * LevelCount + 2};
 }
 
 int LevelChart::LevelAt(QPoint point) const
@@ -196,10 +213,9 @@ void LevelChart::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const int rowHeight = RowHeight();
     const int labelWidth = LabelWidth();
-    const int gap = 8;
-    const int rangeLeft = labelWidth + gap;
-    const int valueWidth = fontMetrics().horizontalAdvance(QStringLiteral("100.0%")) + gap;
-    const int barLeft = rangeLeft + RangeWidth() + gap;
+    const int rangeLeft = labelWidth + Gap;
+    const int valueWidth = ValueWidth() + Gap; // after the longest bar
+    const int barLeft = rangeLeft + RangeWidth() + Gap;
     const int barRoom = std::max(0, width() - barLeft - valueWidth);
     std::uint64_t most = 0;
     for (const dat::LevelSheets& level : counts_.levels)
@@ -224,7 +240,7 @@ void LevelChart::paintEvent(QPaintEvent*)
             painter.setPen(Qt::NoPen);
             painter.setBrush(isEnabled() ? BarColour : BarColour.lighter(160));
             painter.drawRect(bar);
-            valueLeft = static_cast<int>(bar.right()) + gap / 2;
+            valueLeft = static_cast<int>(bar.right()) + Gap / 2;
         }
         QFont font = painter.font();
         font.setItalic(sheets == 0);

@@ -85,6 +85,7 @@ private:
     int RowHeight() const;
     int LabelWidth() const;
     int RangeWidth() const;
+    int ValueWidth() const;
     int LevelAt(QPoint point) const;
 
     dat::SheetCounts counts_;

@@ -143,6 +143,7 @@ private slots:
     void opensWithinTheScreen();
     void everyBoxFitsTheScreen();
     void showsCutAndGarbledCellsWhole();
+    void chartShowsEveryShareWholeAtItsLeastWidth();
     void saveDialogsSuggestTheQuizsOwnName();
 };
 
@@ -1943,6 +1944,23 @@ void EditorTest::everyBoxFitsTheScreen()
     if (!room.contains(rig.window.Finder().frameGeometry()))
         misfits.append(QStringLiteral("find dialog"));
     QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("; "))));
+}
+
+// At the least width its dock gives it, the chart's last column still
+// holds its widest share, "到達できません" in italic: nothing is drawn
+// against its right edge, where a cut text would end.
+void EditorTest::chartShowsEveryShareWholeAtItsLeastWidth()
+{
+    editor::LevelChart chart;
+    dat::SheetCounts counts;
+    counts.levels[0].sheets = 1; // the rest unreached
+    chart.SetCounts(counts);
+    chart.resize(chart.minimumSizeHint());
+    const QImage drawn = chart.grab().toImage();
+    const QRgb ground = drawn.pixel(drawn.width() - 1, drawn.height() - 1);
+    for (int y = 0; y < drawn.height(); ++y)
+        QVERIFY2(drawn.pixel(drawn.width() - 1, y) == ground,
+                 qPrintable(QStringLiteral("drawn at the edge, %1").arg(y)));
 }
 
 void EditorTest::showsCutAndGarbledCellsWhole()
